@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Components.h"
+#include "engine/Element.h"
+#include "engine/Hook.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+
+namespace wp {
+
+class RoutineScheduler;
+class ScriptRunner;
+
+// The headless core: the element trees, the frame, input, routines, tweens and
+// screen loading. It reads no clock, file or device: the backend hands it the
+// frame time and the pointer events, and draws what it holds.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Instance() { return instance_; }
+
+    // Time
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    std::uint64_t frameCount() const { return frame_; }
+
+    // One frame, in this order: clock, queued input, Update of every active
+    // component, routines whose wait is over, tweens, a requested screen load.
+    void Frame(float dt);
+
+    // Screen geometry. The canvas is laid out in units of a reference screen
+    // (1080x1920) scaled uniformly so the whole reference fits the real screen.
+    void SetScreen(int widthPx, int heightPx);
+    int ScreenWidth() const { return screenW_; }
+    int ScreenHeight() const { return screenH_; }
+    float CanvasScale() const { return canvasScale_; }  // pixels per canvas unit
+    Vec2 CanvasSize() const;                           // in canvas units
+    Vec2 ScreenToRoot(Vec2 px) const;                  // pixel (y down) to root frame (y up, origin at centre)
+    Vec2 RootToScreen(Vec2 p) const;
+    static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+
+    // Screens
+    using ScreenBuilder = std::function<void(Engine&, Element& root)>;
+    void RegisterScreen(int index, ScreenBuilder builder);
+    void LoadScreen(int index);     // happens at the end of the frame
+    void LoadScreenNow(int index);  // start-up and tests
+    int CurrentScreen() const { return currentScreen_; }
+    int PendingScreen() const { return pendingScreen_; }
+    Element& ScreenRoot() { return *screenRoot_; }
+    Element& PersistentRoot() { return *persistentRoot_; }
+    // Run before a screen's tree is destroyed, so pools can take their pieces back.
+    Hook<> screenUnloading;
+    Hook<int> screenLoaded;
+
+    // Destroys the element and its subtree at the end of the frame.
+    void Destroy(Element& e);
+    void DestroyNow(Element& e);
+
+    // Pointer input, queued for the next frame. Positions in the root frame.
+    void PointerDown(Vec2 rootPos);
+    void PointerUp(Vec2 rootPos);
+    // The topmost active raycast target under the point, in draw order.
+    Element* HitTest(Vec2 rootPos);
+    // Presses and releases whatever is drawn at the element's centre.
+    void ClickAt(const Element& e);
+
+    TweenManager& tweens() { return *tweens_; }
+    RoutineScheduler& routines() { return *routines_; }
+    ScriptRunner& script() { return *script_; }
+
+    // Runs Awake/OnEnable of components added since the last call (content
+    // calls it after wiring a tree; the frame calls it before Update).
+    void Awaken();
+    // Draw-order walk of everything visible: screen tree, then persistent root.
+    template <typename F>
+    void ForEachVisible(F&& f);
+
+    // Finds an element by name in the screen tree, then the persistent root.
+    Element* FindByName(std::string_view name);
+    // Finds the button whose click runs the operation, among active elements.
+    Button* FindButtonFor(std::string_view operation);
+
+private:
+    friend class Element;
+    friend class Behaviour;
+    void Register(Behaviour* b);
+    void Unregister(Behaviour* b);
+    void DispatchInput();
+    void UpdateComponents();
+    void DoScreenLoad(int index);
+    void FlushDestroyed();
+    void DestroyTree(std::unique_ptr<Element> e);
+    void NotifyDestroy(Element& e);
+    template <typename F>
+    static void Walk(Element& e, F& f);
+
+    static Engine* instance_;
+    double time_ = 0;
+    float deltaTime_ = 0;
+    std::uint64_t frame_ = 0;
+    int screenW_ = 1080, screenH_ = 1920;
+    float canvasScale_ = 1;
+    std::unique_ptr<Element> screenRoot_, persistentRoot_;
+    std::vector<ScreenBuilder> screens_;
+    int currentScreen_ = -1, pendingScreen_ = -1;
+    std::vector<Behaviour*> components_;  // creation order; null where destroyed
+    std::vector<Behaviour*> pendingAwake_;
+    bool componentsDirty_ = false;
+    std::uint64_t nextOrder_ = 0;
+    std::vector<Element*> toDestroy_;
+    struct Input {
+        bool down;
+        Vec2 pos;
+    };
+    std::vector<Input> input_;
+    Element* pressedElement_ = nullptr;
+    Behaviour* pressedHandler_ = nullptr;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<ScriptRunner> script_;
+};
+
+template <typename F>
+void Engine::Walk(Element& e, F& f) {
+    if (!e.activeSelf()) return;
+    f(e);
+    for (auto& c : e.Children()) Walk(*c, f);
+}
+
+template <typename F>
+void Engine::ForEachVisible(F&& f) {
+    Walk(*screenRoot_, f);
+    Walk(*persistentRoot_, f);
+}
+
+}  // namespace wp
