@@ -15,7 +15,7 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
     for (long frame = 0; !config.frames || frame < *config.frames; ++frame) {
         if (!backend.PollEvents(engine)) break;
         // A finished script still gets the frame its last command queued.
-        if (config.exitWhenScriptEnds && script.Active() && script.Finished()) break;
+        if (config.exitWhenScriptEnds && (!script.Active() || script.Finished())) break;
         if (script.Active()) {
             script.Tick();
             if (script.Failed()) {

@@ -12,8 +12,11 @@
 #include "app/RegisterScreens.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
+#include "platform/LogSinks.h"
+#include "platform/prefs/SqlitePreferences.h"
 #include "platform/sdl/AssetDir.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/HeadlessBackend.h"
@@ -54,16 +57,8 @@ std::string LoadScript(Engine& engine, Backend& backend, const AppOptions& o) {
     return {};
 }
 
-int Run(int argc, char** argv) {
-    ParsedOptions parsed = ParseOptions(argc, argv);
-    if (!parsed.error.empty()) return Fail(kExitUsage, parsed.error);
-    const AppOptions& o = parsed.options;
-    if (o.help) return std::fputs(HelpText().c_str(), stdout), kExitOk;
-    if (o.version) return std::printf("whiskerpop %s\n", WP_VERSION), kExitOk;
-
-    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    if (std::string err = EnsureDir(dataDir); !err.empty()) return Fail(kExitUsage, err);
-
+// The engine, the backend and the screens; the log sinks and the store outlive them.
+int RunGame(const AppOptions& o) {
     std::string assets = FindAssetDir();
     if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
@@ -84,6 +79,31 @@ int Run(int argc, char** argv) {
     }
     return RunFrames(engine, *backend,
                      LoopConfig{o.frames, o.screenshotFile, o.headless && !o.scriptFile.empty()});
+}
+
+
+int Run(int argc, char** argv) {
+    ParsedOptions parsed = ParseOptions(argc, argv);
+    if (!parsed.error.empty()) return Fail(kExitUsage, parsed.error);
+    const AppOptions& o = parsed.options;
+    if (o.help) return std::fputs(HelpText().c_str(), stdout), kExitOk;
+    if (o.version) return std::printf("whiskerpop %s\n", WP_VERSION), kExitOk;
+
+    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    if (std::string err = EnsureDir(dataDir); !err.empty()) return Fail(kExitUsage, err);
+    namespace fs = std::filesystem;
+
+    StderrSink console;
+    FileSink logFile((fs::path(dataDir) / "log.txt").string());
+    Log::AddSink(&console);
+    if (logFile.IsOpen()) Log::AddSink(&logFile);
+    SqlitePreferences prefs((fs::path(dataDir) / "prefs.sqlite3").string());
+    PreferenceStore::Install(&prefs);
+    int code = RunGame(o);
+    PreferenceStore::Install(nullptr);
+    Log::RemoveSink(&logFile);
+    Log::RemoveSink(&console);
+    return code;
 }
 
 }  // namespace
