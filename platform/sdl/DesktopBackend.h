@@ -26,6 +26,7 @@ public:
 
     bool Ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
+    SDL_Window* Window() const { return window_; }
 
     bool PollEvents(Engine& engine) override;
     float NextFrameTime() override;
