@@ -5,19 +5,36 @@
 
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/Engine.h"
 #include "platform/sdl/DesktopBackend.h"
 
 namespace wp {
 namespace {
 
+// SDL's offscreen video driver leaks a few hundred small blocks per window it
+// creates (a bare SDL_CreateWindow shows the same); that is not ours to report.
+struct IgnoreLeaksHere {
+#if defined(__SANITIZE_ADDRESS__)
+    IgnoreLeaksHere() { __lsan_disable(); }
+    ~IgnoreLeaksHere() { __lsan_enable(); }
+#endif
+};
+
 class DesktopBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");  // same pixels everywhere, and no GL driver loaded
         engine.SetScreen(540, 960);
-        backend = std::make_unique<DesktopBackend>(DesktopBackend::Config{540, 960, 1000},
-                                                   FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
+        {
+            IgnoreLeaksHere sdlWindow;
+            backend = std::make_unique<DesktopBackend>(
+                DesktopBackend::Config{540, 960, 1000}, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
+        }
         if (!backend->Ok()) GTEST_SKIP() << backend->error();
         window = backend->Window();
         renderer = SDL_GetRenderer(window);
