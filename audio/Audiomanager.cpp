@@ -33,7 +33,6 @@ void Audiomanager::OnDestroy() {
 
 void Audiomanager::PlayClip(const Clip& clip, AudioSource& source) {
     if (!clip.clip) return;  // a clip the scene left empty plays nothing
-    source.Stop();
     source.clip = clip.clip;
     source.SetVolume(clip.Volume);
     source.loop = clip.Loop;
