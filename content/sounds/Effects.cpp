@@ -14,6 +14,12 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// Gain of the last 5 ms of a span of n samples, so a span never ends on a step.
+float EndFade(int i, int n) {
+    const int fade = std::min(n, Samples(0.005));
+    return i < n - fade ? 1.f : float(n - i) / float(fade);
+}
+
 // A sine whose frequency and level follow functions of time (seconds).
 template <typename Freq, typename Env>
 void AddSweep(Buffer& out, double startSec, double durSec, Freq freq, Env env) {
@@ -22,23 +28,27 @@ void AddSweep(Buffer& out, double startSec, double durSec, Freq freq, Env env) {
     double phase = 0;
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
-        out[start + i] += float(env(t)) * Sine(phase);
+        out[start + i] += float(env(t)) * EndFade(i, n) * Sine(phase);
         phase += freq(t) / kRate;
     }
 }
 
-// Noise through a band-pass whose centre and level follow functions of time.
+// Noise through a band-pass (two stages, for soft skirts) whose centre and
+// level follow functions of time.
 template <typename Centre, typename Env>
 void AddNoiseBand(Buffer& out, double startSec, double durSec, double q, std::uint32_t seed, Centre centre,
                   Env env) {
     const int start = Samples(startSec);
     const int n = std::min(Samples(durSec), int(out.size()) - start);
     Noise noise(seed);
-    Biquad bp;
+    Biquad bp1, bp2;
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
-        if (i % 32 == 0) bp.Bandpass(centre(t), q);
-        out[start + i] += float(env(t)) * bp.Process(noise.Next());
+        if (i % 32 == 0) {
+            bp1.Bandpass(centre(t), q);
+            bp2.Bandpass(centre(t), q);
+        }
+        out[start + i] += float(env(t)) * EndFade(i, n) * bp2.Process(bp1.Process(noise.Next()));
     }
 }
 
@@ -55,16 +65,18 @@ double Exp(double t, double d, double f0, double f1) { return f0 * std::pow(f1 /
 // summed harmonics with a vibrato and an attack-hold-release envelope.
 void AddHorn(Buffer& out, double start, double dur, double freq, double amp, int harmonics, double bright,
              double vibrato = 0.006) {
+    const double release = 0.2;
     const int s = Samples(start);
-    const int n = std::min(Samples(dur + 0.25), int(out.size()) - s);
-    const double release = 0.18;
+    const int n = std::min(Samples(dur + release), int(out.size()) - s);
     float weights[16] = {};
     harmonics = std::min({harmonics, 16, int(16000 / (freq * 1.02))});
     for (int h = 0; h < harmonics; ++h) weights[h] = float(std::pow(bright, h) / (h + 1));
     double phase = 0;
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
-        double env = Attack(t, 0.025) * (t < dur ? 1.0 - 0.15 * t / dur : 0.85 * Decay(t - dur, release / 3));
+        // Held with a slight droop, then a release that reaches zero.
+        const double env = Attack(t, 0.025) *
+                           (t < dur ? 1.0 - 0.15 * t / dur : 0.85 * (0.5 + 0.5 * std::cos(kPi * (t - dur) / release)));
         const double f = freq * (1 + vibrato * Sine(5.2 * t) * std::min(t / 0.25, 1.0));
         out[s + i] += float(amp * env) * Harmonics(phase, weights, harmonics);
         phase += f / kRate;
@@ -116,7 +128,7 @@ AudioClip ButtonClick() {
     Buffer b(Samples(0.09), 0.f);
     constexpr Partial body[] = {{1, 1, 0.014}, {0.5, 0.6, 0.022}, {2.3, 0.15, 0.006}};
     AddTone(b, 0, 1350, 1, body, 0.0008);
-    AddNoiseBand(b, 0, 0.01, 1.2, 11, [](double) { return 3000; }, [](double t) { return 0.6 * Decay(t, 0.002); });
+    AddNoiseBand(b, 0, 0.01, 1.2, 11, [](double) { return 2500; }, [](double t) { return 0.4 * Decay(t, 0.002); });
     return Finish("button_click", std::move(b));
 }
 

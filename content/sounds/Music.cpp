@@ -103,11 +103,13 @@ private:
             case Voice::Shaker: {
                 Buffer b(Samples(0.05), 0.f);
                 Noise noise(std::uint32_t(midi) * 7919u + 1u);
-                Biquad hp;
-                hp.Highpass(6000, 0.7);
+                // Kept between 5 and 11 kHz: a soft rattle, not a hiss.
+                Biquad hp, lp;
+                hp.Highpass(5000, 0.7);
+                lp.Lowpass(11000, 0.7);
                 for (std::size_t i = 0; i < b.size(); ++i) {
                     const double t = double(i) / kRate;
-                    b[i] = float(std::min(1.0, t / 0.003) * std::exp(-t / 0.012)) * hp.Process(noise.Next());
+                    b[i] = float(std::min(1.0, t / 0.003) * std::exp(-t / 0.012)) * lp.Process(hp.Process(noise.Next()));
                 }
                 FadeOut(b, 0.005);
                 return b;
@@ -170,8 +172,8 @@ void ChordsBroken(Arranger& a, std::span<const Chord> chords, std::span<const do
 
 void Groove(Arranger& a, int beats, bool kick) {
     for (int b = 0; b < beats; ++b) {
-        a.Play(Voice::Shaker, b % 4, b + 0.5, 0.07f);
-        a.Play(Voice::Shaker, 4 + b % 3, b, 0.035f);
+        a.Play(Voice::Shaker, b % 4, b + 0.5, 0.05f);
+        a.Play(Voice::Shaker, 4 + b % 3, b, 0.025f);
         if (kick && b % 2 == 0) a.Play(Voice::Kick, 0, b, 0.22f);
     }
 }
