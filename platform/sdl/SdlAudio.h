@@ -21,7 +21,7 @@ public:
 
     // Opens the sound device and installs itself as the current backend. With
     // no device it logs one line and returns null, leaving the headless
-    // backend in place: the game runs on, silent.
+    // backend in place: the game runs on, silent. Destroy it before SDL_Quit.
     static std::unique_ptr<SdlAudio> Open();
     ~SdlAudio() override;
 
