@@ -10,7 +10,7 @@ namespace wp {
 // The board as last saved or loaded, of either mode: one code per cell
 // (row * columns + column) and the board clock.
 class Data : public Behaviour {
-public:
+  public:
     static constexpr int kCells = 100;
     static inline Data* Instance = nullptr;
 

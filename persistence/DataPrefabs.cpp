@@ -44,8 +44,12 @@ constexpr std::array<PrefValue, 10> kTestValues{{
 }};
 }  // namespace
 
-const std::array<PrefValue, 17>& DataPrefabs::Defaults() { return kDefaults; }
-const std::array<PrefValue, 10>& DataPrefabs::TestValues() { return kTestValues; }
+const std::array<PrefValue, 17>& DataPrefabs::Defaults() {
+    return kDefaults;
+}
+const std::array<PrefValue, 10>& DataPrefabs::TestValues() {
+    return kTestValues;
+}
 
 void DataPrefabs::Awake() {
     WriteDefaults();

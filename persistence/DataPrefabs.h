@@ -16,7 +16,7 @@ struct PrefValue {
 // Test on (a scene setting for development builds) it also hands out a full
 // stock of items and pending tutorials on every start.
 class DataPrefabs : public Behaviour {
-public:
+  public:
     bool Test = false;
 
     void Awake() override;

@@ -4,6 +4,8 @@
 
 namespace wp {
 
-std::string_view ModePair::Current() const { return For(PreferenceStore::GetInt(StringData::MODE)); }
+std::string_view ModePair::Current() const {
+    return For(PreferenceStore::GetInt(StringData::MODE));
+}
 
 }  // namespace wp

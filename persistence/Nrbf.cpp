@@ -60,19 +60,35 @@ constexpr std::int32_t kArrayId = 3;
 // (Char, Decimal) and -1 for codes that are no primitive a value can have.
 int PrimitiveSize(std::uint8_t p) {
     switch (p) {
-        case 1: case 2: case 10: return 1;                   // Boolean, Byte, SByte
-        case 7: case 14: return 2;                           // Int16, UInt16
-        case 8: case 11: case 15: return 4;                  // Int32, Single, UInt32
-        case 6: case 9: case 12: case 13: case 16: return 8;  // Double, Int64, TimeSpan, DateTime, UInt64
-        case kPrimChar: case kPrimDecimal: return 0;
-        default: return -1;
+        case 1:
+        case 2:
+        case 10:
+            return 1;  // Boolean, Byte, SByte
+        case 7:
+        case 14:
+            return 2;  // Int16, UInt16
+        case 8:
+        case 11:
+        case 15:
+            return 4;  // Int32, Single, UInt32
+        case 6:
+        case 9:
+        case 12:
+        case 13:
+        case 16:
+            return 8;  // Double, Int64, TimeSpan, DateTime, UInt64
+        case kPrimChar:
+        case kPrimDecimal:
+            return 0;
+        default:
+            return -1;
     }
 }
 
 // ---- writing ----
 
 class Writer {
-public:
+  public:
     void U8(std::uint8_t v) { out.push_back(v); }
     void I32(std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
@@ -94,7 +110,7 @@ public:
 // ---- reading ----
 
 class Cursor {
-public:
+  public:
     explicit Cursor(std::span<const std::uint8_t> b) : bytes_(b) {}
     std::size_t Left() const { return bytes_.size() - pos_; }
     bool Has(std::uint64_t n) const { return n <= Left(); }
@@ -137,7 +153,7 @@ public:
         return String(s);
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
 };
@@ -160,15 +176,15 @@ struct Value {
 
 struct Object {
     enum Kind : std::uint8_t { kClass, kIntArray, kOther } kind = kOther;
-    int cls = -1;               // index into classes, for kClass
-    std::vector<Value> values;  // member values, kept for the root only
+    int cls = -1;                    // index into classes, for kClass
+    std::vector<Value> values;       // member values, kept for the root only
     std::vector<std::int32_t> ints;  // first kMaxCells elements, for kIntArray
     std::int64_t length = 0;
 };
 
 // Reads the whole record stream into objects by id, then answers for the root.
 class Parser {
-public:
+  public:
     explicit Parser(std::span<const std::uint8_t> b) : in_(b) {}
 
     NrbfRead Run() {
@@ -180,7 +196,7 @@ public:
         return Bind();
     }
 
-private:
+  private:
     struct Item {
         enum Kind { kValue, kNullRun, kEnd } kind = kValue;
         Value value;
@@ -524,7 +540,8 @@ private:
         const Object& obj = root->second;
         const ClassInfo& c = classes_[obj.cls];
         if (c.system || c.name != Nrbf::kClassName) {
-            r.error = "holds " + (c.name.size() > 64 ? c.name.substr(0, 64) + "..." : c.name) + ", not a DataInfo";
+            r.error =
+                "holds " + (c.name.size() > 64 ? c.name.substr(0, 64) + "..." : c.name) + ", not a DataInfo";
             return r;
         }
         // Members bind by name; unknown ones are ignored, missing ones keep their defaults.
@@ -615,6 +632,8 @@ std::vector<std::uint8_t> Nrbf::Write(const DataInfo& info) {
     return std::move(w.out);
 }
 
-NrbfRead Nrbf::Read(std::span<const std::uint8_t> bytes) { return Parser(bytes).Run(); }
+NrbfRead Nrbf::Read(std::span<const std::uint8_t> bytes) {
+    return Parser(bytes).Run();
+}
 
 }  // namespace wp

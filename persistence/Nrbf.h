@@ -14,7 +14,7 @@ namespace wp {
 
 struct NrbfRead {
     std::optional<DataInfo> info;
-    std::string error;            // why there is no record
+    std::string error;             // why there is no record
     std::int64_t storedCells = 0;  // length of the stored cell array (may exceed what was kept)
 };
 
@@ -24,11 +24,12 @@ struct NrbfRead {
 // its library name and object ids, and refuses everything else without
 // trusting a single length the bytes cannot back.
 class Nrbf {
-public:
+  public:
     // The code module the records name. Mono resolves a type by it, so a
     // peer that declares DataInfo in an assembly called "WhiskerPop" reads our
     // files without a binder.
-    static constexpr std::string_view kLibraryName = "WhiskerPop, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view kLibraryName =
+        "WhiskerPop, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     static constexpr std::string_view kClassName = "DataInfo";
     // Cells kept from a longer stored array; the rest are dropped (and logged by the caller).
     static constexpr std::size_t kMaxCells = 100;

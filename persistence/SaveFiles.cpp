@@ -6,7 +6,11 @@ namespace {
 SaveFiles* installed = nullptr;
 }
 
-void SaveFiles::Install(SaveFiles* files) { installed = files; }
-SaveFiles* SaveFiles::Get() { return installed; }
+void SaveFiles::Install(SaveFiles* files) {
+    installed = files;
+}
+SaveFiles* SaveFiles::Get() {
+    return installed;
+}
 
 }  // namespace wp

@@ -24,7 +24,7 @@ struct FileWrite {
 // The saved boards' way to the disk. The platform provides it; persistence
 // never touches files itself.
 class SaveFiles {
-public:
+  public:
     virtual ~SaveFiles() = default;
 
     // The persistent data folder, ending with a separator so that the folder

@@ -13,7 +13,7 @@ class Data;
 
 // Moves a board between Data and its file in the data folder.
 class SaveLoad {
-public:
+  public:
     // A board file is about 600 bytes; anything past this is not one of ours.
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 

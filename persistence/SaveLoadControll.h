@@ -12,7 +12,7 @@ class Data;
 // one at start-up and deals a fresh board into a mode's file when its board ends.
 // Data must be created before it (its Awake uses Data::Instance).
 class SaveLoadControll : public Behaviour {
-public:
+  public:
     static inline SaveLoadControll* Instance = nullptr;
 
     void Awake() override;
@@ -26,7 +26,7 @@ public:
     // Each cell a yellow, purple, blue or green cat; never white, never empty.
     static void FreshBoard(Data& data);
 
-private:
+  private:
     static void EnsureFile(std::string_view name);
 };
 

@@ -1,15 +1,18 @@
 #include "platform/files/DataFolder.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace wp {
 
 std::string DataFolder::Default() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return Normalise(xdg) + "whiskerpop/";
-    if (const char* home = std::getenv("HOME"); home && *home) return Normalise(home) + ".local/share/whiskerpop/";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return Normalise(xdg) + "whiskerpop/";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return Normalise(home) + ".local/share/whiskerpop/";
     return "./";
 }
 

@@ -6,7 +6,7 @@ namespace wp {
 
 // Where the game keeps its preferences, saved boards and logs.
 class DataFolder {
-public:
+  public:
     // $XDG_DATA_HOME/whiskerpop/, else ~/.local/share/whiskerpop/, else ./
     static std::string Default();
     // The folder as the game uses it: always ending with '/', so the saved

@@ -1,11 +1,12 @@
 #include "platform/files/PosixSaveFiles.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/files/DataFolder.h"
 
@@ -13,7 +14,9 @@ namespace wp {
 
 namespace {
 
-std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Reason(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 // Closes the descriptor on every path out.
 struct Fd {
@@ -133,6 +136,8 @@ bool PosixSaveFiles::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool PosixSaveFiles::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool PosixSaveFiles::Remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
 
 }  // namespace wp

@@ -10,7 +10,7 @@ namespace wp {
 // the target, is synced, and is renamed over the target, so a crash at any
 // point leaves the previous board readable.
 class PosixSaveFiles : public SaveFiles {
-public:
+  public:
     enum class Sync { Full, None };  // None only for measuring what the syncs cost
 
     explicit PosixSaveFiles(std::string dataFolder, Sync sync = Sync::Full);
@@ -23,7 +23,7 @@ public:
 
     static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
 
-private:
+  private:
     std::string folder_;
     Sync sync_;
 };

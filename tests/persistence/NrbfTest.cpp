@@ -1,5 +1,3 @@
-#include "persistence/Nrbf.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "PersistenceSupport.h"
+#include "persistence/Nrbf.h"
 
 namespace wp {
 namespace {
@@ -39,7 +38,8 @@ struct Bytes {
         return U8(5).I32(id).Str(name).I32(2).Str("CatType").Str("time").U8(7).U8(0).U8(8).U8(11).I32(lib);
     }
     // The stated length, when given, need not match the elements.
-    Bytes& IntArray(std::int32_t id, const std::vector<std::int32_t>& v, std::optional<std::int64_t> length = {}) {
+    Bytes& IntArray(std::int32_t id, const std::vector<std::int32_t>& v,
+                    std::optional<std::int64_t> length = {}) {
         U8(15).I32(id).I32(length.value_or(std::int64_t(v.size()))).U8(8);
         for (auto x : v) I32(x);
         return *this;
@@ -176,17 +176,37 @@ std::vector<Damaged> DamagedCases() {
         {"text", std::vector<std::uint8_t>(text.begin(), text.end())},
         {"header only", Bytes().Header(1).b},
         {"version 2.0", valid(Bytes().Header(1, 2).Library(2, "M"))},
-        {"no message end", [&] { auto b = valid(head()); b.pop_back(); return b; }()},
-        {"array longer than its bytes", head().Class(1, 2).U8(9).I32(3).F32(1).IntArray(3, cells, 101).U8(11).b},
+        {"no message end",
+         [&] {
+             auto b = valid(head());
+             b.pop_back();
+             return b;
+         }()},
+        {"array longer than its bytes",
+         head().Class(1, 2).U8(9).I32(3).F32(1).IntArray(3, cells, 101).U8(11).b},
         {"array claims 2^31-1 cells", head().Class(1, 2).U8(9).I32(3).F32(1).IntArray(3, {}, 0x7fffffff).b},
         {"negative array length", head().Class(1, 2).U8(9).I32(3).F32(1).IntArray(3, {}, -1).U8(11).b},
         {"library name longer than the file", Bytes().Header(1).U8(12).I32(2).U8(0xff).U8(0xff).U8(0x7f).b},
-        {"string length over five bytes", Bytes().Header(1).U8(12).I32(2).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x7f).b},
+        {"string length over five bytes",
+         Bytes().Header(1).U8(12).I32(2).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x7f).b},
         {"member count 2^31-1", head().U8(5).I32(1).Str("DataInfo").I32(0x7fffffff).Str("CatType").b},
         {"class of an unknown library", valid(Bytes().Header(1).Library(9, "M"))},
         {"reference to a missing object", head().Class(1, 2).U8(9).I32(4).F32(1).IntArray(3, cells).U8(11).b},
-        {"cells of the wrong type",
-         head().Class(1, 2).U8(9).I32(3).F32(1).U8(15).I32(3).I32(2).U8(9).I32(0).I32(0).I32(0).I32(0).U8(11).b},
+        {"cells of the wrong type", head()
+                                        .Class(1, 2)
+                                        .U8(9)
+                                        .I32(3)
+                                        .F32(1)
+                                        .U8(15)
+                                        .I32(3)
+                                        .I32(2)
+                                        .U8(9)
+                                        .I32(0)
+                                        .I32(0)
+                                        .I32(0)
+                                        .I32(0)
+                                        .U8(11)
+                                        .b},
         {"root is the array", valid(Bytes().Header(3).Library(2, "M"))},
         {"root missing", valid(Bytes().Header(8).Library(2, "M"))},
         {"object id used twice", head().Class(1, 2).U8(9).I32(1).F32(1).IntArray(1, cells).U8(11).b},

@@ -12,7 +12,7 @@ namespace wp::test {
 
 // A fresh folder under the system temp folder, removed with everything in it.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "wp-persist-XXXXXX").string();
         path_ = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
@@ -27,7 +27,7 @@ public:
     std::string Slash() const { return path_ + "/"; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -18,7 +18,7 @@ using S = StringData;
 using T = DataTutorials;
 
 class Prefs : public testing::Test {
-protected:
+  protected:
     void SetUp() override { P::Install(store.get()); }
     void TearDown() override { P::Install(nullptr); }
 
@@ -36,10 +36,10 @@ protected:
 TEST_F(Prefs, FirstStartWritesTheSeventeenDefaults) {
     StartScene(false);
     const std::pair<std::string_view, int> expected[] = {
-        {"BOMBITEM", 3},     {"COIN", 0},      {"CURRENT", 0},          {"PAWITEM", 2},   {"RAINBOWITEM", 2},
-        {"RERANGEITEM", 2},  {"SOUND", 0},     {"MODE", 0},             {"SCORETARGET", 0}, {"HIGHSCORE", 0},
-        {"CONTINUE", 0},     {"HIGHSCORETIME", 0}, {"NEXT", 0},         {"bomtutorial", 0}, {"exchangetutorial", 0},
-        {"catpaw", 0},       {"catrainbow", 0},
+        {"BOMBITEM", 3},    {"COIN", 0},          {"CURRENT", 0}, {"PAWITEM", 2},     {"RAINBOWITEM", 2},
+        {"RERANGEITEM", 2}, {"SOUND", 0},         {"MODE", 0},    {"SCORETARGET", 0}, {"HIGHSCORE", 0},
+        {"CONTINUE", 0},    {"HIGHSCORETIME", 0}, {"NEXT", 0},    {"bomtutorial", 0}, {"exchangetutorial", 0},
+        {"catpaw", 0},      {"catrainbow", 0},
     };
     for (auto [key, value] : expected) {
         EXPECT_TRUE(P::HasKey(key)) << key;
@@ -51,7 +51,8 @@ TEST_F(Prefs, FirstStartWritesTheSeventeenDefaults) {
     }
     // The table is the list above, in that order.
     ASSERT_EQ(DataPrefabs::Defaults().size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(DataPrefabs::Defaults()[i].key, expected[i].first);
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(DataPrefabs::Defaults()[i].key, expected[i].first);
 }
 
 TEST_F(Prefs, LaterStartsKeepWhatIsThere) {
@@ -85,7 +86,8 @@ TEST_F(Prefs, TestSettingResetsItemsAndTutorialsOnEveryStart) {
     StartScene(true);
     for (std::string_view item : {S::BOMBITEM, S::PAWITEM, S::RAINBOWITEM, S::RERANGEITEM})
         EXPECT_EQ(P::GetInt(item), 10) << item;
-    for (std::string_view zero : {S::HIGHSCORETIME, S::SCOREUSE, T::BOMB, T::EXCHANGE, T::CATPAW, T::CATRAINBOW})
+    for (std::string_view zero :
+         {S::HIGHSCORETIME, S::SCOREUSE, T::BOMB, T::EXCHANGE, T::CATPAW, T::CATRAINBOW})
         EXPECT_EQ(P::GetInt(zero), 0) << zero;
     EXPECT_EQ(P::GetInt(S::COIN), 900);
     EXPECT_EQ(P::GetInt(S::HIGHSCORE), 45000);
@@ -113,7 +115,8 @@ TEST_F(Prefs, ModePairsFollowMode) {
         int mode;
         std::string_view score, high, path;
     };
-    for (Case c : {Case{0, "SCORETARGET", "HIGHSCORE", "SaveGame1"}, Case{1, "SCOREUSETIME", "HIGHSCORETIME", "SaveGameTime1"},
+    for (Case c : {Case{0, "SCORETARGET", "HIGHSCORE", "SaveGame1"},
+                   Case{1, "SCOREUSETIME", "HIGHSCORETIME", "SaveGameTime1"},
                    Case{2, "SCOREUSETIME", "HIGHSCORETIME", "SaveGameTime1"},
                    Case{-1, "SCOREUSETIME", "HIGHSCORETIME", "SaveGameTime1"}}) {
         P::SetInt(S::MODE, c.mode);

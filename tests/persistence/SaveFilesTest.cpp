@@ -1,11 +1,10 @@
-#include "platform/files/PosixSaveFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "PersistenceSupport.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/PosixSaveFiles.h"
 
 namespace wp {
 namespace {
@@ -14,7 +13,9 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-std::vector<std::uint8_t> B(std::initializer_list<int> v) { return {v.begin(), v.end()}; }
+std::vector<std::uint8_t> B(std::initializer_list<int> v) {
+    return {v.begin(), v.end()};
+}
 
 TEST(DataFolder, AlwaysEndsWithASeparator) {
     EXPECT_EQ(DataFolder::Normalise("/data/files"), "/data/files/");

@@ -1,5 +1,3 @@
-#include "persistence/SaveLoad.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "engine/Random.h"
 #include "persistence/Data.h"
 #include "persistence/Nrbf.h"
+#include "persistence/SaveLoad.h"
 #include "persistence/SaveLoadControll.h"
 #include "persistence/StringData.h"
 #include "platform/files/PosixSaveFiles.h"
@@ -26,7 +25,7 @@ using test::TempFolder;
 using test::WriteBytes;
 
 class Boards : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Random::Seed(1234);
         SaveFiles::Install(&files);
@@ -60,7 +59,8 @@ protected:
 };
 
 bool FreshBoard(const DataInfo& d) {
-    return d.CatType.size() == 100 && std::all_of(d.CatType.begin(), d.CatType.end(), [](int c) { return c >= 0 && c <= 3; });
+    return d.CatType.size() == 100 &&
+           std::all_of(d.CatType.begin(), d.CatType.end(), [](int c) { return c >= 0 && c <= 3; });
 }
 
 TEST_F(Boards, DataIsUniqueAndStartsEmpty) {
