@@ -17,12 +17,6 @@ void WriteLine(std::FILE* f, LogLevel level, std::string_view line) {
 
 }  // namespace
 
-std::string FormatLogLine(LogLevel level, std::string_view text) {
-    std::string s = Prefix(level);
-    s.append(text);
-    return s;
-}
-
 void StderrSink::Write(LogLevel level, std::string_view line) { WriteLine(stderr, level, line); }
 
 FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {

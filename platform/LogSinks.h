@@ -8,10 +8,7 @@
 
 namespace wp {
 
-// "[info] text" / "[error] text", one line per call.
-std::string FormatLogLine(LogLevel level, std::string_view text);
-
-// Plain lines on stderr.
+// Plain lines, "[info] text" or "[error] text", on stderr.
 class StderrSink : public LogSink {
 public:
     void Write(LogLevel level, std::string_view line) override;

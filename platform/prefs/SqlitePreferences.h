@@ -53,6 +53,7 @@ private:
 
     // What went wrong while opening, if anything.
     enum class OpenResult { Ok, Damaged, Unavailable };
+    static OpenResult Inspect(const std::string& path, std::string& why);
     OpenResult TryOpen(const std::string& path, std::string& why);
     bool Prepare();
     bool LoadAll();
