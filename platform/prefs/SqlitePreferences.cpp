@@ -156,15 +156,13 @@ bool SqlitePreferences::Prepare() {
         sqlite3_stmt** stmt;
         const char* sql;
     } const statements[] = {
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
-        {&upsert_, kUpsert},
-        {&deleteAll_, "DELETE FROM prefs"},
-        {&selectAll_, "SELECT key, value FROM prefs"},
+        {&begin_, "BEGIN IMMEDIATE"},       {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},           {&upsert_, kUpsert},
+        {&deleteAll_, "DELETE FROM prefs"}, {&selectAll_, "SELECT key, value FROM prefs"},
     };
     for (const auto& s : statements) {
-        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) return false;
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK)
+            return false;
     }
     return true;
 }
@@ -218,7 +216,9 @@ std::string SqlitePreferences::MoveAside(const std::string& path) {
     return {};
 }
 
-bool SqlitePreferences::HasKey(std::string_view key) { return cache_.find(key) != cache_.end(); }
+bool SqlitePreferences::HasKey(std::string_view key) {
+    return cache_.find(key) != cache_.end();
+}
 
 int SqlitePreferences::GetInt(std::string_view key) {
     auto it = cache_.find(key);
@@ -275,7 +275,8 @@ bool SqlitePreferences::WritePending() {
         Step(rollback_);
         lastError_ = msg + " [" + std::to_string(code) + "]";
     } else if (!ok) {
-        lastError_ = std::string(sqlite3_errmsg(db_)) + " [" + std::to_string(sqlite3_extended_errcode(db_)) + "]";
+        lastError_ =
+            std::string(sqlite3_errmsg(db_)) + " [" + std::to_string(sqlite3_extended_errcode(db_)) + "]";
     }
     return ok;
 }

@@ -1,15 +1,15 @@
-#include "engine/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
+#include "engine/PreferenceStore.h"
+
 namespace wp {
 namespace {
 
 class RecordingBackend : public PreferenceBackend {
-public:
+  public:
     bool HasKey(std::string_view key) override { return values.count(std::string(key)) > 0; }
     int GetInt(std::string_view key) override { return HasKey(key) ? values[std::string(key)] : 0; }
     void SetInt(std::string_view key, int value) override { values[std::string(key)] = value; }

@@ -1,7 +1,6 @@
-#include "platform/LogSinks.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/LogSinks.h"
 #include "platform/TempDir.h"
 
 namespace wp {
@@ -18,7 +17,8 @@ TEST(FileSink, AppendsPrefixedLinesVisibleAtOnce) {
     Log::Error("config: fetch failed");
     Log::RemoveSink(&sink);
     // Still open: what a crash right now would leave behind.
-    EXPECT_EQ(test::ReadFile(path), "[info] from the last run\n[info] board built\n[error] config: fetch failed\n");
+    EXPECT_EQ(test::ReadFile(path),
+              "[info] from the last run\n[info] board built\n[error] config: fetch failed\n");
 }
 
 TEST(FileSink, UnopenableFileWritesNothingAndDoesNotCrash) {

@@ -1,5 +1,3 @@
-#include "platform/prefs/SqlitePreferences.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "platform/TempDir.h"
+#include "platform/prefs/SqlitePreferences.h"
 
 namespace wp {
 namespace {
@@ -17,16 +16,18 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-void Exec(sqlite3* db, const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+void Exec(sqlite3* db, const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
 
 // A second connection on the same file, as another copy of the game would hold.
 class RawConnection {
-public:
+  public:
     explicit RawConnection(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
     ~RawConnection() { sqlite3_close(db_); }
     sqlite3* db() { return db_; }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
@@ -128,7 +129,9 @@ struct Damage {
     std::string (*make)(const std::string& path);  // writes the damaged file, returns its bytes
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 std::string WriteGarbage(const std::string& path) {
     std::string bytes;
@@ -152,7 +155,8 @@ std::string WriteTruncated(const std::string& path) {
 std::string WriteScribbledPage(const std::string& path) {
     WriteRealStore(path);
     std::string bytes = ReadFile(path);
-    for (size_t i = 4096 + 16; i < 4096 + 600 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+    for (size_t i = 4096 + 16; i < 4096 + 600 && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0xA5 ^ i);
     WriteFile(path, bytes);
     return bytes;
 }
