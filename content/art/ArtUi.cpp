@@ -119,8 +119,10 @@ std::string Plate(float aspect) {
 }
 
 std::string Dimmer(float aspect) {
+    // A faint vignette rather than a flat veil, so the open card seems lit.
     svg::Doc doc(1000 * aspect, 1000);
-    doc.Add(Fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"1000\" fill=\"#2a1838\"/>", 1000 * aspect));
+    doc.Def(svg::Radial("veil", 50, 45, 75, {{0, "#3b2452"}, {100, "#1c0f29"}}));
+    doc.Add(Fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"1000\" fill=\"url(#veil)\"/>", 1000 * aspect));
     return doc.Str();
 }
 
