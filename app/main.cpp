@@ -20,6 +20,7 @@
 #include "platform/sdl/AssetDir.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/HeadlessBackend.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace wp {
 namespace {
@@ -66,11 +67,14 @@ int RunGame(const AppOptions& o) {
     Random::Seed(o.seed ? *o.seed
                         : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
-    Engine engine;
-    engine.SetScreen(o.screenW, o.screenH);
     std::string error;
     std::unique_ptr<Backend> backend = MakeBackend(o, fonts, error);
     if (!backend) return Fail(kExitFailure, error);
+    // Headless runs keep the engine's silent backend, which follows the game clock.
+    std::unique_ptr<SdlAudio> audio = o.headless ? nullptr : SdlAudio::Open();
+    // Declared last, so its sources stop before the sound device and the window go.
+    Engine engine;
+    engine.SetScreen(o.screenW, o.screenH);
 
     RegisterScreens(engine);
     engine.LoadScreenNow(0);
