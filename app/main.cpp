@@ -1,12 +1,10 @@
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "app/DataDir.h"
 #include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "app/RegisterScreens.h"
@@ -16,6 +14,8 @@
 #include "engine/Random.h"
 #include "engine/Script.h"
 #include "platform/LogSinks.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/PosixSaveFiles.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/sdl/AssetDir.h"
 #include "platform/sdl/DesktopBackend.h"
@@ -93,17 +93,19 @@ int Run(int argc, char** argv) {
     if (o.help) return std::fputs(HelpText().c_str(), stdout), kExitOk;
     if (o.version) return std::printf("whiskerpop %s\n", WP_VERSION), kExitOk;
 
-    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
-    if (std::string err = EnsureDir(dataDir); !err.empty()) return Fail(kExitUsage, err);
-    namespace fs = std::filesystem;
+    std::string dataDir = DataFolder::Normalise(o.dataDir.empty() ? DataFolder::Default() : o.dataDir);
+    if (std::string why; !DataFolder::Ensure(dataDir, &why)) return Fail(kExitUsage, "cannot create data folder " + why);
 
     StderrSink console;
-    FileSink logFile((fs::path(dataDir) / "log.txt").string());
+    FileSink logFile(dataDir + "log.txt");
     Log::AddSink(&console);
     if (logFile.IsOpen()) Log::AddSink(&logFile);
-    SqlitePreferences prefs((fs::path(dataDir) / "prefs.sqlite3").string());
+    SqlitePreferences prefs(dataDir + "prefs.sqlite3");
     PreferenceStore::Install(&prefs);
+    PosixSaveFiles saveFiles(dataDir);
+    SaveFiles::Install(&saveFiles);
     int code = RunGame(o);
+    SaveFiles::Install(nullptr);
     PreferenceStore::Install(nullptr);
     Log::RemoveSink(&logFile);
     Log::RemoveSink(&console);

@@ -75,12 +75,14 @@ int Lines(const std::string& s) {
 }
 
 TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
+    std::ofstream(Path("plain-file")) << "not a folder";
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},           {"--screen", "12x"},   {"--screen", "0x100"}, {"--screen", "1080"},
         {"--frames", "-3"},    {"--frames", "many"},  {"--fps", "0"},        {"--fps"},
         {"--seed", "abc"},     {"--headless=yes"},    {"--script", (dir_ / "missing.txt").string()},
         {"--settings", (dir_ / "missing.json").string()},
         {"--screenshot", (dir_ / "no-such-folder" / "x.png").string()},
+        {"--data-dir", (dir_ / "plain-file" / "data").string()},
     };
     for (const auto& args : cases) {
         Result r = Run(args);
