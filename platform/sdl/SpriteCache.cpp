@@ -29,16 +29,16 @@ bool SpriteCache::Has(const Sprite& sprite, int w, int h) const {
 
 SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* owner) {
     if (w <= 0 || h <= 0 || sprite.svg.empty()) return nullptr;
-    if (auto it = entries_.find(Key{&sprite, w, h}); it != entries_.end()) {
+    auto cached = [&](const Key& key) -> Entry* {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return nullptr;
         it->second.lastUsed = frame_;
-        return it->second.texture;
-    }
+        return &it->second;
+    };
+    if (Entry* e = cached(Key{&sprite, w, h})) return e->texture;
     auto size = sizes_.Choose(owner, reinterpret_cast<std::uintptr_t>(&sprite), w, h, frame_);
     Key key{&sprite, size.w, size.h};
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
-    }
+    if (Entry* e = cached(key)) return e->texture;
     SDL_Texture* tex = Rasterise(sprite, size.w, size.h);
     std::int64_t px = std::int64_t(size.w) * size.h;
     entries_.emplace(key, Entry{tex, frame_, px});

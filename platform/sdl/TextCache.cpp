@@ -34,16 +34,6 @@ std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-struct Run {
-    std::string text;
-    int face;
-    int x = 0, w = 0;
-};
-struct Line {
-    std::vector<Run> runs;
-    int w = 0;
-};
-
 }  // namespace
 
 FontFiles FontFiles::InFolder(const std::string& dir) {
@@ -108,29 +98,36 @@ int TextCache::FaceFor(bool bold, std::uint32_t cp, int px) {
     return sym && TTF_GlyphIsProvided32(sym, cp) ? symbol : primary;
 }
 
-namespace {
+struct TextCache::Line {
+    struct Run {
+        std::string text;
+        int face;
+        int x = 0, w = 0;
+    };
+    std::vector<Run> runs;
+    int w = 0;
+};
 
 // Splits the text into lines of runs that share a face, measured at px.
-template <typename FaceOf, typename FontOf>
-std::vector<Line> Layout(std::string_view text, FaceOf faceOf, FontOf fontOf) {
+std::vector<TextCache::Line> TextCache::LayoutAt(const KeyView& k, int px) {
     std::vector<Line> lines(1);
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0; i < k.text.size();) {
         std::size_t start = i;
-        std::uint32_t cp = NextCodepoint(text, i);
+        std::uint32_t cp = NextCodepoint(k.text, i);
         if (cp == '\n') {
             lines.emplace_back();
             continue;
         }
         if (cp == '\r') continue;
-        int face = faceOf(cp);
+        int face = FaceFor(k.bold, cp, px);
         auto& runs = lines.back().runs;
         if (runs.empty() || runs.back().face != face) runs.push_back({std::string(), face});
-        runs.back().text.append(text.substr(start, i - start));
+        runs.back().text.append(k.text.substr(start, i - start));
     }
     for (auto& line : lines) {
         for (auto& run : line.runs) {
             int w = 0, h = 0;
-            if (TTF_Font* f = fontOf(run.face)) TTF_SizeUTF8(f, run.text.c_str(), &w, &h);
+            if (TTF_Font* f = Font(run.face, px, 0)) TTF_SizeUTF8(f, run.text.c_str(), &w, &h);
             run.x = line.w;
             run.w = w;
             line.w += w;
@@ -139,21 +136,14 @@ std::vector<Line> Layout(std::string_view text, FaceOf faceOf, FontOf fontOf) {
     return lines;
 }
 
-}  // namespace
-
 int TextCache::Measure(const KeyView& k, int px) {
-    auto lines = Layout(
-        k.text, [&](std::uint32_t cp) { return FaceFor(k.bold, cp, px); },
-        [&](int face) { return Font(face, px, 0); });
     int widest = 0;
-    for (auto& l : lines) widest = std::max(widest, l.w);
+    for (auto& l : LayoutAt(k, px)) widest = std::max(widest, l.w);
     return widest;
 }
 
-SDL_Surface* TextCache::Compose(const KeyView& k, int px, int outline, int* widest) {
-    auto lines = Layout(
-        k.text, [&](std::uint32_t cp) { return FaceFor(k.bold, cp, px); },
-        [&](int face) { return Font(face, px, 0); });
+SDL_Surface* TextCache::Compose(const KeyView& k, int px, int outline) {
+    auto lines = LayoutAt(k, px);
     int primary = k.bold ? Bold : Regular;
     TTF_Font* main = Font(primary, px, 0);
     if (!main) main = Font(primary = k.bold ? Regular : Bold, px, 0);
@@ -162,7 +152,6 @@ SDL_Surface* TextCache::Compose(const KeyView& k, int px, int outline, int* wide
     for (auto& l : lines) w = std::max(w, l.w);
     int skip = TTF_FontLineSkip(main), height = TTF_FontHeight(main), ascent = TTF_FontAscent(main);
     int h = skip * static_cast<int>(lines.size() - 1) + height;
-    if (widest) *widest = w;
     if (w <= 0 || h <= 0) return nullptr;
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w + 2 * outline, h + 2 * outline, 32, SDL_PIXELFORMAT_RGBA32);
@@ -208,13 +197,13 @@ TextCache::Rendered TextCache::Render(const KeyView& k) {
              width = Measure(k, px) + 2 * k.outline)
             px = std::max(1, std::min(px - 1, px * k.maxW / std::max(width, 1)));
     }
-    SDL_Surface* fill = Compose(k, px, 0, nullptr);
+    SDL_Surface* fill = Compose(k, px, 0);
     if (!fill) return r;
     r.w = fill->w;
     r.h = fill->h;
     r.fill = Upload(fill);
     if (k.outline > 0) {
-        r.outline = Upload(Compose(k, px, k.outline, nullptr));
+        r.outline = Upload(Compose(k, px, k.outline));
         r.outlinePx = r.outline ? k.outline : 0;
     }
     return r;
@@ -223,26 +212,29 @@ TextCache::Rendered TextCache::Render(const KeyView& k) {
 const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner) {
     if (!fontsOk_ || req.px <= 0 || req.text.empty()) return nullptr;
     KeyView k{req.text, req.px, std::max(req.maxWidthPx, 0), std::max(req.outlinePx, 0), req.bold, req.align};
-    if (auto it = entries_.find(k); it != entries_.end()) {
+    auto cached = [&](const KeyView& key) -> Entry* {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return nullptr;
         it->second.lastUsed = frame_;
-        return it->second.r.fill ? &it->second.r : nullptr;
-    }
-    // A size still changing (a punch on a label) renders on a coarse ladder.
-    auto size = sizes_.Choose(owner, 0, k.px, k.maxW, frame_);
-    if (!size.exact) {
-        float f = float(size.w) / float(k.px);
-        k.px = size.w;
-        k.maxW = static_cast<int>(k.maxW * f);
-        k.outline = static_cast<int>(k.outline * f + 0.5f);
-        if (auto it = entries_.find(k); it != entries_.end()) {
-            it->second.lastUsed = frame_;
-            return it->second.r.fill ? &it->second.r : nullptr;
+        return &it->second;
+    };
+    Entry* e = cached(k);
+    if (!e) {
+        // A size still changing (a punch on a label) renders on a coarse ladder.
+        auto size = sizes_.Choose(owner, 0, k.px, k.maxW, frame_);
+        if (!size.exact) {
+            float f = float(size.w) / float(k.px);
+            k.px = size.w;
+            k.maxW = static_cast<int>(k.maxW * f);
+            k.outline = static_cast<int>(k.outline * f + 0.5f);
+            e = cached(k);
         }
     }
-    Rendered r = Render(k);
-    auto it = entries_.emplace(Key{std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align}, Entry{r, frame_})
-                  .first;
-    return it->second.r.fill ? &it->second.r : nullptr;
+    if (!e) {
+        Key key{std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align};
+        e = &entries_.emplace(std::move(key), Entry{Render(k), frame_}).first->second;
+    }
+    return e->r.fill ? &e->r : nullptr;
 }
 
 void TextCache::EndFrame() {

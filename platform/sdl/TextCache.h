@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Element.h"
 #include "platform/sdl/RasterSize.h"
@@ -96,8 +97,10 @@ private:
     enum Face { Regular, Bold, Symbol, SymbolBold, FaceCount };
 
     Rendered Render(const KeyView& k);
-    SDL_Surface* Compose(const KeyView& k, int px, int outline, int* widestLine);
-    int Measure(const KeyView& k, int px);
+    SDL_Surface* Compose(const KeyView& k, int px, int outline);
+    int Measure(const KeyView& k, int px);  // the widest line's width
+    struct Line;
+    std::vector<Line> LayoutAt(const KeyView& k, int px);
     TTF_Font* Font(int face, int px, int outline);
     int FaceFor(bool bold, std::uint32_t codepoint, int px);
     SDL_Texture* Upload(SDL_Surface* s);
