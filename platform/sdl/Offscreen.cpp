@@ -12,7 +12,7 @@ Offscreen::Offscreen(int w, int h, const FontFiles& fonts) {
         error_ = std::string("offscreen drawing unavailable: ") + SDL_GetError();
         return;
     }
-    tree_ = std::make_unique<TreeRenderer>(renderer_, fonts, false);
+    tree_ = std::make_unique<TreeRenderer>(renderer_, fonts, true);
 }
 
 Offscreen::~Offscreen() {

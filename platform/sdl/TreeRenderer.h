@@ -16,8 +16,7 @@ namespace wp {
 // first, then the persistent root.
 class TreeRenderer {
 public:
-    // smooth: linear filtering where textures are scaled (the window); the
-    // software renderer used for pictures stays with nearest for speed.
+    // smooth: linear filtering where textures are scaled or turned.
     TreeRenderer(SDL_Renderer* renderer, const FontFiles& fonts, bool smooth);
 
     void Draw(Engine& engine);  // clears, then draws every visible element
