@@ -6,7 +6,8 @@
 //
 // The answer is the file's text encrypted with the configuration key. Options
 // for failure paths: --delay-ms N (answer late), --status CODE (HTTP error),
-// --garbage (a body that is not Base64), --huge BYTES (a body that large).
+// --garbage (a body that is not Base64), --huge BYTES (a body that large),
+// --wrap (Base64 in 76-character lines with white space around, as some servers send).
 // On start it prints "listening on 127.0.0.1:PORT" (port 0 picks a free one).
 
 #include <httplib.h>
@@ -31,6 +32,7 @@ struct Options {
     int delayMs = 0;
     int status = 200;
     bool garbage = false;
+    bool wrap = false;
     long long hugeBytes = 0;
 };
 
@@ -49,7 +51,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 int Usage() {
     std::cerr << "usage: config-service (--settings FILE | --key-file FILE) --config FILE --apps FILE\n"
-                 "                      [--port N] [--delay-ms N] [--status CODE] [--garbage] [--huge BYTES]\n";
+                 "                      [--port N] [--delay-ms N] [--status CODE] [--garbage] [--huge BYTES] [--wrap]\n";
     return 2;
 }
 
@@ -66,6 +68,7 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--status") o.status = std::atoi(value().c_str());
         else if (a == "--huge") o.hugeBytes = std::atoll(value().c_str());
         else if (a == "--garbage") o.garbage = true;
+        else if (a == "--wrap") o.wrap = true;
         else return false;
     }
     return (!o.settingsPath.empty() || !o.keyFile.empty()) && !o.configPath.empty() && !o.appsPath.empty();
@@ -95,6 +98,12 @@ void LogQuery(const std::string& query) {
         from = amp + 1;
     }
     std::cout << std::endl;
+}
+
+std::string Wrapped(const std::string& base64) {
+    std::string out = "  \r\n";
+    for (std::size_t i = 0; i < base64.size(); i += 76) out += base64.substr(i, 76) + "\r\n";
+    return out + "\t ";
 }
 
 std::string Field(const std::string& query, const std::string& name) {
@@ -158,8 +167,9 @@ int main(int argc, char** argv) {
             return;
         }
         std::string action = Field(plain, "action");
-        if (action == "config") res.set_content(sealedConfig.text, "text/plain");
-        else if (action == "apps") res.set_content(sealedApps.text, "text/plain");
+        auto body = [&](const std::string& b64) { return o.wrap ? Wrapped(b64) : b64; };
+        if (action == "config") res.set_content(body(sealedConfig.text), "text/plain");
+        else if (action == "apps") res.set_content(body(sealedApps.text), "text/plain");
         else {
             res.status = 400;
             res.set_content("unknown action", "text/plain");
