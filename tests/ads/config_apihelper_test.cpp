@@ -63,6 +63,7 @@ struct FailingServer {
     const char* name;
     std::vector<std::string> args;
     const char* error;  // what follows the log line's prefix
+    friend void PrintTo(const FailingServer& s, std::ostream* os) { *os << s.name; }
 };
 
 class ConfigFailure : public ConfigTest, public ::testing::WithParamInterface<FailingServer> {};
