@@ -146,7 +146,7 @@ Routine APIHelper::RequestData(bool isEditorLoad) {
         record = DecodeRecord(request->Body(), true, true);
     } else {
         Log::Info(std::string(kFetchFailed) + error);
-        auto text = resources ? resources->LoadText(SaveFileString) : std::nullopt;
+        auto text = resources ? resources->LoadText(configResource) : std::nullopt;
         if (!text) Log::Error("the shipped configuration copy is missing");
         else record = DecodeRecord(Trim(*text), true, false);
     }
@@ -169,7 +169,7 @@ std::optional<AdsInfo> APIHelper::DecodeRecord(const std::string& cipherText, bo
 }
 
 std::optional<AdsInfo> APIHelper::ReadShippedCopy(bool removeAllControls) {
-    auto text = resources ? resources->LoadText(SaveFileString) : std::nullopt;
+    auto text = resources ? resources->LoadText(configResource) : std::nullopt;
     if (!text) {
         Log::Error("the shipped configuration copy is missing");
         return std::nullopt;

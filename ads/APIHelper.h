@@ -34,6 +34,7 @@ public:
     std::string keyDescrypt;   // the configuration key; never logged
     int sdkVersion = 1;
     std::string baseAddress;   // scheme and host of the configuration service
+    std::string configResource{SaveFileString};  // name of the shipped copy
     HttpClient* http = nullptr;
     DeviceInfo* device = nullptr;
     Analytics* analytics = nullptr;
