@@ -22,7 +22,7 @@ namespace wp {
 struct APIHelper::Shared {
     std::mutex lock;
     std::vector<std::pair<LogLevel, std::string>> lines;
-    bool firebaseReady = false;
+    bool analyticsReady = false;
 
     void Add(LogLevel level, std::string line) {
         std::lock_guard<std::mutex> g(lock);
@@ -110,7 +110,7 @@ void APIHelper::Update() {
     {
         std::lock_guard<std::mutex> g(shared_->lock);
         lines.swap(shared_->lines);
-        ready = shared_->firebaseReady;
+        ready = shared_->analyticsReady;
     }
     for (auto& [level, text] : lines) level == LogLevel::Error ? Log::Error(text) : Log::Info(text);
     if (ready) isfirebaseDependencyAvailable = true;
@@ -126,7 +126,7 @@ void APIHelper::InitFirebase() {
     isfirebaseDependencyAvailable = false;
     {
         std::lock_guard<std::mutex> g(shared_->lock);
-        shared_->firebaseReady = false;
+        shared_->analyticsReady = false;
     }
     if (!analytics) return;
     analytics->CheckDependencies([shared = shared_](int status, const std::string& statusName) {
@@ -135,7 +135,7 @@ void APIHelper::InitFirebase() {
             return;
         }
         std::lock_guard<std::mutex> g(shared->lock);
-        shared->firebaseReady = true;
+        shared->analyticsReady = true;
     });
 }
 
