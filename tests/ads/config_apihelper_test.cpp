@@ -249,7 +249,7 @@ TEST_F(Config, AnalyticsCheckFromAnotherThread) {
     analytics.status = 3;
     APIHelper& bad = MakeFront("http://127.0.0.1:9");
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Could not resolve all Firebase dependencies: "); }));
-    EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
+    EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: Missing"));
     EXPECT_FALSE(bad.isfirebaseDependencyAvailable);
 }
 
