@@ -152,11 +152,7 @@ Routine APIHelper::RequestData(bool isEditorLoad) {
         record = DecodeRecord(request->Body(), true, true);
     } else {
         Log::Info(std::string(kFetchFailed) + error);
-        auto text = resources ? resources->LoadText(configResource) : std::nullopt;
-        if (!text)
-            Log::Error("the shipped configuration copy is missing");
-        else
-            record = DecodeRecord(Trim(*text), true, false);
+        record = ReadShippedCopy(true);
     }
     if (!record) co_return;
     apiInfor = std::move(record);
