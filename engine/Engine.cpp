@@ -226,7 +226,10 @@ void Engine::PointerUp(Vec2 p) { input_.push_back({false, p}); }
 
 namespace {
 bool Contains(const Element& e, Vec2 rootPos) {
-    Vec2 local = e.LocalToRoot().Inverse().Apply(rootPos);
+    Affine toRoot = e.LocalToRoot();
+    // scaled to nothing (a popup before it grows, a popped cat): covers no point
+    if (toRoot.a * toRoot.d - toRoot.b * toRoot.c == 0) return false;
+    Vec2 local = toRoot.Inverse().Apply(rootPos);
     Vec2 size = e.RectSize();
     float x0 = -e.pivot.x * size.x, y0 = -e.pivot.y * size.y;
     return local.x >= x0 && local.x <= x0 + size.x && local.y >= y0 && local.y <= y0 + size.y;
