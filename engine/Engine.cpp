@@ -186,6 +186,8 @@ void Engine::NotifyDestroy(Element& e) {
         pressedElement_ = nullptr;
         pressedHandler_ = nullptr;
     }
+    // a pending Destroy of something already going must not outlive it
+    if (!toDestroy_.empty()) std::erase(toDestroy_, &e);
 }
 
 void Engine::DestroyTree(std::unique_ptr<Element> e) {
@@ -213,7 +215,7 @@ void Engine::FlushDestroyed() {
     while (!toDestroy_.empty()) {
         Element* e = toDestroy_.back();
         toDestroy_.pop_back();
-        // skip elements already gone with a destroyed ancestor
+        // destroyed elements leave the list (NotifyDestroy), so every one here is alive
         bool inTree = e == screenRoot_.get() || e->IsChildOf(screenRoot_.get()) || e->IsChildOf(persistentRoot_.get());
         if (inTree && e->Parent()) DestroyNow(*e);
     }
