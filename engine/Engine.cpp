@@ -70,31 +70,37 @@ void Engine::Unregister(Behaviour* b) {
         componentsDirty_ = true;
     }
     pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), b), pendingAwake_.end());
+    std::replace(awakeBatch_.begin(), awakeBatch_.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
 void Engine::Awaken() {
-    // Awake may add components; they wait for the next call, in order
-    while (!pendingAwake_.empty()) {
-        std::vector<Behaviour*> batch;
-        batch.swap(pendingAwake_);
-        for (Behaviour* b : batch) {
-            if (b->destroyed_ || b->awoken_) continue;
+    // Awake may add components (they join this call) or call Awaken again (the
+    // outer call carries on). Components on hidden elements stay pending until
+    // first shown; the two lists swap buffers, so waiting costs no allocation.
+    if (awakening_) return;
+    awakening_ = true;
+    auto wakeable = [](Behaviour* b) { return !b->awoken_ && b->element_->activeInHierarchy(); };
+    while (std::any_of(pendingAwake_.begin(), pendingAwake_.end(), wakeable)) {
+        awakeBatch_.clear();
+        awakeBatch_.swap(pendingAwake_);
+        for (std::size_t i = 0; i < awakeBatch_.size(); ++i) {
+            Behaviour* b = awakeBatch_[i];
+            if (!b || b->destroyed_ || b->awoken_) continue;  // null: destroyed while this batch ran
             if (!b->element_->activeInHierarchy()) {
-                pendingAwake_.push_back(b);  // awakes when first shown
+                pendingAwake_.push_back(b);
                 continue;
             }
             b->awoken_ = true;
             b->Awake();
+            if (!awakeBatch_[i]) continue;
             if (!b->destroyed_ && b->enabled_ && b->element_->activeInHierarchy() && !b->enabledCalled_) {
                 b->enabledCalled_ = true;
                 b->OnEnable();
             }
         }
-        // inactive ones stay pending; stop when only they remain
-        bool progress = std::any_of(pendingAwake_.begin(), pendingAwake_.end(),
-                                    [](Behaviour* b) { return b->element_->activeInHierarchy() && !b->awoken_; });
-        if (!progress) break;
     }
+    awakeBatch_.clear();
+    awakening_ = false;
 }
 
 void Engine::UpdateComponents() {
