@@ -74,7 +74,7 @@ TEST_F(FrameOrder, ComponentsWakeAndUpdateInCreationOrder) {
 // A component that removes a later one while it wakes (a duplicate of a unique
 // component destroying itself does the same).
 class Remover : public Behaviour {
-public:
+  public:
     Element* victim = nullptr;
     void Awake() override {
         engine().Awaken();  // nested: the outer call carries on
