@@ -233,8 +233,7 @@ void Engine::PointerDown(Vec2 p) { input_.push_back({true, p}); }
 void Engine::PointerUp(Vec2 p) { input_.push_back({false, p}); }
 
 namespace {
-bool Contains(const Element& e, Vec2 rootPos) {
-    Affine toRoot = e.LocalToRoot();
+bool Contains(const Element& e, const Affine& toRoot, Vec2 rootPos) {
     // scaled to nothing (a popup before it grows, a popped cat): covers no point
     if (toRoot.a * toRoot.d - toRoot.b * toRoot.c == 0) return false;
     Vec2 local = toRoot.Inverse().Apply(rootPos);
@@ -247,14 +246,20 @@ bool IsRaycastTarget(const Element& e) {
     if (e.text() && e.text()->enabled && e.text()->raycastTarget) return true;
     return false;
 }
+// Draw order, carrying each parent's transform down instead of rebuilding it
+// from the root for every element.
+void HitWalk(Element& e, const Affine& parentToRoot, Vec2 rootPos, Element*& hit) {
+    if (!e.activeSelf()) return;
+    Affine toRoot = e.LocalToParent().Then(parentToRoot);
+    if (IsRaycastTarget(e) && Contains(e, toRoot, rootPos)) hit = &e;  // the last one drawn is on top
+    for (auto& c : e.Children()) HitWalk(*c, toRoot, rootPos, hit);
+}
 }  // namespace
 
 Element* Engine::HitTest(Vec2 rootPos) {
     Element* hit = nullptr;
-    // the last one drawn is on top
-    ForEachVisible([&](Element& e) {
-        if (IsRaycastTarget(e) && Contains(e, rootPos)) hit = &e;
-    });
+    HitWalk(*screenRoot_, Affine{}, rootPos, hit);
+    HitWalk(*persistentRoot_, Affine{}, rootPos, hit);
     return hit;
 }
 
