@@ -32,6 +32,10 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
     auto cached = [&](const Key& key) -> Entry* {
         auto it = entries_.find(key);
         if (it == entries_.end()) return nullptr;
+        if (it->second.svgData != sprite.svg.data() || it->second.svgSize != sprite.svg.size()) {
+            Drop(it);
+            return nullptr;
+        }
         it->second.lastUsed = frame_;
         return &it->second;
     };
@@ -41,7 +45,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
     if (Entry* e = cached(key)) return e->texture;
     SDL_Texture* tex = Rasterise(sprite, size.w, size.h);
     std::int64_t px = std::int64_t(size.w) * size.h;
-    entries_.emplace(key, Entry{tex, frame_, px});
+    entries_.emplace(key, Entry{tex, frame_, px, sprite.svg.data(), sprite.svg.size()});
     pixels_ += px;
     return tex;
 }
@@ -83,17 +87,18 @@ void SpriteCache::EndFrame() {
     if (frame_ % 120 == 0) Sweep();
 }
 
+SpriteCache::Entries::iterator SpriteCache::Drop(Entries::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    pixels_ -= it->second.pixels;
+    return entries_.erase(it);
+}
+
 void SpriteCache::Sweep() {
     if (frame_ > kUnusedFrames) sizes_.Forget(frame_ - kUnusedFrames);
     if (pixels_ <= kPixelBudget) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastUsed + kUnusedFrames < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            pixels_ -= it->second.pixels;
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
+        if (it->second.lastUsed + kUnusedFrames < frame_) it = Drop(it);
+        else ++it;
     }
 }
 

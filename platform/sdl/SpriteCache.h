@@ -50,13 +50,18 @@ private:
         SDL_Texture* texture;  // null: the SVG failed once, do not retry every frame
         std::uint64_t lastUsed;
         std::int64_t pixels;
+        // The artwork it was made from: a sprite replaced in place gets a new string.
+        const char* svgData;
+        std::size_t svgSize;
     };
+    using Entries = std::unordered_map<Key, Entry, KeyHash>;
     SDL_Texture* Rasterise(const Sprite& sprite, int w, int h);
+    Entries::iterator Drop(Entries::iterator it);
     void Sweep();
 
     SDL_Renderer* renderer_;
     bool smooth_;
-    std::unordered_map<Key, Entry, KeyHash> entries_;
+    Entries entries_;
     RasterSize sizes_;
     SDL_Texture* white_ = nullptr;
     std::uint64_t frame_ = 0, creations_ = 0;

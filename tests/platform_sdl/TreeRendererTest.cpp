@@ -129,6 +129,18 @@ TEST_F(TreeRendererTest, SpritesAreTintedAndRasterisedAtTheSizeOnScreen) {
     EXPECT_NEAR(half.b, 128, 2);
 }
 
+TEST_F(TreeRendererTest, ASpriteReplacedInPlaceIsDrawnAnew) {
+    Sprite art{"swatch", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+<rect width="10" height="10" fill="#ff0000"/></svg>)svg", 1.f};
+    Box({0, 0}, {200, 200}, Color::White(), &art);
+    Draw();
+    EXPECT_EQ(At({0, 0}), kRed);
+    art = Sprite{"swatch", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+<rect width="10" height="10" fill="#0000ff"/></svg>)svg", 1.f};  // as the sprite library's Add does
+    Draw();
+    EXPECT_EQ(At({0, 0}), (Rgb{0, 0, 255}));
+}
+
 TEST_F(TreeRendererTest, TextShowsAndShrinksToItsWidth) {
     Element& label = engine.ScreenRoot().CreateChild("label");
     label.SetSize({300, 120});
