@@ -17,7 +17,8 @@ std::string Replace(std::string s, std::string_view from, std::string_view to) {
     return s;
 }
 
-const Sprite kBackground{"demo-background", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1080 1920">
+const Sprite kBackground{"demo-background",
+                         R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1080 1920">
 <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1920" gradientUnits="userSpaceOnUse">
 <stop offset="0" stop-color="#ffd6e8"/><stop offset="1" stop-color="#a9d8ff"/></linearGradient></defs>
 <rect width="1080" height="1920" fill="url(#g)"/>
@@ -25,7 +26,8 @@ const Sprite kBackground{"demo-background", R"svg(<svg xmlns="http://www.w3.org/
 <circle cx="920" cy="620" r="180" fill="#ffffff" opacity="0.25"/>
 <circle cx="240" cy="1560" r="220" fill="#ffffff" opacity="0.2"/>
 <circle cx="900" cy="1750" r="90" fill="#ffffff" opacity="0.35"/>
-</svg>)svg", 1080.f / 1920.f};
+</svg>)svg",
+                         1080.f / 1920.f};
 
 // One cat face; BODY and DARK are replaced per colour.
 constexpr std::string_view kCatTemplate = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200">
@@ -49,7 +51,7 @@ struct CatColour {
     const char* dark;
 };
 constexpr CatColour kCatColours[] = {
-    {"yellow", "#ffd34d", "#d9a21b"}, {"blue", "#6cc4ff", "#2f8fd6"},   {"green", "#8fe07a", "#4fae3c"},
+    {"yellow", "#ffd34d", "#d9a21b"}, {"blue", "#6cc4ff", "#2f8fd6"},  {"green", "#8fe07a", "#4fae3c"},
     {"purple", "#c79bff", "#8a5cd6"}, {"white", "#fbf7f2", "#c9bfb4"},
 };
 
@@ -68,25 +70,30 @@ const std::array<Sprite, 5>& CatSprites() {
 
 const Sprite kStar{"demo-star", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
 <polygon points="50,4 62,36 96,37 69,58 79,92 50,72 21,92 31,58 4,37 38,36" fill="#ffd34d" stroke="#e08a00"
- stroke-width="4" stroke-linejoin="round"/></svg>)svg", 1.f};
+ stroke-width="4" stroke-linejoin="round"/></svg>)svg",
+                   1.f};
 
 const Sprite kHeart{"demo-heart", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
 <path d="M50,88 C20,66 4,48 4,30 C4,14 16,6 28,6 C38,6 46,12 50,22 C54,12 62,6 72,6 C84,6 96,14 96,30
  C96,48 80,66 50,88 Z" fill="#ff5c8a" stroke="#c2185b" stroke-width="4"/>
-<ellipse cx="30" cy="28" rx="10" ry="6" fill="#ffffff" opacity="0.6"/></svg>)svg", 1.f};
+<ellipse cx="30" cy="28" rx="10" ry="6" fill="#ffffff" opacity="0.6"/></svg>)svg",
+                    1.f};
 
 const Sprite kButton{"demo-button", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 500 160">
 <defs><linearGradient id="b" x1="0%" y1="0%" x2="0%" y2="100%">
 <stop offset="0%" stop-color="#7ee08a"/><stop offset="100%" stop-color="#2fa84f"/></linearGradient></defs>
 <rect x="4" y="10" width="492" height="146" rx="60" fill="#1f7a38"/>
 <rect x="4" y="4" width="492" height="140" rx="60" fill="url(#b)"/>
-<rect x="40" y="18" width="420" height="30" rx="15" fill="#ffffff" opacity="0.35"/></svg>)svg", 500.f / 160.f};
+<rect x="40" y="18" width="420" height="30" rx="15" fill="#ffffff" opacity="0.35"/></svg>)svg",
+                     500.f / 160.f};
 
 const Sprite kRing{"demo-ring", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
-<circle cx="50" cy="50" r="42" fill="none" stroke="#ff8a3d" stroke-width="14"/></svg>)svg", 1.f};
+<circle cx="50" cy="50" r="42" fill="none" stroke="#ff8a3d" stroke-width="14"/></svg>)svg",
+                   1.f};
 
 const Sprite kSparkle{"demo-sparkle", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40">
-<path d="M20,0 L25,15 L40,20 L25,25 L20,40 L15,25 L0,20 L15,15 Z" fill="#ffffff"/></svg>)svg", 1.f};
+<path d="M20,0 L25,15 L40,20 L25,25 L20,40 L15,25 L0,20 L15,15 Z" fill="#ffffff"/></svg>)svg",
+                      1.f};
 
 Element& Place(Element& parent, const char* name, Vec2 at, Vec2 size) {
     Element& e = parent.CreateChild(name);
@@ -112,7 +119,8 @@ void BuildDemoScreen(Engine& engine, Element& root) {
     Element& title = Label(root, "Title", "Whisker Pop", 130, {0, 700}, {1000, 180}, Color::Rgb(0xffffff));
     title.text()->outline = 8;
     title.text()->outlineColor = Color::Rgb(0x8a3d7a);
-    Label(root, "Subtitle", "Tap the button \u2605 \u2665 \u266a", 56, {0, 560}, {1000, 90}, Color::Rgb(0x5a3d6e));
+    Label(root, "Subtitle", "Tap the button \u2605 \u2665 \u266a", 56, {0, 560}, {1000, 90},
+          Color::Rgb(0x5a3d6e));
 
     const auto& cats = CatSprites();
     for (int i = 0; i < 5; ++i) {
@@ -162,10 +170,14 @@ void BuildDemoScreen(Engine& engine, Element& root) {
     demo.burst = &burst;
     auto& btn = button.AddComponent<Button>();
     btn.AddListener("OnClickDemoButton", [&demo] { demo.OnClickDemoButton(); });
-    btn.onPressChanged = [](Button& b, bool pressed) { b.element().localScale = pressed ? Vec3{0.95f, 0.95f, 1} : Vec3{1, 1, 1}; };
+    btn.onPressChanged = [](Button& b, bool pressed) {
+        b.element().localScale = pressed ? Vec3{0.95f, 0.95f, 1} : Vec3{1, 1, 1};
+    };
 }
 
-void DemoScreen::Start() { Pulse(true); }
+void DemoScreen::Start() {
+    Pulse(true);
+}
 
 void DemoScreen::Update() {
     float t = static_cast<float>(engine().time());

@@ -14,7 +14,7 @@ class ParticleEffect;
 void BuildDemoScreen(Engine& engine, Element& root);
 
 class DemoScreen : public Behaviour {
-public:
+  public:
     Element* clickLabel = nullptr;
     Element* bar = nullptr;
     Element* ring = nullptr;
@@ -26,7 +26,7 @@ public:
     void OnClickDemoButton();
     int clicks = 0;
 
-private:
+  private:
     void Pulse(bool up);
 };
 

@@ -43,7 +43,8 @@ std::string Seed(AppOptions& o, std::string_view v) {
 
 std::string Frames(AppOptions& o, std::string_view v) {
     long n = 0;
-    if (!ParseNumber(v, n) || n < 0) return "--frames wants a count of frames (0 or more), got '" + std::string(v) + "'";
+    if (!ParseNumber(v, n) || n < 0)
+        return "--frames wants a count of frames (0 or more), got '" + std::string(v) + "'";
     o.frames = n;
     return {};
 }
@@ -74,14 +75,21 @@ struct Flag {
 
 constexpr Flag kFlags[] = {
     {"--screen", "WxH", "emulated phone screen in pixels (default 1080x1920)", Screen, nullptr},
-    {"--data-dir", "DIR", "where preferences, saved boards and the log live (default ~/.local/share/whiskerpop)",
-     [](AppOptions& o, std::string_view v) { o.dataDir = v; return std::string(); }, nullptr},
+    {"--data-dir", "DIR",
+     "where preferences, saved boards and the log live (default ~/.local/share/whiskerpop)",
+     [](AppOptions& o, std::string_view v) {
+         o.dataDir = v;
+         return std::string();
+     },
+     nullptr},
     {"--settings", "FILE", "settings file (default: the shipped settings.json)",
-     [](AppOptions& o, std::string_view v) { return ReadableFile("--settings", v, o.settingsFile); }, nullptr},
+     [](AppOptions& o, std::string_view v) { return ReadableFile("--settings", v, o.settingsFile); },
+     nullptr},
     {"--sandbox", "FILE", "behaviour of the stand-in ad networks and services",
      [](AppOptions& o, std::string_view v) { return ReadableFile("--sandbox", v, o.sandboxFile); }, nullptr},
     {"--seed", "N", "seed of the game's random draws", Seed, nullptr},
-    {"--headless", "", "no window: fixed frame time, pictures only as screenshots", nullptr, &AppOptions::headless},
+    {"--headless", "", "no window: fixed frame time, pictures only as screenshots", nullptr,
+     &AppOptions::headless},
     {"--frames", "N", "stop after N frames", Frames, nullptr},
     {"--screenshot", "FILE", "write the last frame as a PNG on exit", Screenshot, nullptr},
     {"--script", "FILE", "play the commands in FILE (headless: exit when it ends)",
@@ -133,7 +141,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string HelpText() {
-    std::string s = "Usage: whiskerpop [options]\n\nA casual puzzle game: tap groups of cats to pop them.\n\nOptions:\n";
+    std::string s =
+        "Usage: whiskerpop [options]\n\nA casual puzzle game: tap groups of cats to pop them.\n\nOptions:\n";
     for (const Flag& f : kFlags) {
         std::string left = "  " + std::string(f.name) + (f.value.empty() ? "" : " " + std::string(f.value));
         left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');

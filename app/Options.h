@@ -9,9 +9,9 @@ namespace wp {
 // What the command line asks for.
 struct AppOptions {
     int screenW = 1080, screenH = 1920;
-    std::string dataDir;        // empty: the XDG data home
-    std::string settingsFile;   // empty: the asset folder's settings.json
-    std::string sandboxFile;    // ad and service stand-ins' behaviour
+    std::string dataDir;       // empty: the XDG data home
+    std::string settingsFile;  // empty: the asset folder's settings.json
+    std::string sandboxFile;   // ad and service stand-ins' behaviour
     std::string scriptFile;
     std::string screenshotFile;
     std::optional<std::uint64_t> seed;

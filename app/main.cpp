@@ -31,8 +31,10 @@ int Fail(int code, const std::string& message) {
 }
 
 std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts, std::string& error) {
-    if (o.headless) return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime}, fonts);
-    auto desktop = std::make_unique<DesktopBackend>(DesktopBackend::Config{o.screenW, o.screenH, o.fps}, fonts);
+    if (o.headless)
+        return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime}, fonts);
+    auto desktop =
+        std::make_unique<DesktopBackend>(DesktopBackend::Config{o.screenW, o.screenH, o.fps}, fonts);
     if (!desktop->Ok()) {
         error = desktop->error() + " (try --headless)";
         return nullptr;
@@ -53,7 +55,9 @@ std::string LoadScript(Engine& engine, Backend& backend, const AppOptions& o) {
         if (line.empty() || line.back() != '\n') std::fputc('\n', stdout);
         std::fflush(stdout);
     };
-    script.screenshot = [&engine, &backend](const std::string& file) { return backend.Screenshot(engine, file); };
+    script.screenshot = [&engine, &backend](const std::string& file) {
+        return backend.Screenshot(engine, file);
+    };
     if (!script.Load(text.str())) return "script " + script.error();
     return {};
 }
@@ -64,8 +68,9 @@ int RunGame(const AppOptions& o) {
     if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
 
-    Random::Seed(o.seed ? *o.seed
-                        : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    Random::Seed(
+        o.seed ? *o.seed
+               : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
     std::string error;
     std::unique_ptr<Backend> backend = MakeBackend(o, fonts, error);
@@ -85,7 +90,6 @@ int RunGame(const AppOptions& o) {
                      LoopConfig{o.frames, o.screenshotFile, o.headless && !o.scriptFile.empty()});
 }
 
-
 int Run(int argc, char** argv) {
     ParsedOptions parsed = ParseOptions(argc, argv);
     if (!parsed.error.empty()) return Fail(kExitUsage, parsed.error);
@@ -94,7 +98,8 @@ int Run(int argc, char** argv) {
     if (o.version) return std::printf("whiskerpop %s\n", WP_VERSION), kExitOk;
 
     std::string dataDir = DataFolder::Normalise(o.dataDir.empty() ? DataFolder::Default() : o.dataDir);
-    if (std::string why; !DataFolder::Ensure(dataDir, &why)) return Fail(kExitUsage, "cannot create data folder " + why);
+    if (std::string why; !DataFolder::Ensure(dataDir, &why))
+        return Fail(kExitUsage, "cannot create data folder " + why);
 
     StderrSink console;
     FileSink logFile(dataDir + "log.txt");
@@ -115,4 +120,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace wp
 
-int main(int argc, char** argv) { return wp::Run(argc, argv); }
+int main(int argc, char** argv) {
+    return wp::Run(argc, argv);
+}

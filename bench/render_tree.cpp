@@ -13,9 +13,11 @@ namespace {
 const wp::Sprite kCat{"cat", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200">
 <polygon points="30,95 42,18 95,58" fill="#d9a21b"/><polygon points="170,95 158,18 105,58" fill="#d9a21b"/>
 <ellipse cx="100" cy="115" rx="82" ry="72" fill="#ffd34d" stroke="#d9a21b" stroke-width="6"/>
-<circle cx="73" cy="109" r="9" fill="#2b2330"/><circle cx="127" cy="109" r="9" fill="#2b2330"/></svg>)svg", 1.f};
+<circle cx="73" cy="109" r="9" fill="#2b2330"/><circle cx="127" cy="109" r="9" fill="#2b2330"/></svg>)svg",
+                      1.f};
 const wp::Sprite kBack{"back", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1080 1920">
-<rect width="1080" height="1920" fill="#a9d8ff"/></svg>)svg", 1080.f / 1920.f};
+<rect width="1080" height="1920" fill="#a9d8ff"/></svg>)svg",
+                       1080.f / 1920.f};
 
 void Build(wp::Engine& engine, bool rotate) {
     wp::Element& root = engine.ScreenRoot();

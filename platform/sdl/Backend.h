@@ -12,7 +12,7 @@ namespace wp {
 // The loop per frame: PollEvents, the script, Engine::Frame(NextFrameTime()),
 // the preference commit, Present.
 class Backend {
-public:
+  public:
     explicit Backend(FontFiles fonts) : fonts_(std::move(fonts)) {}
     virtual ~Backend() = default;
 
@@ -27,10 +27,10 @@ public:
     // Draws the current trees offscreen and writes a PNG; returns "" or the error.
     std::string Screenshot(Engine& engine, const std::string& file);
 
-protected:
+  protected:
     FontFiles fonts_;
 
-private:
+  private:
     std::unique_ptr<Offscreen> offscreen_;
 };
 

@@ -8,7 +8,8 @@
 
 namespace wp {
 
-DesktopBackend::DesktopBackend(const Config& config, FontFiles fonts) : Backend(std::move(fonts)), config_(config) {
+DesktopBackend::DesktopBackend(const Config& config, FontFiles fonts)
+    : Backend(std::move(fonts)), config_(config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         return;
@@ -50,9 +51,12 @@ bool DesktopBackend::PollEvents(Engine& engine) {
     bool running = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_QUIT) running = false;
-        else if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) running = false;
-        else HandlePointer(engine, ev);
+        if (ev.type == SDL_QUIT)
+            running = false;
+        else if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE)
+            running = false;
+        else
+            HandlePointer(engine, ev);
     }
     return running;
 }
@@ -85,8 +89,10 @@ void DesktopBackend::HandlePointer(Engine& engine, const SDL_Event& ev) {
             return;
     }
     Vec2 root = engine.ScreenToRoot({x, y});
-    if (down) engine.PointerDown(root);
-    else engine.PointerUp(root);
+    if (down)
+        engine.PointerDown(root);
+    else
+        engine.PointerUp(root);
 }
 
 float DesktopBackend::NextFrameTime() {

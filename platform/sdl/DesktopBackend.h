@@ -15,7 +15,7 @@ namespace wp {
 // A portrait window showing the emulated phone screen, scaled to fit the
 // desktop. Mouse and touch both act as the one pointer.
 class DesktopBackend : public Backend {
-public:
+  public:
     struct Config {
         int screenW = 1080, screenH = 1920;
         int maxFps = 60;  // pacing when the display does not hold the loop to its refresh
@@ -37,7 +37,7 @@ public:
     // dragged window, a breakpoint) does not teleport animations.
     static constexpr float kMaxFrameTime = 1.0f / 15.0f;
 
-private:
+  private:
     void HandlePointer(Engine& engine, const SDL_Event& ev);
 
     Config config_;

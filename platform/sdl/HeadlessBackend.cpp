@@ -10,7 +10,9 @@ namespace wp {
 
 namespace {
 std::atomic<bool> stopRequested{false};
-extern "C" void RequestStop(int) { stopRequested = true; }
+extern "C" void RequestStop(int) {
+    stopRequested = true;
+}
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(const Config& config, FontFiles fonts)
@@ -27,16 +29,21 @@ HeadlessBackend::~HeadlessBackend() {
     std::signal(SIGTERM, SIG_DFL);
 }
 
-bool HeadlessBackend::PollEvents(Engine&) { return !stopRequested; }
+bool HeadlessBackend::PollEvents(Engine&) {
+    return !stopRequested;
+}
 
 float HeadlessBackend::NextFrameTime() {
     if (config_.realtime) {
         auto now = std::chrono::steady_clock::now();
         if (!started_) next_ = now;
         // Frames keep to the wall clock; after a stall they catch up without sleeping.
-        next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(dt_));
-        if (next_ > now) std::this_thread::sleep_until(next_);
-        else if (now - next_ > std::chrono::seconds(1)) next_ = now;
+        next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<float>(dt_));
+        if (next_ > now)
+            std::this_thread::sleep_until(next_);
+        else if (now - next_ > std::chrono::seconds(1))
+            next_ = now;
     }
     started_ = true;
     return dt_;

@@ -9,7 +9,7 @@ namespace wp {
 // No window: a fixed frame time, optionally paced to the wall clock, and
 // pictures only on request (screenshots).
 class HeadlessBackend : public Backend {
-public:
+  public:
     struct Config {
         int fps = 60;
         bool realtime = false;
@@ -22,7 +22,7 @@ public:
     void Present(Engine&) override {}
     bool Headless() const override { return true; }
 
-private:
+  private:
     Config config_;
     float dt_;
     std::chrono::steady_clock::time_point next_;

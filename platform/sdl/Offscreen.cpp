@@ -21,8 +21,12 @@ Offscreen::~Offscreen() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-int Offscreen::Width() const { return surface_ ? surface_->w : 0; }
-int Offscreen::Height() const { return surface_ ? surface_->h : 0; }
+int Offscreen::Width() const {
+    return surface_ ? surface_->w : 0;
+}
+int Offscreen::Height() const {
+    return surface_ ? surface_->h : 0;
+}
 
 void Offscreen::Draw(Engine& engine) {
     if (!tree_) return;

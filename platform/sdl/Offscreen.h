@@ -14,7 +14,7 @@ namespace wp {
 // A picture of the trees drawn by SDL's software renderer into a surface: no
 // window and no display needed, and the same pixels on every run.
 class Offscreen {
-public:
+  public:
     Offscreen(int w, int h, const FontFiles& fonts);
     ~Offscreen();
     Offscreen(const Offscreen&) = delete;
@@ -30,7 +30,7 @@ public:
     SDL_Surface* Surface() const { return surface_; }
     TreeRenderer& Tree() { return *tree_; }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<TreeRenderer> tree_;

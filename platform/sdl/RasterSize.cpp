@@ -16,7 +16,8 @@ int RasterSize::Rung(int px) {
     return rung < px ? px : rung;
 }
 
-RasterSize::Size RasterSize::Choose(const void* owner, std::uint64_t picture, int w, int h, std::uint64_t frame) {
+RasterSize::Size RasterSize::Choose(const void* owner, std::uint64_t picture, int w, int h,
+                                    std::uint64_t frame) {
     std::uint64_t key = HashMix(reinterpret_cast<std::uintptr_t>(owner), picture);
     auto [it, firstSight] = seen_.try_emplace(key, Seen{w, h, frame});
     Seen& s = it->second;

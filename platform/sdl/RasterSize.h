@@ -11,7 +11,7 @@ namespace wp {
 // rounded up to a coarse ladder, so an animation reuses a handful of rasters
 // instead of making a new one every frame.
 class RasterSize {
-public:
+  public:
     struct Size {
         int w, h;
         bool exact;
@@ -21,7 +21,7 @@ public:
     void Forget(std::uint64_t olderThanFrame);
     static int Rung(int px);  // smallest ladder rung >= px
 
-private:
+  private:
     struct Seen {
         int w, h;
         std::uint64_t frame;

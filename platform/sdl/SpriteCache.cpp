@@ -97,8 +97,10 @@ void SpriteCache::Sweep() {
     if (frame_ > kUnusedFrames) sizes_.Forget(frame_ - kUnusedFrames);
     if (pixels_ <= kPixelBudget) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastUsed + kUnusedFrames < frame_) it = Drop(it);
-        else ++it;
+        if (it->second.lastUsed + kUnusedFrames < frame_)
+            it = Drop(it);
+        else
+            ++it;
     }
 }
 

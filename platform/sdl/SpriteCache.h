@@ -16,7 +16,7 @@ namespace wp {
 // the sprite's address is its identity. Textures unused for a while are
 // dropped once the cache holds more pixels than its budget.
 class SpriteCache {
-public:
+  public:
     explicit SpriteCache(SDL_Renderer* renderer, bool smooth);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
@@ -37,7 +37,7 @@ public:
     static constexpr std::int64_t kPixelBudget = 48ll * 1024 * 1024;  // about 192 MB of RGBA
     static constexpr std::uint64_t kUnusedFrames = 600;
 
-private:
+  private:
     struct Key {
         const Sprite* sprite;
         int w, h;

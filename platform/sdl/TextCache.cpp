@@ -50,7 +50,9 @@ std::size_t TextCache::Hash::operator()(const KeyView& k) const {
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, bool smooth)
-    : renderer_(renderer), files_{files.regular, files.bold, files.symbol, files.symbolBold}, smooth_(smooth) {
+    : renderer_(renderer),
+      files_{files.regular, files.bold, files.symbol, files.symbolBold},
+      smooth_(smooth) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("Text disabled: ") + TTF_GetError());
         return;
@@ -78,8 +80,10 @@ TTF_Font* TextCache::Font(int face, int px, int outline) {
         std::error_code ec;
         if (std::filesystem::exists(files_[face], ec)) {
             font = TTF_OpenFont(files_[face].c_str(), px);
-            if (!font) Log::Error("Font " + files_[face] + " failed: " + TTF_GetError());
-            else if (outline > 0) TTF_SetFontOutline(font, outline);
+            if (!font)
+                Log::Error("Font " + files_[face] + " failed: " + TTF_GetError());
+            else if (outline > 0)
+                TTF_SetFontOutline(font, outline);
         }
         it = fonts_.emplace(key, FontEntry{font, frame_}).first;
     }
@@ -154,7 +158,8 @@ SDL_Surface* TextCache::Compose(const KeyView& k, int px, int outline) {
     int h = skip * static_cast<int>(lines.size() - 1) + height;
     if (w <= 0 || h <= 0) return nullptr;
 
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w + 2 * outline, h + 2 * outline, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, w + 2 * outline, h + 2 * outline, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) return nullptr;
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
     float alignShift = k.align == TextAlign::Left ? 0.f : k.align == TextAlign::Center ? 0.5f : 1.f;

@@ -26,13 +26,13 @@ struct FontFiles {
 // with an optional outline texture beneath, kept by text, size, fitting width
 // and outline. Long lines shrink until they fit the width they are given.
 class TextCache {
-public:
+  public:
     struct Rendered {
         SDL_Texture* fill = nullptr;
         SDL_Texture* outline = nullptr;  // (w + 2*outlinePx) x (h + 2*outlinePx), or null
         int w = 0, h = 0;                // of the fill
         int outlinePx = 0;
-        int px = 0;                      // the size asked for the raster, before shrinking
+        int px = 0;  // the size asked for the raster, before shrinking
     };
     struct Request {
         std::string_view text;
@@ -58,7 +58,7 @@ public:
     static constexpr std::size_t kMaxEntries = 512;
     static constexpr std::uint64_t kUnusedFrames = 300;
 
-private:
+  private:
     struct KeyView {
         std::string_view text;
         int px, maxW, outline;

@@ -12,9 +12,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 // The root frame (y up, centred) to screen pixels (y down), read off the engine.
 Affine RootToScreen(const Engine& engine) {
@@ -37,8 +41,8 @@ Placement Place(const Affine& m) {
 }
 
 // Copies a texture (or a part of it) onto the local box [x0,x1] x [y0,y1].
-void CopyBox(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0, float x1,
-             float y1) {
+void CopyBox(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0,
+             float x1, float y1) {
     Placement p = Place(m);
     Vec2 c = m.Apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
     float w = (x1 - x0) * p.pxPerUnitX, h = (y1 - y0) * p.pxPerUnitY;
@@ -51,7 +55,9 @@ void Tint(SDL_Texture* tex, Color c) {
     SDL_SetTextureAlphaMod(tex, Byte(c.a));
 }
 
-int Px(float v) { return static_cast<int>(std::lround(v)); }
+int Px(float v) {
+    return static_cast<int>(std::lround(v));
+}
 
 }  // namespace
 
@@ -67,7 +73,8 @@ void TreeRenderer::Draw(Engine& engine) {
         if (e.image()) DrawImage(e, m);
         if (e.text()) DrawText(e, m);
         for (auto& c : e.Components())
-            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->enabled() && fx->AliveCount() > 0)
+            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get());
+                fx && fx->enabled() && fx->AliveCount() > 0)
                 DrawParticles(*fx, m);
     });
     sprites_.EndFrame();
@@ -126,7 +133,8 @@ void TreeRenderer::DrawRadial(const Element& e, const Image& img, SDL_Texture* t
 
     auto boundary = [&](float deg) {
         float r = deg * kPi / 180.f, dx = std::cos(r), dy = std::sin(r);
-        float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f, std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+        float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f,
+                           std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
         return Vec2{centre.x + dx * t, centre.y + dy * t};
     };
     SDL_Color col{Byte(img.color.r), Byte(img.color.g), Byte(img.color.b), Byte(img.color.a)};
@@ -152,8 +160,12 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
     Vec2 size = e.RectSize();
     Placement p = Place(m);
     if (p.pxPerUnitY <= 0 || p.pxPerUnitX <= 0) return;
-    TextCache::Request req{t.text, Px(t.fontSize * p.pxPerUnitY), Px(size.x * p.pxPerUnitX),
-                           t.outline > 0 ? std::max(1, Px(t.outline * p.pxPerUnitY)) : 0, t.bold, t.align};
+    TextCache::Request req{t.text,
+                           Px(t.fontSize * p.pxPerUnitY),
+                           Px(size.x * p.pxPerUnitX),
+                           t.outline > 0 ? std::max(1, Px(t.outline * p.pxPerUnitY)) : 0,
+                           t.bold,
+                           t.align};
     const TextCache::Rendered* r = texts_.Get(req, &e);
     if (!r) return;
     // Into local units; a ladder raster is scaled back to the size asked for.
@@ -164,7 +176,8 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
     float left = -e.pivot.x * size.x + ox + (size.x - w - 2 * ox) * align;
     float bottom = -e.pivot.y * size.y + (size.y - h) * 0.5f;
     if (r->outline && t.outlineColor.a > 0) {
-        Tint(r->outline, {t.outlineColor.r, t.outlineColor.g, t.outlineColor.b, t.outlineColor.a * t.color.a});
+        Tint(r->outline,
+             {t.outlineColor.r, t.outlineColor.g, t.outlineColor.b, t.outlineColor.a * t.color.a});
         CopyBox(renderer_, r->outline, nullptr, m, left - ox, bottom - oy, left + w + ox, bottom + h + oy);
     }
     Tint(r->fill, t.color);

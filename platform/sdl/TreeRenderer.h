@@ -15,7 +15,7 @@ namespace wp {
 // emulated screen: images, texts and particles in tree order, screen tree
 // first, then the persistent root.
 class TreeRenderer {
-public:
+  public:
     // smooth: linear filtering where textures are scaled or turned.
     TreeRenderer(SDL_Renderer* renderer, const FontFiles& fonts, bool smooth);
 
@@ -25,7 +25,7 @@ public:
     TextCache& texts() { return texts_; }
     std::uint64_t TextureCreations() const { return sprites_.Creations() + texts_.Creations(); }
 
-private:
+  private:
     void DrawImage(const Element& e, const Affine& toScreen);
     void DrawText(const Element& e, const Affine& toScreen);
     void DrawParticles(const ParticleEffect& fx, const Affine& toScreen);

@@ -36,7 +36,7 @@ std::string Quote(const std::string& s) {
 }
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "wp-app-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -77,9 +77,17 @@ int Lines(const std::string& s) {
 TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
     std::ofstream(Path("plain-file")) << "not a folder";
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},           {"--screen", "12x"},   {"--screen", "0x100"}, {"--screen", "1080"},
-        {"--frames", "-3"},    {"--frames", "many"},  {"--fps", "0"},        {"--fps"},
-        {"--seed", "abc"},     {"--headless=yes"},    {"--script", (dir_ / "missing.txt").string()},
+        {"--bogus"},
+        {"--screen", "12x"},
+        {"--screen", "0x100"},
+        {"--screen", "1080"},
+        {"--frames", "-3"},
+        {"--frames", "many"},
+        {"--fps", "0"},
+        {"--fps"},
+        {"--seed", "abc"},
+        {"--headless=yes"},
+        {"--script", (dir_ / "missing.txt").string()},
         {"--settings", (dir_ / "missing.json").string()},
         {"--screenshot", (dir_ / "no-such-folder" / "x.png").string()},
         {"--data-dir", (dir_ / "plain-file" / "data").string()},
@@ -97,8 +105,8 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
 TEST_F(AppTest, HelpAndVersion) {
     Result help = Run({"--help"});
     EXPECT_EQ(help.code, 0);
-    for (const char* flag : {"--screen", "--data-dir", "--settings", "--sandbox", "--seed", "--headless", "--frames",
-                             "--screenshot", "--script", "--fps", "--realtime", "--version"})
+    for (const char* flag : {"--screen", "--data-dir", "--settings", "--sandbox", "--seed", "--headless",
+                             "--frames", "--screenshot", "--script", "--fps", "--realtime", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     Result version = Run({"--version"});
     EXPECT_EQ(version.code, 0);
@@ -108,7 +116,8 @@ TEST_F(AppTest, HelpAndVersion) {
 
 TEST_F(AppTest, DefaultDataFolderIsCreatedUnderXdgDataHome) {
     std::string cmd = "XDG_DATA_HOME=" + Quote((dir_ / "xdg").string()) + " " +
-                      Quote(std::string(WP_BINARY_DIR) + "/app/whiskerpop") + " --headless --frames 2 >/dev/null 2>&1";
+                      Quote(std::string(WP_BINARY_DIR) + "/app/whiskerpop") +
+                      " --headless --frames 2 >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(fs::is_directory(dir_ / "xdg" / "whiskerpop"));
 }
@@ -122,7 +131,8 @@ TEST_F(AppTest, ScriptPlaysToTheEndAndExitsZero) {
                                   "wait 0.1\n"
                                   "click DemoButton\n"
                                   "wait 0.1\n"
-                                  "screenshot " + shot.string() + "\n");
+                                  "screenshot " +
+                                      shot.string() + "\n");
     Result r = Run({"--headless", "--screen", "270x480", "--script", script.string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("Demo button clicked (2)"), std::string::npos) << r.err;
@@ -158,8 +168,7 @@ TEST_F(AppTest, ScreenshotHasTheScreenSizeAndShowsSomething) {
     const auto* px = static_cast<const Uint32*>(rgba->pixels);
     int distinct = 0;
     for (int y = 0; y < rgba->h; ++y)
-        for (int x = 0; x < rgba->w; ++x)
-            distinct += px[y * (rgba->pitch / 4) + x] != px[0];
+        for (int x = 0; x < rgba->w; ++x) distinct += px[y * (rgba->pitch / 4) + x] != px[0];
     EXPECT_GT(distinct, rgba->w * rgba->h / 10);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);

@@ -19,13 +19,17 @@ namespace {
 // creates (a bare SDL_CreateWindow shows the same); that is not ours to report.
 struct IgnoreLeaksHere {
 #if defined(__SANITIZE_ADDRESS__)
-    IgnoreLeaksHere() { __lsan_disable(); }
-    ~IgnoreLeaksHere() { __lsan_enable(); }
+    IgnoreLeaksHere() {
+        __lsan_disable();
+    }
+    ~IgnoreLeaksHere() {
+        __lsan_enable();
+    }
 #endif
 };
 
 class DesktopBackendTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");  // same pixels everywhere, and no GL driver loaded
@@ -33,7 +37,8 @@ protected:
         {
             IgnoreLeaksHere sdlWindow;
             backend = std::make_unique<DesktopBackend>(
-                DesktopBackend::Config{540, 960, 1000}, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
+                DesktopBackend::Config{540, 960, 1000},
+                FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
         }
         if (!backend->Ok()) GTEST_SKIP() << backend->error();
         window = backend->Window();

@@ -10,12 +10,16 @@
 namespace wp {
 namespace {
 
-FontFiles TestFonts() { return FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"); }
+FontFiles TestFonts() {
+    return FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts");
+}
 
 const Sprite kDisc{"disc", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
-<circle cx="50" cy="50" r="48" fill="#ffffff"/></svg>)svg", 1.f};
+<circle cx="50" cy="50" r="48" fill="#ffffff"/></svg>)svg",
+                   1.f};
 const Sprite kSquare{"square", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
-<rect width="100" height="100" fill="#ffffff"/></svg>)svg", 1.f};
+<rect width="100" height="100" fill="#ffffff"/></svg>)svg",
+                     1.f};
 
 struct Rgb {
     int r, g, b;
@@ -23,7 +27,7 @@ struct Rgb {
 };
 
 class TreeRendererTest : public ::testing::Test {
-protected:
+  protected:
     void Screen(int w, int h) {
         engine.SetScreen(w, h);
         canvas = std::make_unique<Offscreen>(w, h, TestFonts());
@@ -70,34 +74,51 @@ TEST_F(TreeRendererTest, ImagesLandWhereTheTreeSays) {
         {"disabled image draws nothing", [](Element& e) { e.image()->enabled = false; }, {0, 0}, kBlack},
         {"inactive element draws nothing", [](Element& e) { e.SetActive(false); }, {0, 0}, kBlack},
         {"horizontal fill keeps the left", [](Element& e) { e.image()->fillAmount = 0.5f; }, {-50, 0}, kRed},
-        {"horizontal fill drops the right", [](Element& e) { e.image()->fillAmount = 0.5f; }, {50, 0}, kBlack},
+        {"horizontal fill drops the right",
+         [](Element& e) { e.image()->fillAmount = 0.5f; },
+         {50, 0},
+         kBlack},
         {"vertical fill keeps the bottom",
          [](Element& e) {
              e.image()->fillMethod = FillMethod::Vertical;
              e.image()->fillAmount = 0.5f;
          },
-         {0, -50}, kRed},
+         {0, -50},
+         kRed},
         {"vertical fill drops the top",
          [](Element& e) {
              e.image()->fillMethod = FillMethod::Vertical;
              e.image()->fillAmount = 0.5f;
          },
-         {0, 50}, kBlack},
+         {0, 50},
+         kBlack},
         {"radial fill starts at the bottom, clockwise",
          [](Element& e) {
              e.image()->fillMethod = FillMethod::Radial360;
              e.image()->fillAmount = 0.25f;
          },
-         {-60, -30}, kRed},
+         {-60, -30},
+         kRed},
         {"radial fill not yet past the left",
          [](Element& e) {
              e.image()->fillMethod = FillMethod::Radial360;
              e.image()->fillAmount = 0.25f;
          },
-         {60, -30}, kBlack},
+         {60, -30},
+         kBlack},
         {"rotation turns the box", [](Element& e) { e.rotation = 45; }, {0, 130}, kRed},
-        {"a scaled parent scales the child", [](Element& e) { e.localScale = {2, 2, 1}; }, {0, 150}, kRed},
-        {"pivot moves the box", [](Element& e) { e.pivot = {0, 0}; }, {150, 150}, kRed},
+        {"a scaled parent scales the child",
+         [](Element& e) {
+             e.localScale = {2, 2, 1};
+         },
+         {0, 150},
+         kRed},
+        {"pivot moves the box",
+         [](Element& e) {
+             e.pivot = {0, 0};
+         },
+         {150, 150},
+         kRed},
     };
     for (const Case& c : cases) {
         Element& e = Box({0, 0}, {200, 200}, Color::Rgb(0xff0000));
@@ -131,12 +152,14 @@ TEST_F(TreeRendererTest, SpritesAreTintedAndRasterisedAtTheSizeOnScreen) {
 
 TEST_F(TreeRendererTest, ASpriteReplacedInPlaceIsDrawnAnew) {
     Sprite art{"swatch", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
-<rect width="10" height="10" fill="#ff0000"/></svg>)svg", 1.f};
+<rect width="10" height="10" fill="#ff0000"/></svg>)svg",
+               1.f};
     Box({0, 0}, {200, 200}, Color::White(), &art);
     Draw();
     EXPECT_EQ(At({0, 0}), kRed);
     art = Sprite{"swatch", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
-<rect width="10" height="10" fill="#0000ff"/></svg>)svg", 1.f};  // as the sprite library's Add does
+<rect width="10" height="10" fill="#0000ff"/></svg>)svg",
+                 1.f};  // as the sprite library's Add does
     Draw();
     EXPECT_EQ(At({0, 0}), (Rgb{0, 0, 255}));
 }
@@ -153,7 +176,8 @@ TEST_F(TreeRendererTest, TextShowsAndShrinksToItsWidth) {
     EXPECT_LE(r->w, 300);
     EXPECT_GT(r->w, 200);
     int lit = 0;
-    for (float x = -150; x < 150; x += 3) lit += At({x, 0}).r > 128 || At({x, 8}).r > 128 || At({x, -8}).r > 128;
+    for (float x = -150; x < 150; x += 3)
+        lit += At({x, 0}).r > 128 || At({x, 8}).r > 128 || At({x, -8}).r > 128;
     EXPECT_GT(lit, 10);
     EXPECT_EQ(At({0, 100}), kBlack);
 }
@@ -163,10 +187,12 @@ TEST_F(TreeRendererTest, SymbolsFallBackToAFaceThatHasThem) {
     ASSERT_TRUE(texts.HasFonts());
     // Comfortaa has neither stars nor notes: without the fallback both would come
     // out as its same missing-glyph box, so they would measure the same.
-    const TextCache::Rendered* stars = texts.Get({"\u2605\u2605\u2605\u2605", 80, 0, 0, true, TextAlign::Center}, this);
+    const TextCache::Rendered* stars =
+        texts.Get({"\u2605\u2605\u2605\u2605", 80, 0, 0, true, TextAlign::Center}, this);
     ASSERT_NE(stars, nullptr);
     int starWidth = stars->w;
-    const TextCache::Rendered* notes = texts.Get({"\u266a\u266a\u266a\u266a", 80, 0, 0, true, TextAlign::Center}, this);
+    const TextCache::Rendered* notes =
+        texts.Get({"\u266a\u266a\u266a\u266a", 80, 0, 0, true, TextAlign::Center}, this);
     ASSERT_NE(notes, nullptr);
     EXPECT_NE(starWidth, notes->w);
 }
