@@ -37,6 +37,7 @@ inline constexpr float kTimeBarAspect = 7.0f;
 inline constexpr float kDigitAspect = 0.72f;
 inline constexpr float kRibbonAspect = 3.2f;
 inline constexpr float kStageClearAspect = 2.4f;
+inline constexpr float kTitleAspect = 2.2f;
 
 // The board tray's cell area starts this far in from each edge, as a share of
 // the tray's side; the 10x10 cells fill the rest exactly.
@@ -53,6 +54,8 @@ inline constexpr float kWheelIconSize = 0.15f;
 
 // Square artworks (viewBox 100 x 100 unless said otherwise).
 std::string Cat(CatKind kind, bool smiling);
+std::string CatSad(CatKind kind);  // the lose panel's cat
+std::string TitlePlate(float aspect);  // plaque with cat ears behind the home screen's title
 
 std::string ItemRainbowCat();
 std::string ItemPaw();
@@ -70,7 +73,12 @@ std::string IconHome();
 std::string IconShop();
 std::string IconPlus();
 std::string IconClose();
-std::string IconHand();  // tutorial touch hint
+std::string IconHand();   // tutorial touch hint, fingertip at the top left
+std::string IconRate();   // star
+std::string IconRank();   // trophy, the leaderboards
+std::string IconWheel();  // the lucky wheel's button on the home screen
+std::string IconTime();   // stopwatch, time mode
+std::string IconVideo();  // watch a rewarded video
 
 std::string Wheel();
 std::string WheelPointer();
@@ -80,6 +88,9 @@ std::string Sparkle();
 std::string Star();
 std::string Smoke();
 std::string Heart();
+std::string Claw();   // paw item's scratch
+std::string Ring();   // expanding shock ring
+std::string Burst();  // bomb flash
 std::string GiftBox();
 std::string Trophy();
 std::string RankStar();

@@ -47,6 +47,34 @@ std::string Heart() {
     return doc.Str();
 }
 
+std::string Claw() {
+    // Three scratches, white so the effect's tint colours them.
+    svg::Doc doc(100, 100);
+    const char* d = "M22,12 Q30,50 18,88 Q40,50 22,12 Z M50,6 Q58,50 46,94 Q68,50 50,6 Z M78,12 Q86,50 74,88 "
+                    "Q96,50 78,12 Z";
+    doc.Add(Fmt("<path d=\"%s\" fill=\"#ffffff\"%s opacity=\"0.6\"/>", d, Line("#ffffff", 6).c_str()));
+    doc.Add(Fmt("<path d=\"%s\" fill=\"#ffffff\"/>", d));
+    return doc.Str();
+}
+
+std::string Ring() {
+    svg::Doc doc(100, 100);
+    doc.Def(svg::Radial("ring", 50, 50, 50, {{0, "#ffffff", 0}, {66, "#ffffff", 0}, {84, "#ffffff", 1},
+                                             {100, "#ffffff", 0}}));
+    doc.Add("<circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"url(#ring)\"/>");
+    return doc.Str();
+}
+
+std::string Burst() {
+    // The bomb's flash: a jagged star of fire round a white core.
+    svg::Doc doc(100, 100);
+    doc.Def(svg::Radial("fire", 50, 50, 50, {{0, "#ffffff"}, {30, "#fff27a"}, {65, "#ffb020"}, {100, "#ff5a1f"}}));
+    doc.Add(Fmt("<path d=\"%s\" fill=\"url(#fire)\"%s/>", svg::StarPath(50, 50, 47, 28, 10, -90).c_str(),
+                Line("#d9480f", 3).c_str()));
+    doc.Add(Fmt("<path d=\"%s\" fill=\"#fffbe0\"/>", svg::StarPath(50, 50, 24, 15, 10, -72).c_str()));
+    return doc.Str();
+}
+
 std::string GiftBox() {
     svg::Doc doc(100, 100);
     doc.Def(svg::Linear("box", 0, 0, 0, 100, {{0, "#ffa3b8"}, {100, "#e8436d"}}));

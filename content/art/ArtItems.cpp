@@ -12,21 +12,25 @@ std::string ItemPaw() {
     doc.Def(svg::Radial("fur", 35, 25, 85, {{0, "#fff3e2"}, {60, "#ffd6a8"}, {100, "#f2a96a"}}));
     doc.Def(svg::Radial("bean", 35, 30, 80, {{0, "#ffd0dc"}, {60, "#ff8fab"}, {100, "#e75d85"}}));
     const char* outline = "#9a4f1e";
+    const char* place = "<g transform=\"translate(50 58) scale(0.74)\">";
+    // Claws peeking out of the toes, behind them.
+    doc.Add(Fmt("%s<g fill=\"#ffffff\"%s><path d=\"M-50,-24 L-57,-40 L-42,-30 Z\"/>"
+                "<path d=\"M-20,-46 L-18,-63 L-9,-47 Z\"/><path d=\"M20,-46 L18,-63 L9,-47 Z\"/>"
+                "<path d=\"M50,-24 L57,-40 L42,-30 Z\"/></g></g>",
+                place, Line(outline, 3.5f).c_str()));
     // One silhouette: outline strokes of every part under the fills, so the parts merge.
-    const std::string pads = PawPrintShapes("");
-    doc.Add("<g transform=\"translate(50 56) scale(0.92)\">" + PawPrintShapes(Line(outline, 9) + " fill=\"" +
-                                                                             outline + "\"") +
+    doc.Add(place + PawPrintShapes(Line(outline, 9) + " fill=\"" + outline + "\"") +
             PawPrintShapes(" fill=\"url(#fur)\"") + "</g>");
-    // Claws peeking out of the toes.
-    doc.Add(Fmt("<g transform=\"translate(50 56) scale(0.92)\" fill=\"#ffffff\"%s>"
-                "<path d=\"M-47,-26 L-50,-36 L-41,-28 Z\"/><path d=\"M-18,-49 L-17,-60 L-11,-49 Z\"/>"
-                "<path d=\"M18,-49 L17,-60 L11,-49 Z\"/><path d=\"M47,-26 L50,-36 L41,-28 Z\"/></g>",
-                Line(outline, 2.5f).c_str()));
-    // Pink beans.
-    doc.Add("<g transform=\"translate(50 56) scale(0.62)\">" + PawPrintShapes(" fill=\"url(#bean)\"") + "</g>");
-    doc.Add(Gloss(41, 58, 8, 4, -20, 0.6f));
-    doc.Add(Gloss(40.5f, 34, 3.5f, 2, -20, 0.7f));
-    doc.Add(Gloss(59.5f, 34, 3.5f, 2, -20, 0.7f));
+    // Pink beans, each centred in its own pad.
+    doc.Add(Fmt("%s<g fill=\"url(#bean)\"><path d=\"M0,14 C12,14 24,24 24,33 C24,41 17,43 9,41 C4,40 -4,40 -9,41 "
+                "C-17,43 -24,41 -24,33 C-24,24 -12,14 0,14 Z\"/>"
+                "<ellipse cx=\"-40\" cy=\"-9\" rx=\"6\" ry=\"8\" transform=\"rotate(-25 -40 -9)\"/>"
+                "<ellipse cx=\"-15\" cy=\"-31\" rx=\"6.5\" ry=\"8.5\" transform=\"rotate(-8 -15 -31)\"/>"
+                "<ellipse cx=\"15\" cy=\"-31\" rx=\"6.5\" ry=\"8.5\" transform=\"rotate(8 15 -31)\"/>"
+                "<ellipse cx=\"40\" cy=\"-9\" rx=\"6\" ry=\"8\" transform=\"rotate(25 40 -9)\"/></g></g>",
+                place));
+    doc.Add(Gloss(40, 64, 7, 3.5f, -20, 0.6f));
+    for (auto [x, y] : {std::pair{21.0f, 47.0f}, {36, 31}, {58, 31}, {73, 47}}) doc.Add(Gloss(x, y, 3, 1.8f, -30, 0.7f));
     return doc.Str();
 }
 
@@ -60,14 +64,14 @@ std::string ItemBomb() {
 std::string ItemRainbowCat() {
     svg::Doc doc(100, 100);
     doc.Def(svg::Radial("fur", 38, 30, 80, {{0, "#ffffff"}, {60, "#fff6fb"}, {100, "#e6d6f2"}}));
-    // The rainbow arc behind the cat: outline band, then the colours inside out.
-    const char* arc = "M8,66 A42,42 0 0 1 92,66";
-    doc.Add(Fmt("<path d=\"%s\" fill=\"none\"%s/>", arc, Line("#5b3a82", 31).c_str()));
+    // The rainbow arc behind the cat: one outline band, then the colours outside in.
+    doc.Add(Fmt("<path d=\"M21.5,64 A28.5,28.5 0 0 1 78.5,64\" fill=\"none\" stroke=\"#5b3a82\" "
+                "stroke-width=\"33.8\"/>"));
     const char* colours[] = {"#ff5a6e", "#ffa53d", "#ffe04a", "#6fd35a", "#4fb4f5", "#a57cf0"};
     for (int i = 0; i < 6; ++i) {
-        const float r = 47.5f - static_cast<float>(i) * 4.5f;
-        doc.Add(Fmt("<path d=\"M%g,66 A%g,%g 0 0 1 %g,66\" fill=\"none\" stroke=\"%s\" stroke-width=\"4.8\"/>",
-                    50 - r + 5.5f, r - 5.5f, r - 5.5f, 50 + r - 5.5f, colours[i]));
+        const float r = 40 - static_cast<float>(i) * 4.6f;
+        doc.Add(Fmt("<path d=\"M%g,64 A%g,%g 0 0 1 %g,64\" fill=\"none\" stroke=\"%s\" stroke-width=\"4.9\"/>",
+                    50 - r, r, r, 50 + r, colours[i]));
     }
     // Small cloud puffs at the rainbow's feet.
     for (float x : {14.0f, 86.0f}) {

@@ -38,7 +38,8 @@ struct PressedTone {
     std::string light, base, shade;
 };
 PressedTone Press(const Tone& t) {
-    return {svg::Darker(t.light, 0.12f), svg::Darker(t.base, 0.14f), svg::Darker(t.shade, 0.14f)};
+    // Slide each stop towards the next darker one rather than towards black, so it stays saturated.
+    return {svg::Mix(t.light, t.shade, 0.55f), svg::Mix(t.base, t.shade, 0.6f), svg::Darker(t.shade, 0.1f)};
 }
 
 // A pill in a (100 * aspect) x 100 box: a lip under the face; pressed, the face
@@ -214,6 +215,34 @@ std::string StageClearBanner(float aspect) {
                     Line("#9a5a0a", 4).c_str()));
         doc.Add(Gloss(x - r * 0.25f, y - r * 0.2f, r * 0.22f, r * 0.12f, -30, 0.7f));
     }
+    return doc.Str();
+}
+
+std::string TitlePlate(float aspect) {
+    // Cat ears behind a soft plaque; the title text goes on the plaque's middle.
+    const float w = 100 * std::max(aspect, 1.0f);
+    svg::Doc doc(w, 100);
+    doc.Def(svg::Linear("plaque", 0, 0, 0, 100, {{0, "#fffaf2"}, {60, "#ffe6ee"}, {100, "#ffc9da"}}));
+    doc.Def(svg::Linear("ear", 0, 0, 0, 100, {{0, "#ffb3c8"}, {100, "#ff7fa3"}}));
+    const std::string outline = Line("#8a3d6b", 5);
+    for (float side : {-1.0f, 1.0f}) {
+        // Each ear leans outwards, like the cats' own.
+        const float x = w / 2 + side * w * 0.3f;
+        doc.Add(Fmt("<path d=\"M%g,36 L%g,6 Q%g,1 %g,5 L%g,30 Z\" fill=\"url(#ear)\"%s/>", x - side * 22,
+                    x + side * 8, x + side * 12, x + side * 14, x + side * 26, outline.c_str()));
+        doc.Add(Fmt("<path d=\"M%g,32 L%g,15 L%g,30 Z\" fill=\"#ffe3ec\"/>", x - side * 10, x + side * 9,
+                    x + side * 16));
+    }
+    doc.Add(Fmt("<rect x=\"6\" y=\"30\" width=\"%g\" height=\"66\" rx=\"30\" fill=\"#e27aa0\"%s/>", w - 12,
+                outline.c_str()));
+    doc.Add(Fmt("<rect x=\"6\" y=\"24\" width=\"%g\" height=\"66\" rx=\"30\" fill=\"url(#plaque)\"%s/>",
+                w - 12, outline.c_str()));
+    doc.Add(Fmt("<rect x=\"26\" y=\"31\" width=\"%g\" height=\"9\" rx=\"4.5\" fill=\"#ffffff\" "
+                "opacity=\"0.85\"/>",
+                w * 0.4f));
+    for (float x : {22.0f, w - 22})
+        doc.Add(Fmt("<g transform=\"translate(%g 66) scale(0.13)\" opacity=\"0.55\">", x) +
+                PawPrintShapes(" fill=\"#ff8aa6\"") + "</g>");
     return doc.Str();
 }
 

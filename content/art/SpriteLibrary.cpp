@@ -1,7 +1,5 @@
 #include "content/art/SpriteLibrary.h"
 
-#include <functional>
-
 #include "engine/Log.h"
 
 namespace wp {
@@ -30,6 +28,11 @@ const Square kSquares[] = {
     {"icon_plus", art::IconPlus},
     {"icon_close", art::IconClose},
     {"icon_hand", art::IconHand},
+    {"icon_rate", art::IconRate},
+    {"icon_rank", art::IconRank},
+    {"icon_wheel", art::IconWheel},
+    {"icon_time", art::IconTime},
+    {"icon_video", art::IconVideo},
     {"wheel", art::Wheel},
     {"wheel_pointer", art::WheelPointer},
     {"wheel_spin_button", art::WheelSpinButton},
@@ -37,6 +40,9 @@ const Square kSquares[] = {
     {"particle_star", art::Star},
     {"particle_smoke", art::Smoke},
     {"particle_heart", art::Heart},
+    {"particle_claw", art::Claw},
+    {"particle_ring", art::Ring},
+    {"particle_burst", art::Burst},
     {"gift_box", art::GiftBox},
     {"trophy", art::Trophy},
     {"rank_star", art::RankStar},
@@ -59,6 +65,7 @@ std::string SpriteLibrary::DigitName(int digit) { return "digit_" + std::to_stri
 SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
     for (CatKind kind : kCatKinds)
         for (bool smiling : {false, true}) Add({CatName(kind, smiling), art::Cat(kind, smiling), 1});
+    for (CatKind kind : kCatKinds) Add({"cat_" + std::string(CatKindName(kind)) + "_sad", art::CatSad(kind), 1});
     for (const Square& s : kSquares) Add({s.name, s.draw(), 1});
     for (int d = 0; d <= 9; ++d) Add({DigitName(d), art::Digit(d), art::kDigitAspect});
     Add({"digit_plus", art::DigitPlus(), art::kDigitAspect});
@@ -81,6 +88,7 @@ SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
     for (Praise praise : kPraises)
         Add({"praise_" + std::string(PraiseName(praise)), art::Ribbon(praise, art::kRibbonAspect),
              art::kRibbonAspect});
+    Add({"title_plate", art::TitlePlate(art::kTitleAspect), art::kTitleAspect});
     Add({"stage_clear", art::StageClearBanner(art::kStageClearAspect), art::kStageClearAspect});
 }
 

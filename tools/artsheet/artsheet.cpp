@@ -131,7 +131,7 @@ void MockHome(Sheet& sheet, const SpriteLibrary& lib, int x0, int y0, float k) {
     sheet.Blit(lib.Get("cat_yellow_smile"), x0 + px(180), y0 + px(260), px(240), px(240));
     sheet.Blit(lib.Get("cat_blue_normal"), x0 + px(420), y0 + px(200), px(260), px(260));
     sheet.Blit(lib.Get("cat_purple_smile"), x0 + px(680), y0 + px(260), px(240), px(240));
-    sheet.Blit(lib.Get("stage_clear"), x0 + px(190), y0 + px(520), px(700), px(700 / 2.4f));
+    sheet.Blit(lib.Get("title_plate"), x0 + px(140), y0 + px(520), px(800), px(800 / 2.2f));
     sheet.Blit(lib.Get("button_play"), x0 + px(200), y0 + px(950), px(680), px(200));
     sheet.Blit(lib.Get("button_continue_pressed"), x0 + px(200), y0 + px(1190), px(680), px(200));
     sheet.Blit(lib.Get("button_blue"), x0 + px(290), y0 + px(1430), px(500), px(500 / 3.0f));
@@ -156,6 +156,11 @@ void MockWheel(Sheet& sheet, const SpriteLibrary& lib, int x0, int y0, int size)
     sheet.Blit(lib.Get("icon_close"), x0 + size - size / 6, y0 - size / 30, size / 7, size / 7);
 }
 
+// Detailed artworks shown large as well.
+const char* const kZoom[] = {"item_paw", "item_bomb", "item_rainbow_cat", "item_rearrange", "coin", "icon_hand",
+                             "wheel", "wheel_pointer", "gift_box", "trophy", "rank_star", "skill_marker", "title_plate", "cat_yellow_sad",
+                             "cat_white_sad", "praise_excellent", "stage_clear", "icon_shop"};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,8 +183,9 @@ int main(int argc, char** argv) {
     const int catsBigH = 2 * (240 + pad), catsSmallH = 60 + 2 * pad;
     const float mockK = 0.42f;
     const int mockH = static_cast<int>(1920 * mockK) + 2 * pad;
-    const int width = std::max(cols * cellW + pad, 5 * (240 + pad) + pad);
-    const int height = pad + catsBigH + catsSmallH + rows * cellH + mockH + pad;
+    const int width = std::max(cols * cellW + pad, 6 * (240 + pad) + pad);
+    const int zoomRows = static_cast<int>((std::size(kZoom) + 5) / 6), zoomH = zoomRows * (240 + pad);
+    const int height = pad + catsBigH + catsSmallH + zoomH + rows * cellH + mockH + pad;
     Sheet sheet(width, height, font);
 
     int y = pad;
@@ -193,6 +199,15 @@ int main(int argc, char** argv) {
             sheet.Draw(lib.Get(SpriteLibrary::CatName(wp::kCatKinds[i], smile)), pad + (smile * 5 + i) * (60 + pad), y,
                        60, 60);
     y += catsSmallH;
+
+    for (size_t i = 0; i < std::size(kZoom); ++i)
+    {
+        const Sprite& sprite = lib.Get(kZoom[i]);
+        const SDL_Rect size = Fit(sprite, 240);
+        sheet.Draw(sprite, pad + static_cast<int>(i % 6) * (240 + pad) + (240 - size.w) / 2,
+                   y + static_cast<int>(i / 6) * (240 + pad) + (240 - size.h) / 2, size.w, size.h);
+    }
+    y += zoomH;
 
     int index = 0;
     for (const Sprite& sprite : lib.All()) {
