@@ -105,7 +105,9 @@ void Face(svg::Doc& doc, const Fur& fur, Mood mood) {
 
 // The marks that tell the kinds apart without their colours.
 void Bow(svg::Doc& doc, const Fur& fur) {
+    // Drawn a little larger than life so it still reads on a small cell.
     const std::string outline = Line("#a3244f", 2.6f);
+    doc.Add("<g transform=\"translate(70 28) scale(1.25) translate(-70 -28)\">");
     doc.Add(Fmt("<path d=\"M70,27 C62,17 60,30 63,36 C66,40 70,34 70,27 Z\" fill=\"%s\"%s/>", fur.mark,
                 outline.c_str()));
     doc.Add(Fmt("<path d=\"M70,27 C78,15 88,22 86,30 C84,38 76,34 70,27 Z\" fill=\"%s\"%s/>", fur.mark,
@@ -113,6 +115,7 @@ void Bow(svg::Doc& doc, const Fur& fur) {
     doc.Add(Fmt("<circle cx=\"70\" cy=\"28\" r=\"4.5\" fill=\"#ff8fb0\"%s/>", outline.c_str()));
     doc.Add("<ellipse cx=\"79\" cy=\"24\" rx=\"3\" ry=\"1.6\" fill=\"#ffffff\" opacity=\"0.7\" "
             "transform=\"rotate(-25 79 24)\"/>");
+    doc.Add("</g>");
 }
 
 void Stripes(svg::Doc& doc, const Fur& fur) {
@@ -126,11 +129,13 @@ void Stripes(svg::Doc& doc, const Fur& fur) {
 }
 
 void Collar(svg::Doc& doc, const Fur& fur) {
-    doc.Add(Fmt("<path d=\"M22,84.5 Q50,99 78,84.5\" fill=\"none\"%s/>", Line("#1b5494", 9.5f).c_str()));
-    doc.Add(Fmt("<path d=\"M22,84.5 Q50,99 78,84.5\" fill=\"none\"%s/>", Line("#ff5a6e", 5.5f).c_str()));
-    doc.Add(Fmt("<circle cx=\"50\" cy=\"92.3\" r=\"6.3\" fill=\"url(#bell)\"%s/>", Line("#9a6200", 2.4f).c_str()));
-    doc.Add("<path d=\"M50,93.5 L50,97\" stroke=\"#9a6200\" stroke-width=\"2\" stroke-linecap=\"round\"/>");
-    doc.Add("<circle cx=\"47.8\" cy=\"90.2\" r=\"1.6\" fill=\"#ffffff\" opacity=\"0.85\"/>");
+    doc.Add(Fmt("<path d=\"M23,84.5 Q50,100 77,84.5\" fill=\"none\"%s/>", Line("#7a1230", 12).c_str()));
+    doc.Add(Fmt("<path d=\"M23,84.5 Q50,100 77,84.5\" fill=\"none\"%s/>", Line("#e8344f", 7.5f).c_str()));
+    doc.Add(Fmt("<path d=\"M28,86.5 Q50,97.5 72,86.5\" fill=\"none\" stroke=\"#ff8a9a\" stroke-width=\"2\" "
+                "stroke-linecap=\"round\"/>"));
+    doc.Add(Fmt("<circle cx=\"50\" cy=\"92\" r=\"7\" fill=\"url(#bell)\"%s/>", Line("#9a6200", 2.4f).c_str()));
+    doc.Add("<path d=\"M50,93.5 L50,97.5\" stroke=\"#9a6200\" stroke-width=\"2\" stroke-linecap=\"round\"/>");
+    doc.Add("<circle cx=\"47.6\" cy=\"89.6\" r=\"1.8\" fill=\"#ffffff\" opacity=\"0.85\"/>");
 }
 
 void Spots(svg::Doc& doc, const Fur& fur) {
