@@ -42,7 +42,8 @@ const char* kRoundEarInnerRight = "M82,38 C84,29 81,21 76,20 C71,19 67,24 64,29 
 void Ears(svg::Doc& doc, const Fur& fur, bool round) {
     const std::string outline = Line(fur.outline, 4.5f);
     doc.Add(Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", round ? kRoundEarLeft : kEarLeft, outline.c_str()));
-    doc.Add(Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", round ? kRoundEarRight : kEarRight, outline.c_str()));
+    doc.Add(
+        Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", round ? kRoundEarRight : kEarRight, outline.c_str()));
     doc.Add(Fmt("<path d=\"%s\" fill=\"%s\"/>", round ? kRoundEarInnerLeft : kEarInnerLeft, kPink));
     doc.Add(Fmt("<path d=\"%s\" fill=\"%s\"/>", round ? kRoundEarInnerRight : kEarInnerRight, kPink));
 }
@@ -50,10 +51,12 @@ void Ears(svg::Doc& doc, const Fur& fur, bool round) {
 void Head(svg::Doc& doc, const Fur& fur) {
     doc.Add(Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", kHead, Line(fur.outline, 4.5f).c_str()));
     // Lighter muzzle and chin.
-    doc.Add(Fmt("<ellipse cx=\"50\" cy=\"76\" rx=\"22\" ry=\"13\" fill=\"%s\" opacity=\"0.85\"/>", fur.light));
+    doc.Add(
+        Fmt("<ellipse cx=\"50\" cy=\"76\" rx=\"22\" ry=\"13\" fill=\"%s\" opacity=\"0.85\"/>", fur.light));
     // Gloss on the crown.
-    doc.Add("<ellipse cx=\"33\" cy=\"35\" rx=\"11\" ry=\"5\" fill=\"#ffffff\" opacity=\"0.55\" "
-            "transform=\"rotate(-24 33 35)\"/>");
+    doc.Add(
+        "<ellipse cx=\"33\" cy=\"35\" rx=\"11\" ry=\"5\" fill=\"#ffffff\" opacity=\"0.55\" "
+        "transform=\"rotate(-24 33 35)\"/>");
 }
 
 void Whiskers(svg::Doc& doc, const Fur& fur) {
@@ -82,24 +85,31 @@ void Face(svg::Doc& doc, const Fur& fur, Mood mood) {
         }
         doc.Add(Fmt("<path d=\"M27,64 Q24,71 27,73 Q30,71 27,64 Z\" fill=\"#8fd3ff\"%s/>",
                     Line("#3a8ee0", 1.5f).c_str()));
-        doc.Add(Fmt("<path d=\"M45.5,66 L54.5,66 L50,71 Z\" fill=\"%s\"%s/>", kPink, Line("#c94a6a", 1.6f).c_str()));
+        doc.Add(Fmt("<path d=\"M45.5,66 L54.5,66 L50,71 Z\" fill=\"%s\"%s/>", kPink,
+                    Line("#c94a6a", 1.6f).c_str()));
         doc.Add(Fmt("<path d=\"M43,79 Q50,72 57,79\" fill=\"none\"%s/>", Line(kEye, 2.6f).c_str()));
     } else if (smiling) {
         // Happy closed eyes and an open grin with a tongue.
         const std::string eye = Line(kEye, 4.2f);
         doc.Add(Fmt("<path d=\"M26,59 Q34,47 42,59 M58,59 Q66,47 74,59\" fill=\"none\"%s/>", eye.c_str()));
-        doc.Add(Fmt("<path d=\"M39.5,68.5 Q50,70.5 60.5,68.5 Q59,84 50,84 Q41,84 39.5,68.5 Z\" fill=\"#8c2b3c\"%s/>",
-                    Line(kEye, 2.4f).c_str()));
-        doc.Add("<path d=\"M43.5,78.5 Q50,73 56.5,78.5 Q54,83.5 50,83.5 Q46,83.5 43.5,78.5 Z\" fill=\"#ff7b95\"/>");
-        doc.Add(Fmt("<path d=\"M46,64 L54,64 L50,68.5 Z\" fill=\"%s\"%s/>", kPink, Line("#c94a6a", 1.6f).c_str()));
+        doc.Add(Fmt(
+            "<path d=\"M39.5,68.5 Q50,70.5 60.5,68.5 Q59,84 50,84 Q41,84 39.5,68.5 Z\" fill=\"#8c2b3c\"%s/>",
+            Line(kEye, 2.4f).c_str()));
+        doc.Add(
+            "<path d=\"M43.5,78.5 Q50,73 56.5,78.5 Q54,83.5 50,83.5 Q46,83.5 43.5,78.5 Z\" "
+            "fill=\"#ff7b95\"/>");
+        doc.Add(Fmt("<path d=\"M46,64 L54,64 L50,68.5 Z\" fill=\"%s\"%s/>", kPink,
+                    Line("#c94a6a", 1.6f).c_str()));
     } else {
         for (float x : {34.0f, 66.0f}) {
             doc.Add(Fmt("<ellipse cx=\"%g\" cy=\"57\" rx=\"6.5\" ry=\"8\" fill=\"%s\"/>", x, kEye));
             doc.Add(Fmt("<circle cx=\"%g\" cy=\"53.5\" r=\"2.6\" fill=\"#ffffff\"/>", x + 2));
             doc.Add(Fmt("<circle cx=\"%g\" cy=\"60.5\" r=\"1.2\" fill=\"#ffffff\"/>", x - 2.5f));
         }
-        doc.Add(Fmt("<path d=\"M45.5,66 L54.5,66 L50,71 Z\" fill=\"%s\"%s/>", kPink, Line("#c94a6a", 1.6f).c_str()));
-        doc.Add(Fmt("<path d=\"M42,73 Q46,78 50,73 Q54,78 58,73\" fill=\"none\"%s/>", Line(kEye, 2.4f).c_str()));
+        doc.Add(Fmt("<path d=\"M45.5,66 L54.5,66 L50,71 Z\" fill=\"%s\"%s/>", kPink,
+                    Line("#c94a6a", 1.6f).c_str()));
+        doc.Add(
+            Fmt("<path d=\"M42,73 Q46,78 50,73 Q54,78 58,73\" fill=\"none\"%s/>", Line(kEye, 2.4f).c_str()));
     }
 }
 
@@ -113,43 +123,48 @@ void Bow(svg::Doc& doc, const Fur& fur) {
     doc.Add(Fmt("<path d=\"M70,27 C78,15 88,22 86,30 C84,38 76,34 70,27 Z\" fill=\"%s\"%s/>", fur.mark,
                 outline.c_str()));
     doc.Add(Fmt("<circle cx=\"70\" cy=\"28\" r=\"4.5\" fill=\"#ff8fb0\"%s/>", outline.c_str()));
-    doc.Add("<ellipse cx=\"79\" cy=\"24\" rx=\"3\" ry=\"1.6\" fill=\"#ffffff\" opacity=\"0.7\" "
-            "transform=\"rotate(-25 79 24)\"/>");
+    doc.Add(
+        "<ellipse cx=\"79\" cy=\"24\" rx=\"3\" ry=\"1.6\" fill=\"#ffffff\" opacity=\"0.7\" "
+        "transform=\"rotate(-25 79 24)\"/>");
     doc.Add("</g>");
 }
 
 void Stripes(svg::Doc& doc, const Fur& fur) {
     // Three tabby stripes on the forehead and two on each cheek.
-    doc.Add(Fmt("<path d=\"M47,23.5 Q50,35 53,23.5 Z M36,26 Q40,35 43,24.5 Z M57,24.5 Q60,35 64,26 Z\" "
-                "fill=\"%s\"%s/>",
-                fur.mark, Line(fur.mark, 3.2f).c_str()));
-    doc.Add(Fmt("<path d=\"M9,52 Q17,54 20,56 M8.5,60 Q15,61 18,62 M91,52 Q83,54 80,56 M91.5,60 Q85,61 82,62\" "
-                "fill=\"none\"%s/>",
-                Line(fur.mark, 4.2f).c_str()));
+    doc.Add(
+        Fmt("<path d=\"M47,23.5 Q50,35 53,23.5 Z M36,26 Q40,35 43,24.5 Z M57,24.5 Q60,35 64,26 Z\" "
+            "fill=\"%s\"%s/>",
+            fur.mark, Line(fur.mark, 3.2f).c_str()));
+    doc.Add(
+        Fmt("<path d=\"M9,52 Q17,54 20,56 M8.5,60 Q15,61 18,62 M91,52 Q83,54 80,56 M91.5,60 Q85,61 82,62\" "
+            "fill=\"none\"%s/>",
+            Line(fur.mark, 4.2f).c_str()));
 }
 
 void Collar(svg::Doc& doc, const Fur& fur) {
     doc.Add(Fmt("<path d=\"M23,84.5 Q50,100 77,84.5\" fill=\"none\"%s/>", Line("#7a1230", 12).c_str()));
     doc.Add(Fmt("<path d=\"M23,84.5 Q50,100 77,84.5\" fill=\"none\"%s/>", Line("#e8344f", 7.5f).c_str()));
-    doc.Add(Fmt("<path d=\"M28,86.5 Q50,97.5 72,86.5\" fill=\"none\" stroke=\"#ff8a9a\" stroke-width=\"2\" "
-                "stroke-linecap=\"round\"/>"));
-    doc.Add(Fmt("<circle cx=\"50\" cy=\"92\" r=\"7\" fill=\"url(#bell)\"%s/>", Line("#9a6200", 2.4f).c_str()));
+    doc.Add(
+        Fmt("<path d=\"M28,86.5 Q50,97.5 72,86.5\" fill=\"none\" stroke=\"#ff8a9a\" stroke-width=\"2\" "
+            "stroke-linecap=\"round\"/>"));
+    doc.Add(
+        Fmt("<circle cx=\"50\" cy=\"92\" r=\"7\" fill=\"url(#bell)\"%s/>", Line("#9a6200", 2.4f).c_str()));
     doc.Add("<path d=\"M50,93.5 L50,97.5\" stroke=\"#9a6200\" stroke-width=\"2\" stroke-linecap=\"round\"/>");
     doc.Add("<circle cx=\"47.6\" cy=\"89.6\" r=\"1.8\" fill=\"#ffffff\" opacity=\"0.85\"/>");
 }
 
 void Spots(svg::Doc& doc, const Fur& fur) {
-    doc.Add(Fmt("<g fill=\"%s\"><ellipse cx=\"29\" cy=\"39\" rx=\"9\" ry=\"7.5\" transform=\"rotate(-20 29 39)\"/>"
-                "<circle cx=\"66\" cy=\"33\" r=\"5\"/><ellipse cx=\"82\" cy=\"54\" rx=\"5.5\" ry=\"7\"/>"
-                "<circle cx=\"17\" cy=\"59\" r=\"3.6\"/></g>",
-                fur.mark));
+    doc.Add(Fmt(
+        "<g fill=\"%s\"><ellipse cx=\"29\" cy=\"39\" rx=\"9\" ry=\"7.5\" transform=\"rotate(-20 29 39)\"/>"
+        "<circle cx=\"66\" cy=\"33\" r=\"5\"/><ellipse cx=\"82\" cy=\"54\" rx=\"5.5\" ry=\"7\"/>"
+        "<circle cx=\"17\" cy=\"59\" r=\"3.6\"/></g>",
+        fur.mark));
 }
 
 void StarPatch(svg::Doc& doc, const Fur& fur) {
     doc.Add(Fmt("<path d=\"%s\" fill=\"%s\"%s/>", svg::StarPath(50, 38, 9, 4.2f, 5).c_str(), fur.mark,
                 Line("#c77d00", 2.2f).c_str()));
 }
-
 
 std::string DrawCat(CatKind kind, Mood mood) {
     const Fur& fur = kFur[static_cast<int>(kind)];
@@ -160,11 +175,19 @@ std::string DrawCat(CatKind kind, Mood mood) {
     Ears(doc, fur, round);
     Head(doc, fur);
     switch (kind) {
-        case CatKind::Yellow: break;
-        case CatKind::Purple: Stripes(doc, fur); break;
-        case CatKind::Blue: break;
-        case CatKind::Green: Spots(doc, fur); break;
-        case CatKind::White: StarPatch(doc, fur); break;
+        case CatKind::Yellow:
+            break;
+        case CatKind::Purple:
+            Stripes(doc, fur);
+            break;
+        case CatKind::Blue:
+            break;
+        case CatKind::Green:
+            Spots(doc, fur);
+            break;
+        case CatKind::White:
+            StarPatch(doc, fur);
+            break;
     }
     Whiskers(doc, fur);
     Face(doc, fur, mood);
@@ -175,7 +198,11 @@ std::string DrawCat(CatKind kind, Mood mood) {
 
 }  // namespace
 
-std::string Cat(CatKind kind, bool smiling) { return DrawCat(kind, smiling ? Mood::Smile : Mood::Normal); }
-std::string CatSad(CatKind kind) { return DrawCat(kind, Mood::Sad); }
+std::string Cat(CatKind kind, bool smiling) {
+    return DrawCat(kind, smiling ? Mood::Smile : Mood::Normal);
+}
+std::string CatSad(CatKind kind) {
+    return DrawCat(kind, Mood::Sad);
+}
 
 }  // namespace wp::art
