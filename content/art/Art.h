@@ -103,7 +103,9 @@ std::string Avatar();
 std::string BoardTray();
 
 // Artworks drawn for the aspect (width / height) they are shown at, since a
-// square viewBox would be shrunk into a smaller square.
+// square viewBox would be shrunk into a smaller square. The ribbons, the
+// stage-clear banner and the title plaque are wide by nature: an aspect below 1
+// is drawn at 1.
 std::string ButtonPill(ButtonColour colour, float aspect, bool pressed);
 std::string ButtonPlay(float aspect, bool pressed);      // big green pill with a play mark
 std::string ButtonContinue(float aspect, bool pressed);  // big orange pill with a resume mark

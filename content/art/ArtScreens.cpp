@@ -20,9 +20,12 @@ std::string Wallpaper(float aspect, const char* top, const char* middle, const c
     const float w = 1080, h = 1080 / std::max(aspect, 0.1f);
     svg::Doc doc(w, h);
     doc.Def(svg::Linear("sky", 0, 0, 0, 100, {{0, top}, {55, middle}, {100, bottom}}));
-    doc.Def(svg::Radial("glow", 50, 30, 60, {{0, "#ffffff", 0.55f}, {100, "#ffffff", 0}}));
+    doc.Def(svg::Radial("glow", 50, 50, 50, {{0, "#ffffff", 0.55f}, {100, "#ffffff", 0}}));
     doc.Add(Fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" fill=\"url(#sky)\"/>", w, h));
-    doc.Add(Fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" fill=\"url(#glow)\"/>", w, h));
+    // The light falls from above; an ellipse rather than a full-screen layer keeps
+    // the rasterising cost down (every covered pixel costs, even a clear one).
+    doc.Add(Fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"url(#glow)\"/>", w / 2, h * 0.22f,
+                w * 0.62f, h * 0.26f));
     // Staggered rows; every other print turned the other way.
     const float step = 240;
     int row = 0;

@@ -45,7 +45,7 @@ PressedTone Press(const Tone& t) {
 // A pill in a (100 * aspect) x 100 box: a lip under the face; pressed, the face
 // sinks onto the lip and darkens. `icon` is drawn on the face.
 std::string Pill(const Tone& tone, float aspect, bool pressed, const std::string& icon = "") {
-    const float w = 100 * std::max(aspect, 1.0f);
+    const float w = 100 * std::max(aspect, 0.1f);
     svg::Doc doc(w, 100);
     const PressedTone p = pressed ? Press(tone) : PressedTone{tone.light, tone.base, tone.shade};
     doc.Def(svg::Linear("face", 0, 0, 0, 100, {{0, p.light}, {50, p.base}, {100, p.shade}}));
@@ -111,7 +111,7 @@ std::string Panel(float aspect) {
 }
 
 std::string Plate(float aspect) {
-    const float w = 100 * std::max(aspect, 1.0f);
+    const float w = 100 * std::max(aspect, 0.1f);
     svg::Doc doc(w, 100);
     doc.Def(svg::Linear("plate", 0, 0, 0, 100, {{0, "#f4e6ff"}, {100, "#ffffff"}}));
     doc.Add(Fmt("<rect x=\"4\" y=\"6\" width=\"%g\" height=\"88\" rx=\"44\" fill=\"url(#plate)\"%s/>", w - 8,
@@ -132,7 +132,7 @@ std::string Dimmer(float aspect) {
 
 std::string TimeBarFrame(float aspect) {
     // The fill sprite covers the inner track exactly when drawn on the same rect.
-    const float w = 100 * std::max(aspect, 1.0f);
+    const float w = 100 * std::max(aspect, 0.1f);
     svg::Doc doc(w, 100);
     doc.Def(svg::Linear("track", 0, 0, 0, 100, {{0, "#3d2a5c"}, {100, "#6b4f8f"}}));
     doc.Add(Fmt("<rect x=\"4\" y=\"4\" width=\"%g\" height=\"92\" rx=\"46\" fill=\"#fff5e6\"%s/>", w - 8,
@@ -146,7 +146,7 @@ std::string TimeBarFrame(float aspect) {
 }
 
 std::string TimeBarFill(float aspect) {
-    const float w = 100 * std::max(aspect, 1.0f);
+    const float w = 100 * std::max(aspect, 0.1f);
     svg::Doc doc(w, 100);
     doc.Def(svg::Linear("fill", 0, 0, 0, 100, {{0, "#c9f59a"}, {50, "#7fd957"}, {100, "#3fae46"}}));
     doc.Add(

@@ -161,6 +161,7 @@ TEST_F(ArtTest, ArtworksDrawnForAnotherAspectFillThatShape) {
         {"panel 0.6", art::Panel(0.6f), 60, 100},
         {"panel 1.7", art::Panel(1.7f), 170, 100},
         {"pill 4.5", art::ButtonPill(ButtonColour::Blue, 4.5f, true), 180, 40},
+        {"pill 0.8", art::ButtonPill(ButtonColour::Green, 0.8f, false), 80, 100},
         {"plate 5", art::Plate(5), 200, 40},
         {"time bar 9", art::TimeBarFrame(9), 180, 20},
         {"dimmer 9:19.5", art::Dimmer(9 / 19.5f), 90, 195},

@@ -3,9 +3,11 @@
 //
 //   artsheet OUT.png [--font FILE.ttf]
 //
-// The sheet shows the cats at 240 px and 60 px, every sprite at 120 px (the
-// longer side, for the non-square ones), and a mock of the game and home
-// screens assembled from the sprites. With a font, each sprite gets its name.
+// The sheet shows the cats at 240 px and 60 px, the detailed artworks at
+// 240 px, every sprite at 120 px (the longer side, for the non-square ones),
+// the banners with their words, and mocks of the game screen, the home screen
+// and the wheel panel assembled from the sprites. With a font, each sprite
+// gets its name.
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -50,14 +52,17 @@ class Sheet {
 
     // Draws a sprite at (x, y) scaled to w x h, on a light checker so edges show.
     void Draw(const Sprite& sprite, int x, int y, int w, int h, bool checker = true) {
+        const bool dark = sprite.name.rfind("particle_", 0) == 0;
         if (checker) {
             for (int cy = 0; cy < h; cy += 10)
                 for (int cx = 0; cx < w; cx += 10) {
                     SDL_Rect r{x + cx, y + cy, std::min(10, w - cx), std::min(10, h - cy)};
                     const bool odd = ((cx + cy) / 10) % 2;
+                    // White particles are tinted in play; judge them on a dark ground.
+                    const Uint8 a = dark ? 0x3a : 0xe8, b = dark ? 0x30 : 0xf6;
                     SDL_FillRect(surface, &r,
-                                 odd ? SDL_MapRGB(surface->format, 0xe8, 0xe4, 0xec)
-                                     : SDL_MapRGB(surface->format, 0xf6, 0xf4, 0xf8));
+                                 odd ? SDL_MapRGB(surface->format, a, a - 4, a + 4)
+                                     : SDL_MapRGB(surface->format, b, b - 2, b + 2));
                 }
         }
         Blit(sprite, x, y, w, h);
