@@ -47,13 +47,6 @@ bool WriteFully(int fd, const std::uint8_t* p, std::size_t n) {
     return true;
 }
 
-std::string ParentOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 }  // namespace
 
 PosixSaveFiles::PosixSaveFiles(std::string dataFolder, Sync sync)
@@ -121,12 +114,6 @@ FileWrite PosixSaveFiles::WriteAtomic(const std::string& path, std::span<const s
         FileWrite w{false, Reason(path)};
         ::unlink(temp.c_str());
         return w;
-    }
-    if (sync_ == Sync::Full) {
-        // Make the rename itself durable; the new content is already on disk,
-        // so a failure here is not worth failing the save for.
-        Fd dir(::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.fd >= 0) ::fsync(dir.fd);
     }
     return {true, {}};
 }
