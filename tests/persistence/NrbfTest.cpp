@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Mono, PeerFiles,
                                          PeerCase{"mono-other-module.nrbf", true, 100, 100, 42.5f},
                                          // members by name, extra ones (string, int, string array) skipped
                                          PeerCase{"mono-reordered-extra.nrbf", true, 100, 100, 42.5f},
+                                         // class record without member types, the float raw
+                                         PeerCase{"mono-untyped.nrbf", true, 100, 100, 42.5f},
                                          PeerCase{"mono-null-cells.nrbf", false, 0, 0, 0},
                                          PeerCase{"mono-other-class.nrbf", false, 0, 0, 0}));
 
@@ -211,6 +213,10 @@ std::vector<Damaged> DamagedCases() {
         {"root missing", valid(Bytes().Header(8).Library(2, "M"))},
         {"object id used twice", head().Class(1, 2).U8(9).I32(1).F32(1).IntArray(1, cells).U8(11).b},
         {"another class", head().Class(1, 2, "DataInfoV2").U8(9).I32(3).F32(1).IntArray(3, cells).U8(11).b},
+        {"untyped members of another class",
+         head().U8(3).I32(1).Str("Other").I32(1).Str("time").I32(2).F32(1).U8(11).b},
+        {"untyped DataInfo with a member it does not have",
+         head().U8(3).I32(1).Str("DataInfo").I32(1).Str("level").I32(2).I32(3).U8(11).b},
         {"unknown record type", head().U8(0x2a).U8(11).b},
         {"method call record", head().U8(21).I32(0).U8(11).b},
         {"null run past the array", head().U8(16).I32(4).I32(2).U8(13).U8(3).U8(11).b},

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "PersistenceSupport.h"
+#include "persistence/PersistenceSupport.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/PosixSaveFiles.h"
 
