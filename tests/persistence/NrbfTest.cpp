@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,8 +9,33 @@
 #include "PersistenceSupport.h"
 #include "persistence/Nrbf.h"
 
+// Counts what the reader asks the heap for, to hold it to the size of its input.
+namespace {
+thread_local bool counting = false;
+thread_local std::size_t counted = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (counting) counted += n;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
 namespace wp {
 namespace {
+
+std::size_t HeapBytesToRead(const std::vector<std::uint8_t>& bytes) {
+    counted = 0;
+    counting = true;
+    NrbfRead r = Nrbf::Read(bytes);
+    counting = false;
+    return counted;
+}
 
 using test::CycleBoard;
 using test::Fixture;
@@ -236,6 +263,19 @@ TEST(Nrbf, RefusesDamagedAndForeignStreams) {
         NrbfRead r = Nrbf::Read(c.bytes);
         EXPECT_FALSE(r.info) << c.what;
         EXPECT_FALSE(r.error.empty()) << c.what;
+    }
+}
+
+TEST(Nrbf, AsksTheHeapForNoMoreThanTheBytesJustify) {
+    // Lengths that claim gigabytes must not be believed: what the reader
+    // allocates stays within a small multiple of what it was given.
+    auto budget = [](std::size_t n) { return 4096 + 64 * n; };
+    for (const Damaged& c : DamagedCases()) EXPECT_LE(HeapBytesToRead(c.bytes), budget(c.bytes.size())) << c.what;
+    for (const char* f : {"mono-plain.nrbf", "mono-long.nrbf", "mono-reordered-extra.nrbf"}) {
+        auto bytes = ReadBytes(Fixture(f));
+        std::size_t used = HeapBytesToRead(bytes);
+        EXPECT_GT(used, 0u) << f;  // the count does see the reader
+        EXPECT_LE(used, budget(bytes.size())) << f;
     }
 }
 
