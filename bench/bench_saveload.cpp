@@ -63,7 +63,7 @@ void Save(benchmark::State& state, PosixSaveFiles::Sync sync) {
     SaveFiles::Install(nullptr);
 }
 
-// Temporary file, write, close, rename: the save without the syncs.
+// Temporary file, write, close, swap into place: the save without the sync.
 void BM_SaveNoSync(benchmark::State& state) {
     Save(state, PosixSaveFiles::Sync::None);
 }
