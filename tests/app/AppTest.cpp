@@ -174,6 +174,21 @@ TEST_F(AppTest, ScreenshotHasTheScreenSizeAndShowsSomething) {
     SDL_FreeSurface(s);
 }
 
+TEST_F(AppTest, SameSeedAndScriptGiveTheSamePicture) {
+    // The click throws particles, whose directions come from the seeded generator.
+    auto shoot = [&](const std::string& name, const std::string& seed) {
+        fs::path script = WriteScript(name + ".txt", "wait 0.3\nclick DemoButton\nwait 0.25\nscreenshot " +
+                                                         Path(name + ".png").string() + "\n");
+        Result r = Run({"--headless", "--seed", seed, "--screen", "270x480", "--script", script.string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return Slurp(Path(name + ".png"));
+    };
+    std::string first = shoot("first", "7"), second = shoot("second", "7"), other = shoot("other", "8");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other);
+}
+
 TEST_F(AppTest, PreferencesSurviveARestart) {
     Result set = Run({"--headless", "--script", WriteScript("set.txt", "pref set COIN 4321\n").string()});
     ASSERT_EQ(set.code, 0) << set.err;
