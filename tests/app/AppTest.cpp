@@ -76,6 +76,7 @@ int Lines(const std::string& s) {
 
 TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
     std::ofstream(Path("plain-file")) << "not a folder";
+    std::ofstream(Path("broken.json")) << "{\"config_key\": ";
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
         {"--screen", "12x"},
@@ -91,6 +92,7 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         {"--settings", (dir_ / "missing.json").string()},
         {"--screenshot", (dir_ / "no-such-folder" / "x.png").string()},
         {"--data-dir", (dir_ / "plain-file" / "data").string()},
+        {"--settings", (dir_ / "broken.json").string()},
     };
     for (const auto& args : cases) {
         Result r = Run(args);
