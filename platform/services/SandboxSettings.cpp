@@ -60,6 +60,7 @@ SandboxSettings ParseSandboxSettings(std::string_view text, std::string_view sou
     Read(games, "signIn", s.gameServices.signIn);
     Read(games, "answerFrames", s.gameServices.answerFrames);
     Read(games, "pictureFrames", s.gameServices.pictureFrames);
+    Read(games, "rivals", s.gameServices.rivals);
     return s;
 }
 
