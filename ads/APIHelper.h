@@ -2,11 +2,9 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "ads/AdsInfo.h"
 #include "engine/Behaviour.h"
@@ -36,6 +34,7 @@ public:
     std::string keyDescrypt;   // the configuration key; never logged
     int sdkVersion = 1;
     std::string baseAddress;   // scheme and host of the configuration service
+    std::string configResource{SaveFileString};  // name of the shipped copy
     HttpClient* http = nullptr;
     DeviceInfo* device = nullptr;
     Analytics* analytics = nullptr;
@@ -60,6 +59,7 @@ public:
     void DeleteAllPrefs();
 
     // The shipped copy, decoded and read; none when it is missing or does not decode.
+    // Start-up offline removes only U+0010; the fetch and the address remove U+0000-U+0010.
     std::optional<AdsInfo> ReadShippedCopy(bool removeAllControls);
 
     // Ad mediation and analytics
@@ -97,16 +97,14 @@ public:
     void LoadFBReward(const std::string& id);
     // End of ad mediation and analytics
 
+    // Step 4 of the address: Base64 text made safe for a query parameter.
+    static std::string EscapeURL(std::string_view text);
+
 private:
-    // Lines that outside threads hand to the main loop; the log is not thread-safe.
-    struct PendingLines {
-        std::mutex lock;
-        std::vector<std::pair<bool, std::string>> lines;  // (is error, text)
-        void Add(bool error, std::string text);
-        void Flush();
-    };
-    void ApplyRecord(std::optional<AdsInfo> record);
-    std::shared_ptr<PendingLines> pending_ = std::make_shared<PendingLines>();
+    struct Shared;  // what outside threads hand back to the main loop
+    std::optional<AdsInfo> DecodeRecord(const std::string& cipherText, bool removeAllControls, bool trimAfter);
+    std::string AdvertisingIdNow();
+    std::shared_ptr<Shared> shared_;
     bool isInstance_ = false;
 };
 
