@@ -17,8 +17,8 @@ std::function<void(A...)> AdmobManager::OnMain(void (AdmobManager::*handler)(A..
 }
 
 void AdmobManager::RunOnMain(MainThreadDispatcher::Action action) {
-    if (!MainThreadDispatcher::Exists()) return;  // shutting down
-    MainThreadDispatcher::Instance().Enqueue(std::move(action));
+    // Without a live dispatcher the run is shutting down; the event goes nowhere.
+    MainThreadDispatcher::EnqueueIfLive(std::move(action));
 }
 
 // Interstitial

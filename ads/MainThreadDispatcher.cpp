@@ -45,6 +45,14 @@ void MainThreadDispatcher::Enqueue(Action action) {
     });
 }
 
+bool MainThreadDispatcher::EnqueueIfLive(Action action) {
+    if (!Exists()) return false;
+    Push([a = std::move(action)](MainThreadDispatcher&) mutable {
+        if (a) a();
+    });
+    return true;
+}
+
 void MainThreadDispatcher::Enqueue(Routine routine) {
     Push([r = std::move(routine)](MainThreadDispatcher& d) mutable { d.StartRoutine(std::move(r)); });
 }

@@ -25,6 +25,10 @@ public:
     // not shared with other threads.
     void Enqueue(Routine routine);
 
+    // From any thread: enqueues when a dispatcher is live, else drops the
+    // action and says so (a package thread racing the shutdown).
+    static bool EnqueueIfLive(Action action);
+
     static bool Exists();
     // The live dispatcher; a scene without one is a broken set-up.
     static MainThreadDispatcher& Instance();
