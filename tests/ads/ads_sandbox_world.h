@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "ads/AdNetworks.h"
 #include "ads/AdmobManager.h"
 #include "ads/FacebookAdsManager.h"
 #include "ads/MainThreadDispatcher.h"
@@ -40,15 +41,12 @@ struct SandboxWorld {
     UnityAdsManager* unity;
 
     explicit SandboxWorld(const SandboxSettings& settings = QuickSandbox()) {
-        Element& root = engine.PersistentRoot();
-        dispatcher = &root.CreateChild("MainThreadDispatcher").AddComponent<MainThreadDispatcher>();
-        admob = &root.CreateChild("AdmobManager").AddComponent<AdmobManager>();
-        fb = &root.CreateChild("FacebookAdsManager").AddComponent<FacebookAdsManager>();
-        unity = &root.CreateChild("UnityAdsManager").AddComponent<UnityAdsManager>();
         sandbox = &SandboxAds::Install(engine, settings);
-        admob->package = &sandbox->Admob();
-        fb->package = &sandbox->Facebook();
-        unity->package = &sandbox->Unity();
+        auto n = AdNetworks::Create(engine.PersistentRoot(), sandbox->Admob(), sandbox->Facebook(), sandbox->Unity());
+        dispatcher = n.dispatcher;
+        admob = n.admob;
+        fb = n.facebook;
+        unity = n.unity;
         engine.Awaken();
     }
 
