@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/Element.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace wp {
@@ -9,7 +11,9 @@ namespace wp {
 void MainThreadDispatcher::Awake() {
     MainThreadDispatcher* none = nullptr;
     // A second dispatcher stays inert; the first one keeps the queue.
-    instance_.compare_exchange_strong(none, this);
+    if (!instance_.compare_exchange_strong(none, this)) return;
+    Element& persistent = engine().PersistentRoot();
+    if (&element() != &persistent && !element().IsChildOf(&persistent)) element().SetParent(&persistent);
 }
 
 void MainThreadDispatcher::OnDestroy() {

@@ -38,6 +38,13 @@ Routine Steps(std::vector<int>* out) {
     out->push_back(2);
 }
 
+TEST(DispatcherSetUp, TheLiveDispatcherMovesToThePersistentRoot) {
+    Engine engine;
+    auto& d = engine.ScreenRoot().CreateChild("Dispatcher").AddComponent<MainThreadDispatcher>();
+    engine.Awaken();
+    EXPECT_TRUE(d.element().IsChildOf(&engine.PersistentRoot())) << "it outlives screen changes";
+}
+
 TEST_F(Dispatcher, EnqueuedRoutineRunsItsFirstStepInTheDrain) {
     std::vector<int> steps;
     d->Enqueue(Steps(&steps));
@@ -48,9 +55,10 @@ TEST_F(Dispatcher, EnqueuedRoutineRunsItsFirstStepInTheDrain) {
 }
 
 TEST_F(Dispatcher, SecondDispatcherStaysInertAndTheLiveOnesEndClearsTheQueue) {
-    auto& second = engine.PersistentRoot().CreateChild("Dispatcher2").AddComponent<MainThreadDispatcher>();
+    auto& second = engine.ScreenRoot().CreateChild("Dispatcher2").AddComponent<MainThreadDispatcher>();
     engine.Awaken();
     EXPECT_EQ(&MainThreadDispatcher::Instance(), d);
+    EXPECT_TRUE(second.element().IsChildOf(&engine.ScreenRoot())) << "an inert one is left where it is";
     int ran = 0;
     second.Enqueue([&] { ++ran; });  // the queue is shared; only the live one drains it
     engine.DestroyNow(d->element());
