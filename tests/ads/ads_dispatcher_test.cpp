@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -92,16 +93,19 @@ TEST_F(Dispatcher, WorkerThreadsEnqueueWhileTheMainLoopDrains) {
                     ++total;
                 });
         });
-    int frames = 0;
-    while (total < kWorkers * kEach && frames < 100000) {
+    auto frame = [&] {
         inFrame = true;
         Frame();
         inFrame = false;
-        ++frames;
+    };
+    // Frames keep coming while the workers run, however slowly they are scheduled.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int frames = 1; total < kWorkers * kEach && std::chrono::steady_clock::now() < deadline; ++frames) {
+        frame();
         if (started == kWorkers && frames % 64 == 0) std::this_thread::yield();
     }
     for (auto& w : workers) w.join();
-    Frame();
+    frame();
     EXPECT_EQ(total, kWorkers * kEach);
     EXPECT_EQ(offMain, 0);
     EXPECT_EQ(outsideFrame, 0);

@@ -57,10 +57,17 @@ struct SandboxWorld {
     // Frames until the condition holds, giving the network thread time to
     // deliver; false after `maxFrames`.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
+        // Waiting for the network thread costs no frames, so a slow machine
+        // sees the same game clock as a fast one.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline;) {
             if (done()) return true;
-            if (!sandbox->NetworkThreadIdle()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!sandbox->NetworkThreadIdle()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
             engine.Frame(kFrame);
+            ++i;
         }
         return done();
     }
