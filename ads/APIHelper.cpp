@@ -22,7 +22,7 @@ namespace wp {
 struct APIHelper::Shared {
     std::mutex lock;
     std::vector<std::pair<LogLevel, std::string>> lines;
-    bool firebaseReady = false;
+    bool analyticsReady = false;
 
     void Add(LogLevel level, std::string line) {
         std::lock_guard<std::mutex> g(lock);
@@ -35,7 +35,9 @@ namespace {
 constexpr std::string_view kFetchFailed = "load data from server faild with error: ";
 constexpr std::string_view kFirebaseFailed = "Could not resolve all Firebase dependencies: ";
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 std::string Trim(std::string_view s) {
     while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
@@ -57,7 +59,8 @@ std::string RemoveControls(std::string_view s, bool all) {
 }
 
 // Fixed slices of the OS description; a text too short gives what there is.
-std::string SliceAfter(const std::string& text, std::string_view marker, std::size_t skip, std::size_t count) {
+std::string SliceAfter(const std::string& text, std::string_view marker, std::size_t skip,
+                       std::size_t count) {
     std::size_t at = text.find(marker);
     if (at == std::string::npos) return {};
     std::size_t from = at + skip;
@@ -72,8 +75,11 @@ struct AdIdSlot {
 
 }  // namespace
 
+APIHelper::APIHelper() : shared_(std::make_shared<Shared>()) {}
+
+APIHelper::~APIHelper() = default;
+
 void APIHelper::Awake() {
-    shared_ = std::make_shared<Shared>();
     if (device) device->LockPortrait();
     if (Instance == nullptr) {
         Instance = this;
@@ -104,7 +110,7 @@ void APIHelper::Update() {
     {
         std::lock_guard<std::mutex> g(shared_->lock);
         lines.swap(shared_->lines);
-        ready = shared_->firebaseReady;
+        ready = shared_->analyticsReady;
     }
     for (auto& [level, text] : lines) level == LogLevel::Error ? Log::Error(text) : Log::Info(text);
     if (ready) isfirebaseDependencyAvailable = true;
@@ -120,7 +126,7 @@ void APIHelper::InitFirebase() {
     isfirebaseDependencyAvailable = false;
     {
         std::lock_guard<std::mutex> g(shared_->lock);
-        shared_->firebaseReady = false;
+        shared_->analyticsReady = false;
     }
     if (!analytics) return;
     analytics->CheckDependencies([shared = shared_](int status, const std::string& statusName) {
@@ -129,7 +135,7 @@ void APIHelper::InitFirebase() {
             return;
         }
         std::lock_guard<std::mutex> g(shared->lock);
-        shared->firebaseReady = true;
+        shared->analyticsReady = true;
     });
 }
 
@@ -146,9 +152,7 @@ Routine APIHelper::RequestData(bool isEditorLoad) {
         record = DecodeRecord(request->Body(), true, true);
     } else {
         Log::Info(std::string(kFetchFailed) + error);
-        auto text = resources ? resources->LoadText(configResource) : std::nullopt;
-        if (!text) Log::Error("the shipped configuration copy is missing");
-        else record = DecodeRecord(Trim(*text), true, false);
+        record = ReadShippedCopy(true);
     }
     if (!record) co_return;
     apiInfor = std::move(record);
@@ -177,7 +181,9 @@ std::optional<AdsInfo> APIHelper::ReadShippedCopy(bool removeAllControls) {
     return DecodeRecord(Trim(*text), removeAllControls, false);
 }
 
-void APIHelper::ParseAPI() { StartRoutine(RequestData(true)); }
+void APIHelper::ParseAPI() {
+    StartRoutine(RequestData(true));
+}
 
 std::string APIHelper::AdvertisingIdNow() {
     auto slot = std::make_shared<AdIdSlot>();
@@ -240,12 +246,20 @@ std::string APIHelper::EscapeURL(std::string_view text) {
     return out;
 }
 
-void APIHelper::GetString() { Log::Info(GetAPILink(true)); }
+void APIHelper::GetString() {
+    Log::Info(GetAPILink(true));
+}
 
-int APIHelper::GetSDKInt() { return device ? device->ApiLevel() : 0; }
+int APIHelper::GetSDKInt() {
+    return device ? device->ApiLevel() : 0;
+}
 
-void APIHelper::Set1kCoin() { PreferenceStore::SetInt("coins", 1000); }
+void APIHelper::Set1kCoin() {
+    PreferenceStore::SetInt("coins", 1000);
+}
 
-void APIHelper::DeleteAllPrefs() { PreferenceStore::DeleteAll(); }
+void APIHelper::DeleteAllPrefs() {
+    PreferenceStore::DeleteAll();
+}
 
 }  // namespace wp

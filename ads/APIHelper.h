@@ -26,14 +26,14 @@ class TextResources;
 // It also pumps the HTTP client once a frame, so routines waiting on a request
 // (its own and the cross promotion's) resume on the main loop.
 class APIHelper : public Behaviour {
-public:
+  public:
     static inline APIHelper* Instance = nullptr;
     static constexpr std::string_view SaveFileString = "GameInfo";
 
     // Settings and services, wired by the content builder before Awake.
-    std::string keyDescrypt;   // the configuration key; never logged
+    std::string keyDescrypt;  // the configuration key; never logged
     int sdkVersion = 1;
-    std::string baseAddress;   // scheme and host of the configuration service
+    std::string baseAddress;                     // scheme and host of the configuration service
     std::string configResource{SaveFileString};  // name of the shipped copy
     HttpClient* http = nullptr;
     DeviceInfo* device = nullptr;
@@ -43,6 +43,8 @@ public:
     std::optional<AdsInfo> apiInfor;
     std::atomic<bool> isfirebaseDependencyAvailable{false};
 
+    APIHelper();
+    ~APIHelper() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -100,9 +102,10 @@ public:
     // Step 4 of the address: Base64 text made safe for a query parameter.
     static std::string EscapeURL(std::string_view text);
 
-private:
+  private:
     struct Shared;  // what outside threads hand back to the main loop
-    std::optional<AdsInfo> DecodeRecord(const std::string& cipherText, bool removeAllControls, bool trimAfter);
+    std::optional<AdsInfo> DecodeRecord(const std::string& cipherText, bool removeAllControls,
+                                        bool trimAfter);
     std::string AdvertisingIdNow();
     std::shared_ptr<Shared> shared_;
     bool isInstance_ = false;

@@ -9,7 +9,7 @@ namespace wp {
 // The analytics package: a dependency check that must succeed before events
 // count, and named events without parameters.
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     // Status 0 means usable; the callback may run on any thread.
     using CheckCallback = std::function<void(int status, const std::string& statusName)>;

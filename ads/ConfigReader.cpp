@@ -36,22 +36,29 @@ std::vector<T> List(const json& obj, const char* name, F read) {
     return out;
 }
 
-ContentAds ReadContentAds(const json& j) { return {Text(j, "network_type"), Text(j, "id")}; }
+ContentAds ReadContentAds(const json& j) {
+    return {Text(j, "network_type"), Text(j, "id")};
+}
 
 PromotionContent ReadPromotionContent(const json& j) {
-    return {Text(j, "link"), Text(j, "title"), Text(j, "icon"), Text(j, "package_name"), Text(j, "rate"),
-            Text(j, "install")};
+    return {Text(j, "link"),         Text(j, "title"), Text(j, "icon"),
+            Text(j, "package_name"), Text(j, "rate"),  Text(j, "install")};
 }
 
 void Flatten(const json& obj, const std::string& prefix, std::map<std::string, std::string>& out) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
         const json& v = it.value();
-        if (v.is_object()) Flatten(v, key, out);
-        else if (v.is_string()) out[key] = v.get<std::string>();
-        else if (v.is_number_integer()) out[key] = std::to_string(v.get<long long>());
-        else if (v.is_boolean()) out[key] = v.get<bool>() ? "true" : "false";
-        else if (!v.is_null()) out[key] = v.dump();
+        if (v.is_object())
+            Flatten(v, key, out);
+        else if (v.is_string())
+            out[key] = v.get<std::string>();
+        else if (v.is_number_integer())
+            out[key] = std::to_string(v.get<long long>());
+        else if (v.is_boolean())
+            out[key] = v.get<bool>() ? "true" : "false";
+        else if (!v.is_null())
+            out[key] = v.dump();
     }
 }
 

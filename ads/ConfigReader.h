@@ -14,7 +14,7 @@ namespace wp {
 // cipher's zero fill leaves behind); a missing or mistyped member reads empty;
 // a text that is not a JSON object gives none.
 class ConfigReader {
-public:
+  public:
     static std::optional<AdsInfo> ReadAdsInfo(std::string_view text);
     static std::optional<CrossPromotion> ReadCrossPromotion(std::string_view text);
     // A settings object, flattened: nested members as "outer.inner", scalars as text.

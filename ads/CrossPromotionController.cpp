@@ -30,11 +30,15 @@ void CrossPromotionController::OnDestroy() {
 }
 
 void CrossPromotionController::Start() {
-    if (device && device->HasNetworkRoute()) StartRoutine(RequestCrossPromotion());
-    else isCrossPromotionReady = false;
+    if (device && device->HasNetworkRoute())
+        StartRoutine(RequestCrossPromotion());
+    else
+        isCrossPromotionReady = false;
 }
 
-void CrossPromotionController::Request() { StartRoutine(RequestCrossPromotion()); }
+void CrossPromotionController::Request() {
+    StartRoutine(RequestCrossPromotion());
+}
 
 Routine CrossPromotionController::RequestCrossPromotion() {
     isCrossPromotionReady = false;

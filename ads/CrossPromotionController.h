@@ -14,7 +14,7 @@ class HttpClient;
 // Fetches the list of our other apps from the configuration service at start.
 // Nothing shows it yet; the list is logged and kept.
 class CrossPromotionController : public Behaviour {
-public:
+  public:
     static inline CrossPromotionController* Instance = nullptr;
 
     // Wired by the content builder.

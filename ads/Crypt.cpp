@@ -12,10 +12,14 @@ constexpr std::size_t kBlock = 16;
 
 const EVP_CIPHER* CipherFor(std::size_t keyBytes) {
     switch (keyBytes) {
-        case 16: return EVP_aes_128_ecb();
-        case 24: return EVP_aes_192_ecb();
-        case 32: return EVP_aes_256_ecb();
-        default: return nullptr;
+        case 16:
+            return EVP_aes_128_ecb();
+        case 24:
+            return EVP_aes_192_ecb();
+        case 32:
+            return EVP_aes_256_ecb();
+        default:
+            return nullptr;
     }
 }
 
@@ -34,15 +38,18 @@ bool RunCipher(const EVP_CIPHER* cipher, std::string_view key, std::string_view 
     out.resize(in.size() + kBlock);
     int written = 0, tail = 0;
     auto* o = reinterpret_cast<unsigned char*>(out.data());
-    if (!in.empty() && EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(in.data()),
-                                        static_cast<int>(in.size())) != 1)
+    if (!in.empty() &&
+        EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(in.data()),
+                         static_cast<int>(in.size())) != 1)
         return false;
     if (EVP_CipherFinal_ex(ctx.get(), o + written, &tail) != 1) return false;
     out.resize(static_cast<std::size_t>(written + tail));
     return true;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
@@ -55,10 +62,17 @@ std::size_t Utf8Sequence(std::string_view s, std::size_t i) {
     if (c < 0x80) return 1;
     std::size_t n;
     unsigned cp;
-    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+    } else
+        return 0;
     if (i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         if ((b(i + k) & 0xC0) != 0x80) return 0;
@@ -75,8 +89,9 @@ std::size_t Utf8Sequence(std::string_view s, std::size_t i) {
 std::string Crypt::Base64Encode(std::string_view bytes) {
     if (bytes.empty()) return {};
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -95,8 +110,9 @@ bool Crypt::Base64Decode(std::string_view text, std::string& bytes) {
     for (std::size_t i = 0; i + fill < clean.size(); ++i)
         if (!IsBase64Char(clean[i])) return false;
     bytes.resize(clean.size() / 4 * 3);
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                            reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+    int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
     if (n < 0) return false;
     bytes.resize(static_cast<std::size_t>(n) - fill);
     return true;
@@ -142,10 +158,14 @@ CryptResult Crypt::Decrypt(std::string_view cipherText, std::string_view key) {
 
 std::string_view ToString(CryptError e) {
     switch (e) {
-        case CryptError::None: return "no error";
-        case CryptError::BadBase64: return "not valid Base64";
-        case CryptError::PartialBlock: return "cipher bytes are not whole 16-byte blocks";
-        case CryptError::BadKeyLength: return "key is not 16, 24 or 32 bytes";
+        case CryptError::None:
+            return "no error";
+        case CryptError::BadBase64:
+            return "not valid Base64";
+        case CryptError::PartialBlock:
+            return "cipher bytes are not whole 16-byte blocks";
+        case CryptError::BadKeyLength:
+            return "key is not 16, 24 or 32 bytes";
     }
     return "unknown";
 }

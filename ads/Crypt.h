@@ -17,7 +17,7 @@ struct CryptResult {
 // UTF-8 bytes (16, 24 or 32 of them), zero fill, Base64 on one line. Every
 // detail is wire format, so none of it may change on our side alone.
 class Crypt {
-public:
+  public:
     static CryptResult Encrypt(std::string_view plainText, std::string_view key);
     // The fill comes back as trailing U+0000 characters; callers strip them.
     static CryptResult Decrypt(std::string_view cipherText, std::string_view key);

@@ -7,7 +7,7 @@ namespace wp {
 
 // One GET in flight. Owned by whoever asked for it; dropping it cancels it.
 class HttpRequest {
-public:
+  public:
     virtual ~HttpRequest() = default;
     virtual bool Done() const = 0;
     // Empty on success; otherwise what went wrong (transport error or the
@@ -18,7 +18,7 @@ public:
 
 // Asynchronous HTTP GET, advanced by Poll() once a frame on the main loop.
 class HttpClient {
-public:
+  public:
     virtual ~HttpClient() = default;
     virtual std::unique_ptr<HttpRequest> Get(const std::string& url) = 0;
     virtual void Poll() = 0;

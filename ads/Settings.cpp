@@ -23,7 +23,9 @@ std::optional<Settings> Settings::FromText(std::string_view text) {
     return s;
 }
 
-bool Settings::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Settings::Has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::string Settings::Get(std::string_view key, std::string_view fallback) const {
     auto it = values_.find(key);

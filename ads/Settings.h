@@ -10,7 +10,7 @@ namespace wp {
 // The game's settings file (assets/settings.json): what is a setting rather
 // than code. Nested members are reached as "outer.inner".
 class Settings {
-public:
+  public:
     static std::optional<Settings> Load(const std::string& path);
     static std::optional<Settings> FromText(std::string_view text);
 
@@ -18,7 +18,7 @@ public:
     std::string Get(std::string_view key, std::string_view fallback = {}) const;
     int GetInt(std::string_view key, int fallback) const;
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 

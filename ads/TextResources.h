@@ -8,7 +8,7 @@ namespace wp {
 
 // Text resources packaged with the game, by name.
 class TextResources {
-public:
+  public:
     virtual ~TextResources() = default;
     virtual std::optional<std::string> LoadText(std::string_view name) = 0;
 };

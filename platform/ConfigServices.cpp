@@ -6,7 +6,8 @@
 namespace wp {
 
 ConfigServices::ConfigServices(Options options)
-    : device(DesktopDeviceInfo::Options{options.packageName, options.version, options.dataDir, options.route}),
+    : device(
+          DesktopDeviceInfo::Options{options.packageName, options.version, options.dataDir, options.route}),
       analytics(LocalAnalytics::Options{options.dataDir / "analytics.jsonl"}),
       resources(options.assetDir),
       options_(std::move(options)) {}

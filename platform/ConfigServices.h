@@ -18,7 +18,7 @@ class CrossPromotionController;
 // fills Options from assets/settings.json: config_key, config_base_address,
 // config_resource, sdk_version, package_name, version, network_route.
 class ConfigServices {
-public:
+  public:
     struct Options {
         std::string key;  // the configuration key: handed on, never logged
         std::string baseAddress;
@@ -40,7 +40,7 @@ public:
     LocalAnalytics analytics;
     FolderResources resources;
 
-private:
+  private:
     Options options_;
 };
 

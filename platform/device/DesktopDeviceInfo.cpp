@@ -48,8 +48,9 @@ std::string RandomIdentifier() {
     b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);  // version 4
     b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
     char out[37];
-    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
-                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                  b[14], b[15]);
     return out;
 }
 
@@ -74,8 +75,10 @@ std::string DesktopDeviceInfo::OperatingSystem() {
     utsname u = Uname();
     std::string release = u.release;
     std::string head = NumericHead(release);
-    std::string build = release.size() > head.size() + 1 ? release.substr(head.size() + 1) : std::string(u.machine);
-    return std::string(u.sysname) + " OS " + head + " / API-" + std::to_string(ApiLevel()) + " (" + build + ")";
+    std::string build =
+        release.size() > head.size() + 1 ? release.substr(head.size() + 1) : std::string(u.machine);
+    return std::string(u.sysname) + " OS " + head + " / API-" + std::to_string(ApiLevel()) + " (" + build +
+           ")";
 }
 
 std::string DesktopDeviceInfo::DeviceName() {
@@ -99,9 +102,12 @@ int DesktopDeviceInfo::ApiLevel() {
 
 bool DesktopDeviceInfo::HasNetworkRoute() {
     switch (options_.route) {
-        case NetworkRoute::Online: return true;
-        case NetworkRoute::Offline: return false;
-        case NetworkRoute::Auto: break;
+        case NetworkRoute::Online:
+            return true;
+        case NetworkRoute::Offline:
+            return false;
+        case NetworkRoute::Auto:
+            break;
     }
     return InterfacesHaveRoute();
 }

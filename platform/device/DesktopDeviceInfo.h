@@ -20,7 +20,7 @@ NetworkRoute ParseNetworkRoute(std::string_view text);  // "online", "offline", 
 // value made once per install and kept in the data folder; like a phone's, it
 // arrives from another thread a moment after it is asked for.
 class DesktopDeviceInfo : public DeviceInfo {
-public:
+  public:
     struct Options {
         std::string packageName;
         std::string version;
@@ -43,7 +43,7 @@ public:
     // Whether any interface other than loopback is up with an address.
     static bool InterfacesHaveRoute();
 
-private:
+  private:
     std::string LoadOrCreateAdvertisingId();
     Options options_;
     std::mutex idLock_;

@@ -8,11 +8,11 @@ namespace wp {
 
 // Packaged text resources: files of the asset folder, by name.
 class FolderResources : public TextResources {
-public:
+  public:
     explicit FolderResources(std::filesystem::path folder) : folder_(std::move(folder)) {}
     std::optional<std::string> LoadText(std::string_view name) override;
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 

@@ -15,7 +15,7 @@ void GlobalInitOnce() {
 }  // namespace
 
 class CurlHttpClient::Request : public HttpRequest {
-public:
+  public:
     Request(CurlHttpClient* client, const std::string& url)
         : client_(client), easy_(curl_easy_init()), maxBody_(client->options_.maxBodyBytes) {
         if (!easy_) {
@@ -78,7 +78,7 @@ public:
         if (!done_) Fail("request cancelled");
     }
 
-private:
+  private:
     void Fail(std::string error) {
         error_ = std::move(error);
         body_.clear();
@@ -153,6 +153,8 @@ void CurlHttpClient::Poll() {
     }
 }
 
-void CurlHttpClient::Forget(Request* r) { active_.erase(std::remove(active_.begin(), active_.end(), r), active_.end()); }
+void CurlHttpClient::Forget(Request* r) {
+    active_.erase(std::remove(active_.begin(), active_.end(), r), active_.end());
+}
 
 }  // namespace wp

@@ -12,7 +12,7 @@ namespace wp {
 // HTTP GET over libcurl's multi interface: no threads; Poll() does a bounded
 // slice of work and finishes whatever completed.
 class CurlHttpClient : public HttpClient {
-public:
+  public:
     struct Options {
         long connectTimeoutMs = 5000;
         long totalTimeoutMs = 10000;
@@ -30,7 +30,7 @@ public:
 
     class Request;
 
-private:
+  private:
     friend class Request;
     void Forget(Request* r);
     Options options_;

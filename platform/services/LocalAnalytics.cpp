@@ -32,16 +32,8 @@ LocalAnalytics::~LocalAnalytics() {
 }
 
 std::string LocalAnalytics::StatusName(int status) {
-    switch (status) {
-        case 0: return "Available";
-        case 1: return "UnavailableDisabled";
-        case 2: return "UnavailableInvalid";
-        case 3: return "UnavailableMissing";
-        case 4: return "UnavailablePermission";
-        case 5: return "UnavailableUpdating";
-        case 6: return "UnavailableUpdaterequired";
-        default: return "UnavailableOther";
-    }
+    static const char* names[] = {"Available", "Disabled", "Invalid", "Missing", "NoPermission", "Updating"};
+    return status >= 0 && status < 6 ? names[status] : "Other";
 }
 
 void LocalAnalytics::CheckDependencies(CheckCallback done) {

@@ -13,7 +13,7 @@ namespace wp {
 // Analytics on this machine: the dependency check answers from a worker
 // thread, as the phone package does; events are appended to a JSON Lines file.
 class LocalAnalytics : public Analytics {
-public:
+  public:
     struct Options {
         std::filesystem::path file;  // analytics.jsonl in the data folder
         int checkStatus = 0;         // what the dependency check reports; 0 is usable
@@ -27,7 +27,7 @@ public:
 
     static std::string StatusName(int status);
 
-private:
+  private:
     Options options_;
     std::thread checker_;
     std::ofstream out_;

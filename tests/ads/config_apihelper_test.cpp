@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ads/APIHelper.h"
 #include <fstream>
 #include <set>
 
+#include "ads/APIHelper.h"
 #include "ads/ConfigReader.h"
 #include "ads/Settings.h"
 #include "ads/config_fixture.h"
@@ -40,7 +40,8 @@ TEST_F(Config, GoodAnswerIsReadInOrderAndTheServiceSeesTheQuery) {
     ASSERT_TRUE(RunUntil([&] { return api.apiInfor.has_value(); }));
 
     EXPECT_EQ(api.apiInfor->app_info.app_id, "served-app-7");
-    EXPECT_EQ(Ids(api.apiInfor->network.banner), (std::vector<std::string>{"facebook:fb-banner", "admob:am-banner"}));
+    EXPECT_EQ(Ids(api.apiInfor->network.banner),
+              (std::vector<std::string>{"facebook:fb-banner", "admob:am-banner"}));
     EXPECT_EQ(Ids(api.apiInfor->network.fullscreen), (std::vector<std::string>{"admob:am-full"}));
     EXPECT_EQ(Ids(api.apiInfor->network.reward),
               (std::vector<std::string>{"unity:unity-game", "Admob:inert-entry", "facebook:fb-reward"}));
@@ -160,8 +161,8 @@ TEST_F(Config, QueryRowsInOrder) {
     const Case cases[] = {
         {"Android OS 8.0.0 / API-26 (OPR6)", "8.0.0", "26"},
         {"Android OS 10 / API-29 (QP1A)", "10 / ", "29"},
-        {"Plain", "", ""},          // too short for either slice
-        {"OS 1-", "1-", ""},       // what there is
+        {"Plain", "", ""},    // too short for either slice
+        {"OS 1-", "1-", ""},  // what there is
     };
     APIHelper& api = MakeFront("http://config.test");
     device.name = "Tom & Jerry=1";
@@ -248,7 +249,7 @@ TEST_F(Config, AnalyticsCheckFromAnotherThread) {
     analytics.status = 3;
     APIHelper& bad = MakeFront("http://127.0.0.1:9");
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Could not resolve all Firebase dependencies: "); }));
-    EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: UnavailableMissing"));
+    EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: Missing"));
     EXPECT_FALSE(bad.isfirebaseDependencyAvailable);
 }
 

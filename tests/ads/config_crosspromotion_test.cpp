@@ -7,7 +7,7 @@ namespace wp::test {
 namespace {
 
 class CrossPromo : public ConfigTest {
-protected:
+  protected:
     CrossPromotionController& MakeController() {
         Element& e = engine->ScreenRoot().CreateChild("CrossPromotion");
         auto& c = e.AddComponent<CrossPromotionController>();

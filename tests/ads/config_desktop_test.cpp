@@ -30,9 +30,10 @@ TEST_P(DesktopConfig, ShippedSettingsAndCopyWorkWithTheService) {
                               src / "tools" / "config-service" / "apps.json"));
 
     auto data = std::filesystem::temp_directory_path() / ("desktop_config_" + std::to_string(::getpid()));
-    ConfigServices services({settings->Get("config_key"), service.BaseAddress(), settings->Get("config_resource"),
-                             settings->GetInt("sdk_version", 1), settings->Get("package_name"),
-                             settings->Get("version"), GetParam(), data, src / "assets"});
+    ConfigServices services({settings->Get("config_key"), service.BaseAddress(),
+                             settings->Get("config_resource"), settings->GetInt("sdk_version", 1),
+                             settings->Get("package_name"), settings->Get("version"), GetParam(), data,
+                             src / "assets"});
     CaptureSink log;
     {
         Engine engine;
@@ -45,7 +46,8 @@ TEST_P(DesktopConfig, ShippedSettingsAndCopyWorkWithTheService) {
         bool online = GetParam() == NetworkRoute::Online;
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         auto settled = [&] {
-            return api.apiInfor && api.isfirebaseDependencyAvailable && (!online || promo.IsCrossPromotionReady());
+            return api.apiInfor && api.isfirebaseDependencyAvailable &&
+                   (!online || promo.IsCrossPromotionReady());
         };
         while (!settled() && std::chrono::steady_clock::now() < until) {
             engine.Frame(1.0f / 60);
@@ -66,8 +68,11 @@ TEST_P(DesktopConfig, ShippedSettingsAndCopyWorkWithTheService) {
     std::filesystem::remove_all(data);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, DesktopConfig, ::testing::Values(NetworkRoute::Online, NetworkRoute::Offline),
-                         [](const auto& info) { return info.param == NetworkRoute::Online ? "Online" : "Offline"; });
+INSTANTIATE_TEST_SUITE_P(Routes, DesktopConfig,
+                         ::testing::Values(NetworkRoute::Online, NetworkRoute::Offline),
+                         [](const auto& info) {
+                             return info.param == NetworkRoute::Online ? "Online" : "Offline";
+                         });
 
 }  // namespace
 }  // namespace wp

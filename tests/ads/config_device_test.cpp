@@ -13,7 +13,7 @@ namespace wp {
 namespace {
 
 class DesktopDevice : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("device_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);

@@ -28,7 +28,7 @@ inline const std::string kTestKey = "test-key-0123456789abcdefghijklm";  // 32 b
 // A phone whose every answer the test sets. The advertising identifier is
 // delivered at once, never, or when the test says so.
 class FakeDevice : public DeviceInfo {
-public:
+  public:
     enum class IdDelivery { Immediately, Never, Later };
     std::string packageName = "com.whiskerpop.game", version = "1.4.2";
     std::string os = "Android OS 8.0.0 / API-26 (OPR6)";
@@ -48,13 +48,15 @@ public:
     int ApiLevel() override { return 26; }
     void RequestAdvertisingId(AdvertisingIdCallback cb) override {
         ++idRequests;
-        if (delivery == IdDelivery::Immediately) cb(advertisingId, true, "");
-        else if (delivery == IdDelivery::Later) held.push_back(std::move(cb));
+        if (delivery == IdDelivery::Immediately)
+            cb(advertisingId, true, "");
+        else if (delivery == IdDelivery::Later)
+            held.push_back(std::move(cb));
     }
 };
 
 class MapResources : public TextResources {
-public:
+  public:
     std::map<std::string, std::string, std::less<>> texts;
     std::optional<std::string> LoadText(std::string_view name) override {
         auto it = texts.find(name);
@@ -65,7 +67,7 @@ public:
 
 // Answers the dependency check on a thread of its own, as the real package may.
 class ThreadedAnalytics : public Analytics {
-public:
+  public:
     int status = 0;
     std::vector<std::string> events;
     ~ThreadedAnalytics() override {
@@ -73,7 +75,8 @@ public:
     }
     void CheckDependencies(CheckCallback done) override {
         if (worker.joinable()) worker.join();
-        worker = std::thread([s = status, cb = std::move(done)] { cb(s, s == 0 ? "Available" : "UnavailableMissing"); });
+        worker = std::thread(
+            [s = status, cb = std::move(done)] { cb(s, s == 0 ? "Available" : "Missing"); });
     }
     void LogEvent(std::string_view name) override { events.emplace_back(name); }
     std::thread worker;
@@ -96,7 +99,7 @@ inline std::filesystem::path AppsFile() {
 // One engine with the front in its persistent root, a real HTTP client and,
 // when a test asks, the real configuration service on 127.0.0.1.
 class ConfigTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PreferenceStore::DeleteAll();
         resources.texts["GameInfo"] = Crypt::Encrypt(kShippedPlain, kTestKey).text + "\r\n";

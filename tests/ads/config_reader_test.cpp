@@ -7,9 +7,9 @@ namespace wp {
 namespace {
 
 TEST(ConfigReader, MissingAndMistypedMembersReadEmpty) {
-    auto info = ConfigReader::ReadAdsInfo(
-        R"({"app_info":{"app_id":42,"app_name":"Cats"},"network":{"banner":"none",)"
-        R"("reward":[{"network_type":"unity"},{"id":"x"},7]}})");
+    auto info =
+        ConfigReader::ReadAdsInfo(R"({"app_info":{"app_id":42,"app_name":"Cats"},"network":{"banner":"none",)"
+                                  R"("reward":[{"network_type":"unity"},{"id":"x"},7]}})");
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->status, "");
     EXPECT_EQ(info->app_info.app_id, "");
@@ -53,7 +53,8 @@ TEST(ConfigReader, CrossPromotionList) {
 }
 
 TEST(Settings, NestedMembersNumbersAndFallbacks) {
-    auto s = Settings::FromText(R"({"config_key":"k","sdk_version":3,"sandbox":{"network_route":"offline","on":true}})");
+    auto s = Settings::FromText(
+        R"({"config_key":"k","sdk_version":3,"sandbox":{"network_route":"offline","on":true}})");
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->Get("config_key"), "k");
     EXPECT_EQ(s->GetInt("sdk_version", 1), 3);

@@ -1,3 +1,5 @@
+#include "ads/Crypt.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,8 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "ads/Crypt.h"
-
 namespace wp {
 namespace {
 
@@ -16,7 +16,8 @@ const std::string kKey = "0123456789abcdef";
 
 std::string FromHex(std::string_view hex) {
     std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
@@ -83,7 +84,8 @@ TEST(Crypt, TrailingZerosInThePlainTextLookLikeFill) {
 
 TEST(Crypt, WhiteSpaceAndLineBreaksInBase64AreSkipped) {
     std::string text = Crypt::Encrypt("a configuration longer than one block", kKey).text;
-    std::string split = " \t" + text.substr(0, 20) + "\r\n" + text.substr(20, 10) + "\n" + text.substr(30) + "\n ";
+    std::string split =
+        " \t" + text.substr(0, 20) + "\r\n" + text.substr(20, 10) + "\n" + text.substr(30) + "\n ";
     EXPECT_EQ(Crypt::Decrypt(split, kKey).text, Crypt::Decrypt(text, kKey).text);
 }
 
@@ -107,11 +109,11 @@ TEST(Crypt, ErrorsForBadBase64PartialBlocksAndKeyLength) {
     };
     std::string good = Crypt::Encrypt("x", kKey).text;
     const Case cases[] = {
-        {"abc", kKey, CryptError::BadBase64},                      // not a multiple of four
-        {"ab!d", kKey, CryptError::BadBase64},                     // outside the alphabet
-        {"a=bc", kKey, CryptError::BadBase64},                     // fill in the middle
+        {"abc", kKey, CryptError::BadBase64},   // not a multiple of four
+        {"ab!d", kKey, CryptError::BadBase64},  // outside the alphabet
+        {"a=bc", kKey, CryptError::BadBase64},  // fill in the middle
         {"====", kKey, CryptError::BadBase64},
-        {"-_AB", kKey, CryptError::BadBase64},                     // URL-safe alphabet is not ours
+        {"-_AB", kKey, CryptError::BadBase64},  // URL-safe alphabet is not ours
         {Crypt::Base64Encode("ten bytes!"), kKey, CryptError::PartialBlock},
         {Crypt::Base64Encode(std::string(17, 'x')), kKey, CryptError::PartialBlock},
         {good, "short key", CryptError::BadKeyLength},
@@ -128,14 +130,17 @@ TEST(Crypt, ErrorsForBadBase64PartialBlocksAndKeyLength) {
 }
 
 TEST(Crypt, BrokenUtf8InThePlainBytesBecomesReplacementCharacters) {
-    EXPECT_EQ(Crypt::Utf8Text("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Crypt::Utf8Text("a\xFF"
+                              "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(Crypt::Utf8Text("\xC3"), "\xEF\xBF\xBD");
     EXPECT_EQ(Crypt::Utf8Text("\xE2\x82\xAC"), "\xE2\x82\xAC");
 }
 
 // The openssl command line is an independent implementation of the same cipher.
 class CryptAgainstOpenssl : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (std::system("openssl version >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl command not found";
         dir_ = std::filesystem::temp_directory_path() / ("crypt_test_" + std::to_string(::getpid()));
@@ -157,7 +162,8 @@ protected:
 
 TEST_F(CryptAgainstOpenssl, SameCipherTextBothWays) {
     const std::string keys[] = {kKey, std::string("twenty-four byte key!!!!"), std::string(32, 'Z')};
-    const std::string plains[] = {"{\"status\":\"1\",\"network\":{}}", "exactly16bytes!!", "d\xC3\xA9j\xC3\xA0 vu"};
+    const std::string plains[] = {"{\"status\":\"1\",\"network\":{}}", "exactly16bytes!!",
+                                  "d\xC3\xA9j\xC3\xA0 vu"};
     for (const std::string& key : keys) {
         std::string mode = "-aes-" + std::to_string(key.size() * 8) + "-ecb -nopad -K " + ToHex(key);
         for (const std::string& plain : plains) {

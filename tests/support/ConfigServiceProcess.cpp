@@ -28,15 +28,23 @@ ConfigServiceProcess::~ConfigServiceProcess() {
 }
 
 bool ConfigServiceProcess::Start(const std::string& key, const std::filesystem::path& configPath,
-                                 const std::filesystem::path& appsPath, const std::vector<std::string>& extraArgs) {
+                                 const std::filesystem::path& appsPath,
+                                 const std::vector<std::string>& extraArgs) {
     static int counter = 0;
     dir_ = std::filesystem::temp_directory_path() /
            ("config_service_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "key") << key;
 
-    std::vector<std::string> args = {Binary().string(), "--key-file", (dir_ / "key").string(), "--config",
-                                     configPath.string(), "--apps", appsPath.string(), "--port", "0"};
+    std::vector<std::string> args = {Binary().string(),
+                                     "--key-file",
+                                     (dir_ / "key").string(),
+                                     "--config",
+                                     configPath.string(),
+                                     "--apps",
+                                     appsPath.string(),
+                                     "--port",
+                                     "0"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

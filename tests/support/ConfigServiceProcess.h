@@ -9,7 +9,7 @@ namespace wp::test {
 // The real config-service, started as a child process on 127.0.0.1 with a
 // port of its own choosing; stopped when this goes away.
 class ConfigServiceProcess {
-public:
+  public:
     ConfigServiceProcess() = default;
     ~ConfigServiceProcess();
     ConfigServiceProcess(const ConfigServiceProcess&) = delete;
@@ -26,7 +26,7 @@ public:
     std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string Output() const;  // what the service printed so far
 
-private:
+  private:
     std::filesystem::path dir_;
     int pid_ = -1;
     int port_ = 0;

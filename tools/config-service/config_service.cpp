@@ -51,7 +51,8 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 int Usage() {
     std::cerr << "usage: config-service (--settings FILE | --key-file FILE) --config FILE --apps FILE\n"
-                 "                      [--port N] [--delay-ms N] [--status CODE] [--garbage] [--huge BYTES] [--wrap]\n";
+                 "                      [--port N] [--delay-ms N] [--status CODE] [--garbage] [--huge BYTES] "
+                 "[--wrap]\n";
     return 2;
 }
 
@@ -59,17 +60,28 @@ bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--settings") o.settingsPath = value();
-        else if (a == "--key-file") o.keyFile = value();
-        else if (a == "--config") o.configPath = value();
-        else if (a == "--apps") o.appsPath = value();
-        else if (a == "--port") o.port = std::atoi(value().c_str());
-        else if (a == "--delay-ms") o.delayMs = std::atoi(value().c_str());
-        else if (a == "--status") o.status = std::atoi(value().c_str());
-        else if (a == "--huge") o.hugeBytes = std::atoll(value().c_str());
-        else if (a == "--garbage") o.garbage = true;
-        else if (a == "--wrap") o.wrap = true;
-        else return false;
+        if (a == "--settings")
+            o.settingsPath = value();
+        else if (a == "--key-file")
+            o.keyFile = value();
+        else if (a == "--config")
+            o.configPath = value();
+        else if (a == "--apps")
+            o.appsPath = value();
+        else if (a == "--port")
+            o.port = std::atoi(value().c_str());
+        else if (a == "--delay-ms")
+            o.delayMs = std::atoi(value().c_str());
+        else if (a == "--status")
+            o.status = std::atoi(value().c_str());
+        else if (a == "--huge")
+            o.hugeBytes = std::atoll(value().c_str());
+        else if (a == "--garbage")
+            o.garbage = true;
+        else if (a == "--wrap")
+            o.wrap = true;
+        else
+            return false;
     }
     return (!o.settingsPath.empty() || !o.keyFile.empty()) && !o.configPath.empty() && !o.appsPath.empty();
 }
@@ -168,8 +180,10 @@ int main(int argc, char** argv) {
         }
         std::string action = Field(plain, "action");
         auto body = [&](const std::string& b64) { return o.wrap ? Wrapped(b64) : b64; };
-        if (action == "config") res.set_content(body(sealedConfig.text), "text/plain");
-        else if (action == "apps") res.set_content(body(sealedApps.text), "text/plain");
+        if (action == "config")
+            res.set_content(body(sealedConfig.text), "text/plain");
+        else if (action == "apps")
+            res.set_content(body(sealedApps.text), "text/plain");
         else {
             res.status = 400;
             res.set_content("unknown action", "text/plain");
@@ -177,8 +191,10 @@ int main(int argc, char** argv) {
     });
 
     int port = o.port;
-    if (port == 0) port = server.bind_to_any_port(o.host);
-    else if (!server.bind_to_port(o.host, port)) port = -1;
+    if (port == 0)
+        port = server.bind_to_any_port(o.host);
+    else if (!server.bind_to_port(o.host, port))
+        port = -1;
     if (port <= 0) {
         std::cerr << "config-service: cannot listen on " << o.host << "\n";
         return 1;

@@ -78,8 +78,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string output = r.text;
-    if (mode == "encrypt") output += "\n";
-    else output.erase(output.find_last_not_of('\0') + 1);
+    if (mode == "encrypt")
+        output += "\n";
+    else
+        output.erase(output.find_last_not_of('\0') + 1);
     if (!WriteFile(outPath, output)) {
         std::cerr << "configtool: cannot write " << outPath << "\n";
         return 1;
