@@ -10,12 +10,11 @@
 #include "engine/Element.h"
 #include "engine/Hook.h"
 #include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Script.h"
 #include "engine/Tween.h"
 
 namespace wp {
-
-class RoutineScheduler;
-class ScriptRunner;
 
 // The headless core: the element trees, the frame, input, routines, tweens and
 // screen loading. It reads no clock, file or device: the backend hands it the

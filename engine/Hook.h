@@ -37,7 +37,7 @@ public:
         for (auto& e : entries_)
             if (e.owner == owner) e.removed = true;
         Compact();
-        bool still = std::any_of(entries_.begin(), entries_.end(), [&](auto& e) { return e.owner == owner; });
+        bool still = std::any_of(entries_.begin(), entries_.end(), [&](auto& e) { return e.owner == owner && !e.removed; });
         if (!still) ForgetOwner(const_cast<Behaviour*>(owner));
     }
     void Invoke(Args... args) {

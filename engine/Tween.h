@@ -100,6 +100,7 @@ public:
 
 private:
     Tween& Make(Element& e, TweenKind kind, Vec3 to, float duration);
+    void Compact();
     std::vector<std::unique_ptr<Tween[]>> chunks_;
     std::vector<Tween*> free_;
     std::vector<Tween*> live_;
