@@ -1,0 +1,91 @@
+#include "audio/Audiomanager.h"
+
+#include <string>
+
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+
+namespace wp {
+
+namespace {
+// The sound switch's key, until the shared key table is in this tree.
+struct StringData {
+    static inline const std::string SOUND = "SOUND";
+};
+}  // namespace
+
+void Audiomanager::Awake() {
+    if (Instance && Instance != this) {
+        engine().Destroy(element());
+        return;
+    }
+    Instance = this;
+    // A manager that starts with a screen must already honour the switch
+    // before its first sound.
+    CheckSourceAudio();
+}
+
+void Audiomanager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Audiomanager::PlayClip(const Clip& clip, AudioSource& source) {
+    if (!clip.clip) return;  // a clip the scene left empty plays nothing
+    source.clip = clip.clip;
+    source.SetVolume(clip.Volume);
+    source.loop = clip.Loop;
+    source.Play();
+}
+
+void Audiomanager::PlayCustomAudioSource(const Clip& clip) {
+    for (AudioSource* source : listAudioSourceCustom) {
+        if (!source || source->isPlaying()) continue;
+        PlayClip(clip, *source);
+        return;
+    }
+    // Every source busy: the effect is dropped; nothing playing is cut off.
+}
+
+void Audiomanager::PlayClipSoundBackground() {
+    Audiomanager* self = Instance;
+    if (!self || !self->audioSourceBackground || self->clipBackGround.empty()) return;
+    const int index = Random::Range(0, int(self->clipBackGround.size()));
+    self->PlayClip(self->clipBackGround[index], *self->audioSourceBackground);
+}
+
+void Audiomanager::CheckSourceAudio() {
+    Audiomanager* self = Instance;
+    if (!self) return;
+    // Muting leaves the sources playing, so the music keeps its place.
+    const bool muted = PreferenceStore::GetInt(StringData::SOUND) != 0;
+    if (self->audioSourceBackground) self->audioSourceBackground->SetMute(muted);
+    for (AudioSource* source : self->listAudioSourceCustom)
+        if (source) source->SetMute(muted);
+}
+
+void Audiomanager::PlayEffect(Clip Audiomanager::*field) {
+    if (Instance) Instance->PlayCustomAudioSource(Instance->*field);
+}
+
+void Audiomanager::PlayClickButtonSoundClick() { PlayEffect(&Audiomanager::clipButtonClick); }
+void Audiomanager::PlayCatItemDes() { PlayEffect(&Audiomanager::clipCatDes); }
+void Audiomanager::PlayCatItemFill() { PlayEffect(&Audiomanager::clipCatFill); }
+void Audiomanager::PlayEffectBomb() { PlayEffect(&Audiomanager::clipEffectBomb); }
+void Audiomanager::PlayEffectPaw() { PlayEffect(&Audiomanager::clipEffectPaw); }
+void Audiomanager::PlayEffectRerange() { PlayEffect(&Audiomanager::clipEffectReRange); }
+void Audiomanager::PlayEffectCatRainBow() { PlayEffect(&Audiomanager::clipEffectCatRainBow); }
+void Audiomanager::PlayEffectCatRocket() { PlayEffect(&Audiomanager::clipRocket); }
+void Audiomanager::PlayEffectUseSkill() { PlayEffect(&Audiomanager::clipUseSkill); }
+void Audiomanager::PlaySoundGameWin() { PlayEffect(&Audiomanager::GameWin); }
+void Audiomanager::PlaySoundGameLose() { PlayEffect(&Audiomanager::GameLose); }
+void Audiomanager::PlaySoundClearStart() { PlayEffect(&Audiomanager::ClearStart); }
+void Audiomanager::PlaySoundTalk() { PlayEffect(&Audiomanager::clipTalk); }
+void Audiomanager::PlayClipBigCatMoew() { PlayEffect(&Audiomanager::BigCatMoew); }
+void Audiomanager::PlayClipMoew() { PlayEffect(&Audiomanager::Moew); }
+void Audiomanager::PlayClipRewardItem() { PlayEffect(&Audiomanager::Reward); }
+void Audiomanager::PlayClipGift() { PlayEffect(&Audiomanager::Gift); }
+void Audiomanager::PlayClickStartWheel() { PlayEffect(&Audiomanager::ClipWheel); }
+
+}  // namespace wp

@@ -1,0 +1,240 @@
+#include "content/sounds/Music.h"
+
+#include <cctype>
+#include <map>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "content/sounds/Synth.h"
+
+namespace wp::music {
+
+using namespace synth;
+
+namespace {
+
+enum class Voice { Marimba, Vibes, Pluck, Bass, Shaker, Kick };
+
+struct Note {
+    int midi;      // -1 for a rest
+    int eighths;
+};
+
+// "E5/2 G5 -/2": note name, optional sharp or flat, octave, length in eighths (default 1).
+std::vector<Note> Parse(std::string_view text) {
+    static constexpr int kSteps[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    std::vector<Note> notes;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '|') {
+            ++i;
+            continue;
+        }
+        Note n{-1, 1};
+        if (c == '-') {
+            ++i;
+        } else {
+            int semis = kSteps[c - 'A'];
+            ++i;
+            if (text[i] == '#') semis++, i++;
+            if (text[i] == 'b') semis--, i++;
+            n.midi = 12 * (text[i++] - '0' + 1) + semis;
+        }
+        if (i < text.size() && text[i] == '/') {
+            ++i;
+            n.eighths = 0;
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+                n.eighths = n.eighths * 10 + (text[i++] - '0');
+        }
+        notes.push_back(n);
+    }
+    return notes;
+}
+
+constexpr Partial kVibes[] = {{1, 1, 0.9}, {4.0, 0.12, 0.15}, {10.0, 0.02, 0.03}};
+
+// Each distinct note is rendered once and mixed in as often as it plays;
+// that keeps a whole loop to a few milliseconds of synthesis.
+class Arranger {
+public:
+    Arranger(int bars, int beatsPerBar, int samplesPerBeat)
+        : spb_(samplesPerBeat), loop_(std::size_t(bars) * beatsPerBar * samplesPerBeat, 0.f) {}
+
+    void Play(Voice voice, int midi, double beat, float gain) {
+        MixWrapped(loop_, Rendered(voice, midi), long(beat * spb_ + 0.5), gain);
+    }
+    void Melody(Voice voice, std::string_view text, double startBeat, float gain) {
+        double beat = startBeat;
+        for (const Note& n : Parse(text)) {
+            // Notes on the beat speak a little louder than those between beats.
+            const bool onBeat = beat == double(long(beat));
+            if (n.midi >= 0) Play(voice, n.midi, beat, gain * (onBeat ? 1.f : 0.85f));
+            beat += n.eighths * 0.5;
+        }
+    }
+    Buffer& Loop() { return loop_; }
+
+private:
+    const Buffer& Rendered(Voice voice, int midi) {
+        auto key = std::make_pair(int(voice), midi);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        return cache_.emplace(key, Render(voice, midi)).first->second;
+    }
+    static Buffer Render(Voice voice, int midi) {
+        const double f = MidiToHz(midi);
+        switch (voice) {
+            case Voice::Marimba: {
+                // Higher bars ring shorter, as real ones do.
+                const double k = std::min(1.0, 520.0 / f);
+                const Partial p[] = {{1, 1, 0.5 * k + 0.12}, {3.98, 0.2, 0.06}, {9.2, 0.04, 0.02}};
+                return RenderTone(f, p, 0.002, 1.1);
+            }
+            case Voice::Vibes: {
+                Buffer b = RenderTone(f, kVibes, 0.003, 1.6);
+                for (std::size_t i = 0; i < b.size(); ++i) b[i] *= 1.f - 0.18f * (0.5f + 0.5f * Sine(5.0 * i / kRate));
+                return b;
+            }
+            case Voice::Pluck: return RenderTone(f, synth::Pluck(), 0.004, 1.0);
+            case Voice::Bass: return RenderTone(f, SoftBass(), 0.006, 1.2);
+            case Voice::Shaker: {
+                Buffer b(Samples(0.05), 0.f);
+                Noise noise(std::uint32_t(midi) * 7919u + 1u);
+                // Kept between 5 and 11 kHz: a soft rattle, not a hiss.
+                Biquad hp, lp;
+                hp.Highpass(5000, 0.7);
+                lp.Lowpass(11000, 0.7);
+                for (std::size_t i = 0; i < b.size(); ++i) {
+                    const double t = double(i) / kRate;
+                    b[i] = float(std::min(1.0, t / 0.003) * std::exp(-t / 0.012)) * lp.Process(hp.Process(noise.Next()));
+                }
+                FadeOut(b, 0.005);
+                return b;
+            }
+            case Voice::Kick: {
+                Buffer b(Samples(0.22), 0.f);
+                double phase = 0;
+                for (std::size_t i = 0; i < b.size(); ++i) {
+                    const double t = double(i) / kRate;
+                    b[i] = float(std::min(1.0, t / 0.002) * std::exp(-t / 0.06)) * Sine(phase);
+                    phase += (50 + 70 * std::exp(-t / 0.03)) / kRate;
+                }
+                FadeOut(b, 0.01);
+                return b;
+            }
+        }
+        return {};
+    }
+
+    int spb_;
+    Buffer loop_;
+    std::map<std::pair<int, int>, Buffer> cache_;
+};
+
+struct Chord {
+    std::vector<int> tones;  // mid-register chord tones
+    int bass;
+};
+
+// One chord per entry; two entries share a bar where a bar changes chord half way.
+void ChordsStrummed(Arranger& a, std::span<const Chord> chords, std::span<const double> beats) {
+    // A strum on 1, lighter chords on the "and" of 2 and on 4; bass on 1 and 3.
+    for (std::size_t c = 0; c < chords.size(); ++c) {
+        const Chord& ch = chords[c];
+        const double at = beats[c], len = beats[c + 1] - beats[c];
+        for (std::size_t k = 0; k < ch.tones.size(); ++k) a.Play(Voice::Pluck, ch.tones[k], at + 0.03 * k, 0.16f);
+        if (len >= 4) {
+            for (int t : ch.tones) a.Play(Voice::Pluck, t, at + 1.5, 0.09f);
+            for (int t : ch.tones) a.Play(Voice::Pluck, t, at + 3, 0.11f);
+        } else {
+            for (int t : ch.tones) a.Play(Voice::Pluck, t, at + 1, 0.1f);
+        }
+        a.Play(Voice::Bass, ch.bass, at, 0.42f);
+        if (len >= 4) a.Play(Voice::Bass, ch.bass + 7, at + 2, 0.3f);
+    }
+}
+
+void ChordsBroken(Arranger& a, std::span<const Chord> chords, std::span<const double> beats) {
+    // Eighth-note broken chords: low, mid, high, mid across the chord's span.
+    for (std::size_t c = 0; c < chords.size(); ++c) {
+        const Chord& ch = chords[c];
+        const double at = beats[c], len = beats[c + 1] - beats[c];
+        const int order[] = {0, 1, 2, 1};
+        for (int e = 0; e < int(len * 2); ++e)
+            a.Play(Voice::Pluck, ch.tones[order[e % 4] % ch.tones.size()], at + 0.5 * e, e % 2 ? 0.08f : 0.11f);
+        a.Play(Voice::Bass, ch.bass, at, 0.45f);
+        if (len >= 4) a.Play(Voice::Bass, ch.bass + 12, at + 2.5, 0.2f);
+    }
+}
+
+void Groove(Arranger& a, int beats, bool kick) {
+    for (int b = 0; b < beats; ++b) {
+        a.Play(Voice::Shaker, b % 4, b + 0.5, 0.05f);
+        a.Play(Voice::Shaker, 4 + b % 3, b, 0.025f);
+        if (kick && b % 2 == 0) a.Play(Voice::Kick, 0, b, 0.22f);
+    }
+}
+
+// A soft echo on the whole loop, run twice round so the echoes of the end
+// land on the start and the loop stays seamless. Each repeat is the average of
+// two neighbouring samples, a little darker than the last.
+void Echo(Buffer& loop, int delay, float feedback, float wet) {
+    const long n = long(loop.size());
+    Buffer y = loop;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (long i = 0; i < n; ++i) {
+            long a = i - delay, b = i - delay - 1;
+            if (a < 0) a += n;
+            if (b < 0) b += n;
+            y[i] = loop[i] + feedback * 0.5f * (y[a] + y[b]);
+        }
+    }
+    for (long i = 0; i < n; ++i) loop[i] += wet * (y[i] - loop[i]);
+}
+
+}  // namespace
+
+AudioClip SunnyPaws() {
+    constexpr int kBars = 16, kSpb = kRate * 60 / 120;  // 22050: a whole number of samples a beat
+    Arranger a(kBars, 4, kSpb);
+    a.Melody(Voice::Marimba,
+             "E5/2 G5/2 C6/3 G5 | A5/2 G5/2 E5/4 | F5/2 A5/2 C6/2 A5/2 | G5/3 F5 E5/2 D5/2 |"
+             "E5/2 G5/2 C6/3 D6 | E6/2 D6/2 B5/4 | C6/2 A5/2 B5/2 D6/2 | C6/6 -/2 |"
+             "A5 C6 A5/2 F5/2 A5/2 | B5 D6 B5/2 G5/4 | G5/2 B5/2 E6/3 D6 | C6/2 B5/2 A5/4 |"
+             "F5/2 A5/2 D6/2 C6/2 | B5/2 A5/2 G5/2 F5/2 | E5/2 G5/2 C6/2 E6/2 | D6/3 B5 G5/2 -/2",
+             0, 0.5f);
+    const Chord C{{60, 64, 67}, 36}, Am{{57, 60, 64}, 45}, F{{57, 60, 65}, 41}, G{{55, 59, 62}, 43},
+        Em{{55, 59, 64}, 40}, Dm{{57, 62, 65}, 38}, G7{{55, 59, 65}, 43};
+    const Chord chords[] = {C, Am, F, G, C, Em, F, G, C, F, G, Em, Am, Dm, G, C, G7};
+    const double beats[] = {0, 4, 8, 12, 16, 20, 24, 26, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64};
+    ChordsStrummed(a, chords, beats);
+    Groove(a, kBars * 4, true);
+    Echo(a.Loop(), kSpb * 3 / 4, 0.3f, 0.22f);
+    return Finish("music_sunny_paws", std::move(a.Loop()), true);
+}
+
+AudioClip NapInTheSun() {
+    constexpr int kBars = 12, kSpb = kRate * 60 / 112;  // 23625
+    Arranger a(kBars, 4, kSpb);
+    a.Melody(Voice::Vibes,
+             "C5/2 F5/2 A5/2 G5/2 | F5/3 E5 D5/4 | D5/2 F5/2 Bb5/2 A5/2 | G5/4 E5/2 C5/2 |"
+             "C5/2 F5/2 A5/2 C6/2 | E6/3 D6 C6/4 | Bb5/2 A5/2 G5/2 F5/2 | G5/6 -/2 |"
+             "A5/2 F5/2 D5/2 F5/2 | Bb5/2 D6/2 C6/2 Bb5/2 | A5/2 G5/2 E5/2 G5/2 | F5/6 -/2",
+             0, 0.45f);
+    // An answering marimba an octave up in the bars where the tune rests.
+    a.Melody(Voice::Marimba, "E6 C6 G5 C6", 30, 0.22f);
+    a.Melody(Voice::Marimba, "A5 C6 F6 C6", 45, 0.22f);
+    const Chord F{{53, 57, 60}, 41}, Dm{{50, 53, 57}, 38}, Bb{{50, 53, 58}, 34}, C{{52, 55, 60}, 36},
+        Am{{52, 57, 60}, 45}, Gm{{50, 55, 58}, 43};
+    const Chord chords[] = {F, Dm, Bb, C, F, Am, Bb, C, Dm, Bb, Gm, C, F};
+    const double beats[] = {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 42, 44, 48};
+    ChordsBroken(a, chords, beats);
+    Groove(a, kBars * 4, false);
+    Echo(a.Loop(), kSpb / 2 * 3, 0.35f, 0.25f);
+    return Finish("music_nap_in_the_sun", std::move(a.Loop()), true);
+}
+
+}  // namespace wp::music

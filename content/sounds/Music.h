@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Components.h"
+
+namespace wp::music {
+
+// Background loops: each one's end runs straight into its start.
+AudioClip SunnyPaws();   // bright, C major, 120 bpm
+AudioClip NapInTheSun(); // mellow, F major, 112 bpm
+
+}  // namespace wp::music

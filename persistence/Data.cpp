@@ -1,0 +1,20 @@
+#include "persistence/Data.h"
+
+#include "engine/Element.h"
+#include "engine/Engine.h"
+
+namespace wp {
+
+void Data::Awake() {
+    if (Instance && Instance != this) {
+        engine().Destroy(element());
+        return;
+    }
+    Instance = this;
+}
+
+void Data::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+}  // namespace wp

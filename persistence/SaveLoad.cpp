@@ -1,0 +1,76 @@
+#include "persistence/SaveLoad.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Log.h"
+#include "persistence/Data.h"
+#include "persistence/Nrbf.h"
+#include "persistence/SaveFiles.h"
+
+namespace wp {
+
+namespace {
+SaveFiles* Files() {
+    SaveFiles* f = SaveFiles::Get();
+    assert(f && "the platform installs the save files before any board is saved");
+    if (!f) Log::Error("No save files installed");
+    return f;
+}
+}  // namespace
+
+std::string SaveLoad::FilePath(std::string_view name) {
+    SaveFiles* f = SaveFiles::Get();
+    return (f ? f->DataPath() : std::string()) + std::string(name);
+}
+
+bool SaveLoad::SaveGame(const Data& _data, std::string_view _s) {
+    SaveFiles* files = Files();
+    if (!files) return false;
+    const std::string path = FilePath(_s);
+    const auto bytes = Nrbf::Write(DataInfo(_data));
+    FileWrite w = files->WriteAtomic(path, bytes);
+    if (!w.ok) Log::Error("Could not save the board to " + path + ": " + w.error);
+    return w.ok;
+}
+
+std::optional<DataInfo> SaveLoad::LoadGame(std::string_view _s) {
+    SaveFiles* files = Files();
+    if (!files) return std::nullopt;
+    const std::string path = FilePath(_s);
+    FileRead file = files->ReadAll(path, kMaxFileBytes);
+    switch (file.status) {
+        case ReadStatus::Ok:
+            break;
+        case ReadStatus::Missing:
+            Log::Info("No saved board at " + path);
+            return std::nullopt;
+        case ReadStatus::TooLarge:
+            Log::Error("Saved board too large, ignored: " + file.error);
+            return std::nullopt;
+        case ReadStatus::Failed:
+            Log::Error("Could not read the saved board: " + file.error);
+            return std::nullopt;
+    }
+    NrbfRead r = Nrbf::Read(file.bytes);
+    if (!r.info) {
+        Log::Error("Saved board " + path + " is not a readable board (" + r.error + "), ignored");
+        return std::nullopt;
+    }
+    if (r.storedCells > static_cast<std::int64_t>(Nrbf::kMaxCells))
+        Log::Error("Saved board " + path + " has " + std::to_string(r.storedCells) + " cells; the first " +
+                   std::to_string(Nrbf::kMaxCells) + " are used");
+    return std::move(r.info);
+}
+
+Data* SaveLoad::LoadData(Data& data, std::string_view _path) {
+    std::optional<DataInfo> info = LoadGame(_path);
+    if (!info) return nullptr;
+    data.time = info->time;
+    // Index for index over the stored cells; a shorter record leaves the rest.
+    const std::size_t n = std::min(info->CatType.size(), data.CatType.size());
+    std::copy_n(info->CatType.begin(), n, data.CatType.begin());
+    return &data;
+}
+
+}  // namespace wp

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "persistence/SaveFiles.h"
+
+namespace wp {
+
+// Saved-board files on a POSIX file system. A write goes to "<file>.tmp" beside
+// the target, is synced, and is renamed over the target, so a crash at any
+// point leaves the previous board readable.
+class PosixSaveFiles : public SaveFiles {
+  public:
+    enum class Sync { Full, None };  // None only for measuring what the syncs cost
+
+    explicit PosixSaveFiles(std::string dataFolder, Sync sync = Sync::Full);
+
+    std::string DataPath() const override { return folder_; }
+    FileRead ReadAll(const std::string& path, std::size_t maxBytes) override;
+    FileWrite WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes) override;
+    bool Exists(const std::string& path) override;
+    bool Remove(const std::string& path) override;
+
+    static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+
+  private:
+    std::string folder_;
+    Sync sync_;
+};
+
+}  // namespace wp

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/Log.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace wp {
+namespace {
+
+// A steady tone, loud enough to show up in whatever the device wrote.
+AudioClip Tone(float seconds, int rate = 22050) {
+    AudioClip clip;
+    clip.name = "tone";
+    clip.sampleRate = rate;
+    clip.samples.resize(std::size_t(seconds * rate));
+    for (std::size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = (i / 20) % 2 ? 12000 : -12000;
+    return clip;
+}
+
+template <typename P>
+bool WaitFor(P done, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST_F(SdlAudioTest, PlaysToTheEndAndMuteKeepsTheChannelPlaying) {
+    auto audio = SdlAudio::Open();
+    ASSERT_TRUE(audio) << "the dummy driver always opens";
+    EXPECT_EQ(AudioBackend::Current(), audio.get());
+
+    const AudioClip shortClip = Tone(0.1f), longClip = Tone(3.f);
+    const int blip = audio->Play(shortClip, 1.f, false, false);
+    ASSERT_GE(blip, 0);
+    EXPECT_TRUE(audio->IsPlaying(blip));
+    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(blip); }, 2.0)) << "a one-shot sound ends by itself";
+
+    const int music = audio->Play(longClip, 0.5f, true, false);
+    ASSERT_GE(music, 0);
+    const int channel = music % SdlAudio::kChannels;
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    audio->SetVolume(music, 0.5f, true);
+    EXPECT_EQ(Mix_Volume(channel, -1), 0);
+    EXPECT_TRUE(audio->IsPlaying(music));
+    EXPECT_TRUE(Mix_Playing(channel)) << "muting leaves the channel playing";
+    audio->SetVolume(music, 0.5f, false);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+
+    // Muted from the start: the channel is silent before its first sample.
+    const int quiet = audio->Play(shortClip, 1.f, false, true);
+    EXPECT_EQ(Mix_Volume(quiet % SdlAudio::kChannels, -1), 0);
+
+    audio->Stop(music);
+    EXPECT_FALSE(audio->IsPlaying(music));
+}
+
+TEST_F(SdlAudioTest, AnOldVoiceNeverReachesALaterSoundOnTheSameChannel) {
+    auto audio = SdlAudio::Open();
+    ASSERT_TRUE(audio);
+    const AudioClip clip = Tone(2.f);
+    const int first = audio->Play(clip, 1.f, false, false);
+    audio->Stop(first);
+    const int second = audio->Play(clip, 1.f, false, false);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(first % SdlAudio::kChannels, second % SdlAudio::kChannels) << "the freed channel is reused";
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(audio->IsPlaying(first));
+    audio->Stop(first);
+    audio->SetVolume(first, 0, true);
+    EXPECT_TRUE(audio->IsPlaying(second));
+    EXPECT_EQ(Mix_Volume(second % SdlAudio::kChannels, -1), MIX_MAX_VOLUME);
+
+    // A paused, then stopped, channel is free for the next sound.
+    audio->Pause(second, true);
+    EXPECT_TRUE(audio->IsPlaying(second)) << "paused keeps its place";
+    audio->Stop(second);
+    const int third = audio->Play(clip, 1.f, false, false);
+    EXPECT_EQ(third % SdlAudio::kChannels, second % SdlAudio::kChannels);
+    EXPECT_TRUE(audio->IsPlaying(third));
+}
+
+TEST_F(SdlAudioTest, EveryChannelBusyRefusesTheNextSound) {
+    auto audio = SdlAudio::Open();
+    ASSERT_TRUE(audio);
+    const AudioClip clip = Tone(5.f);
+    for (int i = 0; i < SdlAudio::kChannels; ++i) ASSERT_GE(audio->Play(clip, 1.f, false, false), 0);
+    EXPECT_EQ(audio->Play(clip, 1.f, false, false), -1);
+}
+
+TEST_F(SdlAudioTest, NoDeviceFallsBackToTheHeadlessBackendWithOneLogLine) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    CaptureSink log;
+    auto audio = SdlAudio::Open();
+    EXPECT_FALSE(audio);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].text.find("No sound device"), std::string::npos) << log.lines[0].text;
+    AudioBackend* fallback = AudioBackend::Current();
+    ASSERT_NE(fallback, nullptr);
+    const AudioClip clip = Tone(1.f);
+    EXPECT_GE(fallback->Play(clip, 1.f, false, false), 0) << "sounds still play, silently";
+}
+
+// The disk driver writes the mix to a file: a muted sound must leave it silent.
+TEST_F(SdlAudioTest, MutedSoundIsSilentInTheMix) {
+    const auto file = std::filesystem::temp_directory_path() / ("wp_sdlaudio_mix_" + std::to_string(getpid()) + ".raw");
+    auto loudness = [&](bool muted) {
+        std::filesystem::remove(file);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        long long sum = 0;
+        {
+            auto audio = SdlAudio::Open();
+            if (!audio) return -1LL;
+            const AudioClip clip = Tone(0.3f);
+            const int voice = audio->Play(clip, 1.f, false, muted);
+            WaitFor([&] { return !audio->IsPlaying(voice); }, 3.0);
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const short s = short((unsigned char)bytes[i] | ((unsigned char)bytes[i + 1] << 8));
+            sum += s < 0 ? -s : s;
+        }
+        return sum;
+    };
+    const long long loud = loudness(false), muted = loudness(true);
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::filesystem::remove(file);
+    ASSERT_GE(loud, 0) << "disk driver unavailable";
+    EXPECT_GT(loud, 0);
+    EXPECT_EQ(muted, 0);
+}
+
+}  // namespace
+}  // namespace wp
