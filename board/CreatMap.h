@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -90,6 +91,9 @@ public:
 
     // Settling
     void CheckCatItemEmpty();
+    // The logical part of the settle step: moves the cells, hands over each fall
+    // batch as it is found, and gives the number of batches.
+    int GravityPass(const std::function<void(std::vector<CatItem*>)>& onBatch);
     Routine ActionCatDown(std::vector<CatItem*> cats);
     Routine ActionCheckRowCat();
     void CheckRowCat();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "audio/Audiomanager.h"
 #include "board/CreatMap.h"
@@ -9,10 +10,16 @@ namespace wp {
 
 void CreatMap::CheckCatItemEmpty() {
     SaveMap();
+    // Each batch starts falling as soon as it is found, before the next one moves its cells again.
+    const int batches = GravityPass([this](std::vector<CatItem*> batch) { StartRoutine(ActionCatDown(std::move(batch))); });
+    TouchCat::touchCat = false;
+    if (batches == 0) StartRoutine(ActionCheckRowCat());
+}
 
+int CreatMap::GravityPass(const std::function<void(std::vector<CatItem*>)>& onBatch) {
     // Each empty cell with a cat right above it rises to the top of its column;
     // the cells above it drop one row. One batch per rising cell.
-    bool fell = false;
+    int batches = 0;
     for (CatItem* h : catItems) {
         if (!h) continue;
         for (int i = 0; i < Row; ++i) {
@@ -29,14 +36,12 @@ void CreatMap::CheckCatItemEmpty() {
                     }
                 }
             }
-            if (!batch.empty()) {
-                StartRoutine(ActionCatDown(std::move(batch)));
-                fell = true;
-            }
+            if (batch.empty()) continue;
+            ++batches;
+            onBatch(std::move(batch));
         }
     }
-    TouchCat::touchCat = false;
-    if (!fell) StartRoutine(ActionCheckRowCat());
+    return batches;
 }
 
 void CreatMap::Land(CatItem* x, float punchSeconds) {
