@@ -10,7 +10,7 @@ namespace {
 // Stands in until the app installs the real store, so a key touched that early
 // (or in a test with no store) behaves like a store that is never saved.
 class InProcessPreferences : public PreferenceBackend {
-public:
+  public:
     bool HasKey(std::string_view key) override { return values_.find(key) != values_.end(); }
     int GetInt(std::string_view key) override {
         auto it = values_.find(key);
@@ -26,7 +26,7 @@ public:
     void DeleteAll() override { values_.clear(); }
     void Commit() override {}
 
-private:
+  private:
     std::map<std::string, int, std::less<>> values_;
 };
 
@@ -37,17 +37,33 @@ InProcessPreferences& Fallback() {
 
 PreferenceBackend* installed = nullptr;
 
-PreferenceBackend& Current() { return installed ? *installed : Fallback(); }
+PreferenceBackend& Current() {
+    return installed ? *installed : Fallback();
+}
 
 }  // namespace
 
-bool PreferenceStore::HasKey(std::string_view key) { return Current().HasKey(key); }
-int PreferenceStore::GetInt(std::string_view key) { return Current().GetInt(key); }
-void PreferenceStore::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
-void PreferenceStore::DeleteAll() { Current().DeleteAll(); }
-void PreferenceStore::Commit() { Current().Commit(); }
+bool PreferenceStore::HasKey(std::string_view key) {
+    return Current().HasKey(key);
+}
+int PreferenceStore::GetInt(std::string_view key) {
+    return Current().GetInt(key);
+}
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Current().SetInt(key, value);
+}
+void PreferenceStore::DeleteAll() {
+    Current().DeleteAll();
+}
+void PreferenceStore::Commit() {
+    Current().Commit();
+}
 // Null uninstalls; the caller keeps ownership and must uninstall before destroying it.
-void PreferenceStore::Install(PreferenceBackend* backend) { installed = backend; }
-PreferenceBackend* PreferenceStore::Backend() { return installed; }
+void PreferenceStore::Install(PreferenceBackend* backend) {
+    installed = backend;
+}
+PreferenceBackend* PreferenceStore::Backend() {
+    return installed;
+}
 
 }  // namespace wp

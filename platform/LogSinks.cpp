@@ -7,7 +7,9 @@ namespace wp {
 
 namespace {
 
-const char* Prefix(LogLevel level) { return level == LogLevel::Error ? "[error] " : "[info] "; }
+const char* Prefix(LogLevel level) {
+    return level == LogLevel::Error ? "[error] " : "[info] ";
+}
 
 // One fprintf per line: stdio locks the stream for the call, so lines written
 // from a worker thread never interleave with the main loop's.
@@ -17,17 +19,14 @@ void WriteLine(std::FILE* f, LogLevel level, std::string_view line) {
 
 }  // namespace
 
-std::string FormatLogLine(LogLevel level, std::string_view text) {
-    std::string s = Prefix(level);
-    s.append(text);
-    return s;
+void StderrSink::Write(LogLevel level, std::string_view line) {
+    WriteLine(stderr, level, line);
 }
-
-void StderrSink::Write(LogLevel level, std::string_view line) { WriteLine(stderr, level, line); }
 
 FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {
     // Said on stderr only: this sink is not installed yet, and the others may not be either.
-    if (!file_) std::fprintf(stderr, "[error] log: cannot open %s (%s)\n", path.c_str(), std::strerror(errno));
+    if (!file_)
+        std::fprintf(stderr, "[error] log: cannot open %s (%s)\n", path.c_str(), std::strerror(errno));
 }
 
 FileSink::~FileSink() {

@@ -8,19 +8,16 @@
 
 namespace wp {
 
-// "[info] text" / "[error] text", one line per call.
-std::string FormatLogLine(LogLevel level, std::string_view text);
-
-// Plain lines on stderr.
+// Plain lines, "[info] text" or "[error] text", on stderr.
 class StderrSink : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view line) override;
 };
 
 // Appends to a file (log.txt in the data folder). Each line is flushed at once
 // so a crash keeps everything said before it.
 class FileSink : public LogSink {
-public:
+  public:
     explicit FileSink(const std::string& path);
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
@@ -29,7 +26,7 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     void Write(LogLevel level, std::string_view line) override;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 

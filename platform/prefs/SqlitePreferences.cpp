@@ -94,7 +94,45 @@ SqlitePreferences::~SqlitePreferences() {
     Close();
 }
 
+// Looks at an existing file through a read-only connection: unlike a writer,
+// it leaves a damaged file and its write-ahead log exactly as they were found.
+SqlitePreferences::OpenResult SqlitePreferences::Inspect(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (path == kMemory || !std::filesystem::exists(path, ec)) return OpenResult::Ok;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kOpenBusyMs);
+        rc = RunOnce(db, "PRAGMA integrity_check", &check);
+    }
+    if (rc == SQLITE_OK && check != "ok") {
+        why = "integrity check: " + check;
+        sqlite3_close_v2(db);
+        return OpenResult::Damaged;
+    }
+    std::string tables;
+    if (rc == SQLITE_OK) rc = RunOnce(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", &tables);
+    if (rc == SQLITE_OK && tables != "0") {
+        for (const char* sql : {kUpsert, "SELECT key, value FROM prefs"}) {
+            sqlite3_stmt* s = nullptr;
+            rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+            sqlite3_finalize(s);
+            if (rc != SQLITE_OK) break;
+        }
+    }
+    OpenResult result = OpenResult::Ok;
+    if (rc != SQLITE_OK) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        result = MeansDamage(rc, path) ? OpenResult::Damaged : OpenResult::Unavailable;
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
 SqlitePreferences::OpenResult SqlitePreferences::TryOpen(const std::string& path, std::string& why) {
+    if (OpenResult r = Inspect(path, why); r != OpenResult::Ok) return r;
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
@@ -104,19 +142,11 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(const std::string& path
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kOpenBusyMs);
-
     // WAL persists in the file, synchronous does not: both are set on every open.
     if ((rc = RunOnce(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
     if ((rc = RunOnce(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
-    std::string check;
-    if ((rc = RunOnce(db_, "PRAGMA integrity_check", &check)) != SQLITE_OK) return fail(rc);
-    if (check != "ok") {
-        why = "integrity check: " + check;
-        Close();
-        return OpenResult::Damaged;
-    }
     if ((rc = RunOnce(db_, kCreate)) != SQLITE_OK) return fail(rc);
-    if (!Prepare() || !LoadAll()) return fail(sqlite3_errcode(db_));
+    if (!Prepare() || !LoadAll()) return fail(sqlite3_extended_errcode(db_));
     sqlite3_busy_timeout(db_, 0);
     return OpenResult::Ok;
 }
@@ -126,15 +156,13 @@ bool SqlitePreferences::Prepare() {
         sqlite3_stmt** stmt;
         const char* sql;
     } const statements[] = {
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
-        {&upsert_, kUpsert},
-        {&deleteAll_, "DELETE FROM prefs"},
-        {&selectAll_, "SELECT key, value FROM prefs"},
+        {&begin_, "BEGIN IMMEDIATE"},       {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},           {&upsert_, kUpsert},
+        {&deleteAll_, "DELETE FROM prefs"}, {&selectAll_, "SELECT key, value FROM prefs"},
     };
     for (const auto& s : statements) {
-        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) return false;
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK)
+            return false;
     }
     return true;
 }
@@ -188,7 +216,9 @@ std::string SqlitePreferences::MoveAside(const std::string& path) {
     return {};
 }
 
-bool SqlitePreferences::HasKey(std::string_view key) { return cache_.find(key) != cache_.end(); }
+bool SqlitePreferences::HasKey(std::string_view key) {
+    return cache_.find(key) != cache_.end();
+}
 
 int SqlitePreferences::GetInt(std::string_view key) {
     auto it = cache_.find(key);
@@ -245,7 +275,8 @@ bool SqlitePreferences::WritePending() {
         Step(rollback_);
         lastError_ = msg + " [" + std::to_string(code) + "]";
     } else if (!ok) {
-        lastError_ = std::string(sqlite3_errmsg(db_)) + " [" + std::to_string(sqlite3_extended_errcode(db_)) + "]";
+        lastError_ =
+            std::string(sqlite3_errmsg(db_)) + " [" + std::to_string(sqlite3_extended_errcode(db_)) + "]";
     }
     return ok;
 }

@@ -19,7 +19,7 @@ namespace wp {
 // is kept aside and a fresh store started; a failed commit keeps its writes
 // and tries again at the next one.
 class SqlitePreferences : public PreferenceBackend {
-public:
+  public:
     // A file path, or ":memory:" for a store that lives only as long as this object.
     explicit SqlitePreferences(std::string path);
     ~SqlitePreferences() override;
@@ -40,7 +40,7 @@ public:
     // The name a damaged file was moved to at open, or empty.
     const std::string& DamagedCopy() const { return damagedCopy_; }
 
-private:
+  private:
     struct Entry {
         int value = 0;
         bool dirty = false;
@@ -53,6 +53,7 @@ private:
 
     // What went wrong while opening, if anything.
     enum class OpenResult { Ok, Damaged, Unavailable };
+    static OpenResult Inspect(const std::string& path, std::string& why);
     OpenResult TryOpen(const std::string& path, std::string& why);
     bool Prepare();
     bool LoadAll();

@@ -1,0 +1,156 @@
+#include "content/art/Art.h"
+#include "content/art/Svg.h"
+
+namespace wp::art {
+
+using svg::Fmt;
+using svg::Line;
+
+namespace {
+
+struct Fur {
+    const char* light;
+    const char* base;
+    const char* shade;
+    const char* outline;
+    const char* mark;  // colour of the kind's own mark
+};
+
+// Index by CatKind. The white cat gets a lavender shade so it never melts into the tray.
+constexpr Fur kFur[] = {
+    {"#fff3a6", "#ffd447", "#f5a623", "#a4590f", "#ff5f8f"},  // yellow, pink bow
+    {"#ecd9ff", "#bb8cf0", "#8b5cd6", "#4f2c94", "#7446c2"},  // purple, tabby stripes
+    {"#d4efff", "#6cc3f7", "#3a8ee0", "#1b5494", "#ffc93c"},  // blue, collar and bell
+    {"#e0f8c8", "#86d870", "#4caf50", "#236b2d", "#3c9442"},  // green, spots
+    {"#ffffff", "#fbf7f4", "#d9cde6", "#7a6890", "#ffc83d"},  // white, star, round ears
+};
+
+constexpr const char* kEye = "#3a2540";
+constexpr const char* kPink = "#ff8fa8";
+
+const char* kHead = "M50,22 C77,22 93,36 93,59 C93,81 75,93 50,93 C25,93 7,81 7,59 C7,36 23,22 50,22 Z";
+// Pointed ears by default; the white cat has soft round ones.
+const char* kEarLeft = "M13,48 C10,32 13,16 18,9 C21,6 24,6 27,8 C33,13 40,20 45,27 Z";
+const char* kEarRight = "M87,48 C90,32 87,16 82,9 C79,6 76,6 73,8 C67,13 60,20 55,27 Z";
+const char* kEarInnerLeft = "M19,36 C18,27 20,19 22,15 C26,18 31,23 35,28 Z";
+const char* kEarInnerRight = "M81,36 C82,27 80,19 78,15 C74,18 69,23 65,28 Z";
+const char* kRoundEarLeft = "M12,50 C6,34 10,16 22,13 C32,11 40,20 46,28 Z";
+const char* kRoundEarRight = "M88,50 C94,34 90,16 78,13 C68,11 60,20 54,28 Z";
+const char* kRoundEarInnerLeft = "M18,38 C16,29 19,21 24,20 C29,19 33,24 36,29 Z";
+const char* kRoundEarInnerRight = "M82,38 C84,29 81,21 76,20 C71,19 67,24 64,29 Z";
+
+void Ears(svg::Doc& doc, const Fur& fur, bool round) {
+    const std::string outline = Line(fur.outline, 4.5f);
+    doc.Add(Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", round ? kRoundEarLeft : kEarLeft, outline.c_str()));
+    doc.Add(Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", round ? kRoundEarRight : kEarRight, outline.c_str()));
+    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\"/>", round ? kRoundEarInnerLeft : kEarInnerLeft, kPink));
+    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\"/>", round ? kRoundEarInnerRight : kEarInnerRight, kPink));
+}
+
+void Head(svg::Doc& doc, const Fur& fur) {
+    doc.Add(Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", kHead, Line(fur.outline, 4.5f).c_str()));
+    // Lighter muzzle and chin.
+    doc.Add(Fmt("<ellipse cx=\"50\" cy=\"76\" rx=\"22\" ry=\"13\" fill=\"%s\" opacity=\"0.85\"/>", fur.light));
+    // Gloss on the crown.
+    doc.Add("<ellipse cx=\"33\" cy=\"35\" rx=\"11\" ry=\"5\" fill=\"#ffffff\" opacity=\"0.55\" "
+            "transform=\"rotate(-24 33 35)\"/>");
+}
+
+void Whiskers(svg::Doc& doc, const Fur& fur) {
+    const std::string line = Line(fur.outline, 1.8f);
+    doc.Add(Fmt("<path d=\"M22,70 L9,67 M22,75 L10,78 M78,70 L91,67 M78,75 L90,78\" fill=\"none\"%s/>",
+                line.c_str()));
+}
+
+void Face(svg::Doc& doc, const Fur& fur, bool smiling) {
+    // Cheek blush.
+    doc.Add(Fmt("<ellipse cx=\"24\" cy=\"69\" rx=\"7\" ry=\"4\" fill=\"%s\" opacity=\"%g\"/>", kPink,
+                smiling ? 0.8 : 0.5));
+    doc.Add(Fmt("<ellipse cx=\"76\" cy=\"69\" rx=\"7\" ry=\"4\" fill=\"%s\" opacity=\"%g\"/>", kPink,
+                smiling ? 0.8 : 0.5));
+    if (smiling) {
+        // Happy closed eyes and an open grin with a tongue.
+        const std::string eye = Line(kEye, 4.2f);
+        doc.Add(Fmt("<path d=\"M26,59 Q34,47 42,59 M58,59 Q66,47 74,59\" fill=\"none\"%s/>", eye.c_str()));
+        doc.Add(Fmt("<path d=\"M39,69 Q50,71 61,69 Q59,86 50,86 Q41,86 39,69 Z\" fill=\"#8c2b3c\"%s/>",
+                    Line(kEye, 2.4f).c_str()));
+        doc.Add("<path d=\"M43.5,80 Q50,74 56.5,80 Q54,85.5 50,85.5 Q46,85.5 43.5,80 Z\" fill=\"#ff7b95\"/>");
+        doc.Add(Fmt("<path d=\"M46,64 L54,64 L50,68.5 Z\" fill=\"%s\"%s/>", kPink, Line("#c94a6a", 1.6f).c_str()));
+    } else {
+        for (float x : {34.0f, 66.0f}) {
+            doc.Add(Fmt("<ellipse cx=\"%g\" cy=\"57\" rx=\"6.5\" ry=\"8\" fill=\"%s\"/>", x, kEye));
+            doc.Add(Fmt("<circle cx=\"%g\" cy=\"53.5\" r=\"2.6\" fill=\"#ffffff\"/>", x + 2));
+            doc.Add(Fmt("<circle cx=\"%g\" cy=\"60.5\" r=\"1.2\" fill=\"#ffffff\"/>", x - 2.5f));
+        }
+        doc.Add(Fmt("<path d=\"M45.5,66 L54.5,66 L50,71 Z\" fill=\"%s\"%s/>", kPink, Line("#c94a6a", 1.6f).c_str()));
+        doc.Add(Fmt("<path d=\"M42,73 Q46,78 50,73 Q54,78 58,73\" fill=\"none\"%s/>", Line(kEye, 2.4f).c_str()));
+    }
+}
+
+// The marks that tell the kinds apart without their colours.
+void Bow(svg::Doc& doc, const Fur& fur) {
+    const std::string outline = Line("#a3244f", 2.6f);
+    doc.Add(Fmt("<path d=\"M70,27 C62,17 60,30 63,36 C66,40 70,34 70,27 Z\" fill=\"%s\"%s/>", fur.mark,
+                outline.c_str()));
+    doc.Add(Fmt("<path d=\"M70,27 C78,15 88,22 86,30 C84,38 76,34 70,27 Z\" fill=\"%s\"%s/>", fur.mark,
+                outline.c_str()));
+    doc.Add(Fmt("<circle cx=\"70\" cy=\"28\" r=\"4.5\" fill=\"#ff8fb0\"%s/>", outline.c_str()));
+    doc.Add("<ellipse cx=\"79\" cy=\"24\" rx=\"3\" ry=\"1.6\" fill=\"#ffffff\" opacity=\"0.7\" "
+            "transform=\"rotate(-25 79 24)\"/>");
+}
+
+void Stripes(svg::Doc& doc, const Fur& fur) {
+    // Three tabby stripes on the forehead and two on each cheek.
+    doc.Add(Fmt("<path d=\"M47,23.5 Q50,35 53,23.5 Z M36,26 Q40,35 43,24.5 Z M57,24.5 Q60,35 64,26 Z\" "
+                "fill=\"%s\"%s/>",
+                fur.mark, Line(fur.mark, 2.2f).c_str()));
+    doc.Add(Fmt("<path d=\"M9,52 Q17,54 20,56 M8.5,60 Q15,61 18,62 M91,52 Q83,54 80,56 M91.5,60 Q85,61 82,62\" "
+                "fill=\"none\"%s/>",
+                Line(fur.mark, 3.6f).c_str()));
+}
+
+void Collar(svg::Doc& doc, const Fur& fur) {
+    doc.Add(Fmt("<path d=\"M22,84.5 Q50,99 78,84.5\" fill=\"none\"%s/>", Line("#1b5494", 9.5f).c_str()));
+    doc.Add(Fmt("<path d=\"M22,84.5 Q50,99 78,84.5\" fill=\"none\"%s/>", Line("#ff5a6e", 5.5f).c_str()));
+    doc.Add(Fmt("<circle cx=\"50\" cy=\"91\" r=\"7\" fill=\"url(#bell)\"%s/>", Line("#9a6200", 2.4f).c_str()));
+    doc.Add("<path d=\"M50,92 L50,96\" stroke=\"#9a6200\" stroke-width=\"2\" stroke-linecap=\"round\"/>");
+    doc.Add("<circle cx=\"47.5\" cy=\"88.5\" r=\"1.8\" fill=\"#ffffff\" opacity=\"0.85\"/>");
+}
+
+void Spots(svg::Doc& doc, const Fur& fur) {
+    doc.Add(Fmt("<g fill=\"%s\" opacity=\"0.85\"><ellipse cx=\"30\" cy=\"40\" rx=\"7\" ry=\"6\"/>"
+                "<circle cx=\"67\" cy=\"33\" r=\"4.5\"/><circle cx=\"81\" cy=\"50\" r=\"5\"/>"
+                "<circle cx=\"18\" cy=\"57\" r=\"3.2\"/><circle cx=\"60\" cy=\"42\" r=\"2.6\"/></g>",
+                fur.mark));
+}
+
+void StarPatch(svg::Doc& doc, const Fur& fur) {
+    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\"%s/>", svg::StarPath(50, 38, 9, 4.2f, 5).c_str(), fur.mark,
+                Line("#c77d00", 2.2f).c_str()));
+}
+
+}  // namespace
+
+std::string Cat(CatKind kind, bool smiling) {
+    const Fur& fur = kFur[static_cast<int>(kind)];
+    svg::Doc doc(100, 100);
+    doc.Def(svg::Radial("fur", 38, 30, 75, {{0, fur.light}, {55, fur.base}, {100, fur.shade}}));
+    doc.Def(svg::Radial("bell", 35, 30, 80, {{0, "#fff2a8"}, {60, "#ffc93c"}, {100, "#e08e00"}}));
+    const bool round = kind == CatKind::White;
+    Ears(doc, fur, round);
+    Head(doc, fur);
+    switch (kind) {
+        case CatKind::Yellow: break;
+        case CatKind::Purple: Stripes(doc, fur); break;
+        case CatKind::Blue: break;
+        case CatKind::Green: Spots(doc, fur); break;
+        case CatKind::White: StarPatch(doc, fur); break;
+    }
+    Whiskers(doc, fur);
+    Face(doc, fur, smiling);
+    if (kind == CatKind::Yellow) Bow(doc, fur);
+    if (kind == CatKind::Blue) Collar(doc, fur);
+    return doc.Str();
+}
+
+}  // namespace wp::art

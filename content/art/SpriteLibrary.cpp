@@ -1,0 +1,107 @@
+#include "content/art/SpriteLibrary.h"
+
+#include <functional>
+
+#include "engine/Log.h"
+
+namespace wp {
+
+namespace {
+
+struct Square {
+    const char* name;
+    std::string (*draw)();
+};
+
+const Square kSquares[] = {
+    {"item_rainbow_cat", art::ItemRainbowCat},
+    {"item_paw", art::ItemPaw},
+    {"item_bomb", art::ItemBomb},
+    {"item_rearrange", art::ItemRearrange},
+    {"item_slot", art::ItemSlot},
+    {"badge", art::Badge},
+    {"coin", art::Coin},
+    {"skill_marker", art::SkillMarker},
+    {"icon_pause", art::IconPause},
+    {"icon_sound_on", art::IconSoundOn},
+    {"icon_sound_off", art::IconSoundOff},
+    {"icon_home", art::IconHome},
+    {"icon_shop", art::IconShop},
+    {"icon_plus", art::IconPlus},
+    {"icon_close", art::IconClose},
+    {"icon_hand", art::IconHand},
+    {"wheel", art::Wheel},
+    {"wheel_pointer", art::WheelPointer},
+    {"wheel_spin_button", art::WheelSpinButton},
+    {"particle_sparkle", art::Sparkle},
+    {"particle_star", art::Star},
+    {"particle_smoke", art::Smoke},
+    {"particle_heart", art::Heart},
+    {"gift_box", art::GiftBox},
+    {"trophy", art::Trophy},
+    {"rank_star", art::RankStar},
+    {"avatar", art::Avatar},
+    {"board_tray", art::BoardTray},
+};
+
+const char* kMissingSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\"><rect x=\"0\" y=\"0\" width=\"100\" "
+    "height=\"100\" fill=\"#ff00ff\"/></svg>";
+
+}  // namespace
+
+std::string SpriteLibrary::CatName(CatKind kind, bool smiling) {
+    return "cat_" + std::string(CatKindName(kind)) + (smiling ? "_smile" : "_normal");
+}
+
+std::string SpriteLibrary::DigitName(int digit) { return "digit_" + std::to_string(digit); }
+
+SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
+    for (CatKind kind : kCatKinds)
+        for (bool smiling : {false, true}) Add({CatName(kind, smiling), art::Cat(kind, smiling), 1});
+    for (const Square& s : kSquares) Add({s.name, s.draw(), 1});
+    for (int d = 0; d <= 9; ++d) Add({DigitName(d), art::Digit(d), art::kDigitAspect});
+    Add({"digit_plus", art::DigitPlus(), art::kDigitAspect});
+    for (ButtonColour colour : kButtonColours) {
+        const std::string name = "button_" + std::string(ButtonColourName(colour));
+        Add({name, art::ButtonPill(colour, art::kButtonAspect, false), art::kButtonAspect});
+        Add({name + "_pressed", art::ButtonPill(colour, art::kButtonAspect, true), art::kButtonAspect});
+    }
+    Add({"button_play", art::ButtonPlay(art::kBigButtonAspect, false), art::kBigButtonAspect});
+    Add({"button_play_pressed", art::ButtonPlay(art::kBigButtonAspect, true), art::kBigButtonAspect});
+    Add({"button_continue", art::ButtonContinue(art::kBigButtonAspect, false), art::kBigButtonAspect});
+    Add({"button_continue_pressed", art::ButtonContinue(art::kBigButtonAspect, true), art::kBigButtonAspect});
+    Add({"panel", art::Panel(art::kPanelAspect), art::kPanelAspect});
+    Add({"plate", art::Plate(art::kButtonAspect), art::kButtonAspect});
+    Add({"dimmer", art::Dimmer(art::kScreenAspect), art::kScreenAspect});
+    Add({"background_home", art::BackgroundHome(art::kScreenAspect), art::kScreenAspect});
+    Add({"background_game", art::BackgroundGame(art::kScreenAspect), art::kScreenAspect});
+    Add({"time_bar_frame", art::TimeBarFrame(art::kTimeBarAspect), art::kTimeBarAspect});
+    Add({"time_bar_fill", art::TimeBarFill(art::kTimeBarAspect), art::kTimeBarAspect});
+    for (Praise praise : kPraises)
+        Add({"praise_" + std::string(PraiseName(praise)), art::Ribbon(praise, art::kRibbonAspect),
+             art::kRibbonAspect});
+    Add({"stage_clear", art::StageClearBanner(art::kStageClearAspect), art::kStageClearAspect});
+}
+
+const Sprite& SpriteLibrary::Get(std::string_view name) const {
+    auto it = index.find(name);
+    if (it != index.end()) return sprites[it->second];
+    Log::Error("Sprite not found: " + std::string(name));
+    return missing;
+}
+
+bool SpriteLibrary::Has(std::string_view name) const { return index.find(name) != index.end(); }
+
+const Sprite& SpriteLibrary::Add(Sprite sprite) {
+    auto it = index.find(sprite.name);
+    if (it != index.end()) {
+        sprites[it->second] = std::move(sprite);
+        return sprites[it->second];
+    }
+    index.emplace(sprite.name, sprites.size());
+    sprites.push_back(std::move(sprite));
+    return sprites.back();
+}
+
+}  // namespace wp

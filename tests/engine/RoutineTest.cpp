@@ -1,0 +1,171 @@
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "engine/RoutineScheduler.h"
+
+namespace wp {
+namespace {
+
+// Set when a routine's frame is destroyed, however the routine ends; outside
+// the fixture because the engine may destroy the last frames after it.
+bool gone[2];
+
+struct FrameGuard {
+    bool* destroyed;
+    ~FrameGuard() { *destroyed = true; }
+};
+
+class Runner : public Behaviour {
+  public:
+    std::vector<std::string> trace;
+    bool ready = false;
+
+    void Mark(const std::string& what) {
+        trace.push_back(what + "@" + std::to_string(engine().frameCount()));
+    }
+
+    Routine Waits() {
+        Mark("begin");
+        co_await Seconds(0.5f);
+        Mark("seconds");
+        co_await NextFrame();
+        Mark("next");
+        co_await Until([this] { return ready; });
+        Mark("until");
+        co_await Seconds(0);
+        Mark("zero");
+    }
+    Routine Ticker(std::string tag, bool* destroyed) {
+        FrameGuard guard{destroyed};
+        for (;;) {
+            co_await NextFrame();
+            Mark(tag);
+        }
+    }
+    Routine StopsItsOwn() {
+        co_await NextFrame();
+        StopAllRoutines();
+        Mark("after stop");  // runs on to the next wait
+        co_await NextFrame();
+        Mark("never");
+    }
+    Routine StartsOneInUpdate() {
+        co_await NextFrame();
+        Mark("inner");
+    }
+    bool startInUpdate = false;
+    void Update() override {
+        if (startInUpdate) {
+            startInUpdate = false;
+            StartRoutine(StartsOneInUpdate());
+        }
+    }
+};
+
+class Routines : public test::EngineTest {
+  protected:
+    Routines() { gone[0] = gone[1] = false; }
+    Runner& NewRunner(const char* name = "Runner") {
+        auto& r = Screen().CreateChild(name).AddComponent<Runner>();
+        engine.Awaken();
+        return r;
+    }
+};
+
+TEST_F(Routines, RunAtOnceToTheFirstWaitThenResumeWhenEachWaitEnds) {
+    Runner& r = NewRunner();
+    r.StartRoutine(r.Waits());
+    EXPECT_EQ(r.trace, std::vector<std::string>{"begin@0"});  // eager start
+
+    Frames(3, 0.25f);  // 0.5 s have passed at frame 2
+    EXPECT_EQ(r.trace, (std::vector<std::string>{"begin@0", "seconds@2", "next@3"}));
+    Frames(2, 0.25f);
+    EXPECT_EQ(r.trace.size(), 3u);  // the condition does not hold yet
+    r.ready = true;
+    Frames(2, 0.25f);
+    EXPECT_EQ(r.trace, (std::vector<std::string>{"begin@0", "seconds@2", "next@3", "until@6", "zero@7"}));
+    EXPECT_EQ(engine.routines().CountFor(&r), 0);
+}
+
+TEST_F(Routines, StartedDuringAFrameWaitAtLeastUntilTheNextOne) {
+    Runner& r = NewRunner();
+    r.startInUpdate = true;
+    Frames(2, 0.1f);
+    EXPECT_EQ(r.trace, std::vector<std::string>{"inner@2"});
+}
+
+TEST_F(Routines, StopAllRoutinesEndsOnlyThatComponentsRoutines) {
+    Runner& a = NewRunner("A");
+    Runner& b = NewRunner("B");
+    bool& aGone = gone[0];
+    bool& bGone = gone[1];
+    a.StartRoutine(a.Ticker("a", &aGone));
+    b.StartRoutine(b.Ticker("b", &bGone));
+    Frames(1, 0.1f);
+    a.StopAllRoutines();
+    EXPECT_TRUE(aGone);
+    Frames(1, 0.1f);
+    EXPECT_EQ(a.trace, std::vector<std::string>{"a@1"});
+    EXPECT_EQ(b.trace, (std::vector<std::string>{"b@1", "b@2"}));
+    EXPECT_FALSE(bGone);
+}
+
+TEST_F(Routines, StopRoutineEndsOneRoutine) {
+    Runner& r = NewRunner();
+    bool& firstGone = gone[0];
+    bool& secondGone = gone[1];
+    RoutineId first = r.StartRoutine(r.Ticker("1", &firstGone));
+    r.StartRoutine(r.Ticker("2", &secondGone));
+    r.StopRoutine(first);
+    Frames(1, 0.1f);
+    EXPECT_TRUE(firstGone);
+    EXPECT_EQ(r.trace, std::vector<std::string>{"2@1"});
+}
+
+TEST_F(Routines, ARoutineStoppingItsOwnComponentEndsAtItsNextWait) {
+    Runner& r = NewRunner();
+    bool& tickerGone = gone[0];
+    r.StartRoutine(r.StopsItsOwn());  // started first, so it runs before the ticker
+    r.StartRoutine(r.Ticker("tick", &tickerGone));
+    Frames(3, 0.1f);
+    EXPECT_EQ(r.trace, std::vector<std::string>{"after stop@1"});
+    EXPECT_TRUE(tickerGone);
+    EXPECT_EQ(engine.routines().LiveCount(), 0);
+}
+
+TEST_F(Routines, DieWithTheirComponent) {
+    for (bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "Destroy" : "DestroyNow");
+        Runner& r = NewRunner();
+        Element& e = r.element();
+        gone[0] = false;
+        r.StartRoutine(r.Ticker("tick", &gone[0]));
+        Frames(1, 0.1f);
+        if (deferred) {
+            engine.Destroy(e);
+            EXPECT_FALSE(gone[0]);  // the element lives to the end of the frame
+            Frames(1, 0.1f);
+        } else {
+            engine.DestroyNow(e);
+        }
+        EXPECT_TRUE(gone[0]);
+        EXPECT_EQ(engine.routines().LiveCount(), 0);
+        Frames(2, 0.1f);  // nothing resumes a dead frame (the asan build would see it)
+    }
+}
+
+TEST_F(Routines, DestroyingAChildThenItsParentInOneFrameIsSafe) {
+    Runner& parent = NewRunner("Parent");
+    Runner& child = parent.element().CreateChild("Child").AddComponent<Runner>();
+    engine.Awaken();
+    engine.Destroy(child.element());
+    engine.Destroy(parent.element());
+    engine.Destroy(child.element());
+    Frames(1, 0.1f);
+    EXPECT_EQ(engine.FindByName("Parent"), nullptr);
+    EXPECT_TRUE(Screen().Children().empty());
+}
+
+}  // namespace
+}  // namespace wp

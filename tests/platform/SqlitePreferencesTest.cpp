@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "engine/Log.h"
+#include "platform/TempDir.h"
+#include "platform/prefs/SqlitePreferences.h"
+
+namespace wp {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+void Exec(sqlite3* db, const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
+
+// A second connection on the same file, as another copy of the game would hold.
+class RawConnection {
+  public:
+    explicit RawConnection(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+    ~RawConnection() { sqlite3_close(db_); }
+    sqlite3* db() { return db_; }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST(SqlitePreferences, MissingKeysReadZeroAndKeysAreCaseSensitive) {
+    SqlitePreferences prefs(":memory:");
+    EXPECT_FALSE(prefs.HasKey("COIN"));
+    EXPECT_EQ(prefs.GetInt("COIN"), 0);
+
+    prefs.SetInt("catpaw", 1);
+    EXPECT_TRUE(prefs.HasKey("catpaw"));
+    EXPECT_FALSE(prefs.HasKey("CATPAW"));
+    EXPECT_EQ(prefs.GetInt("CATPAW"), 0);
+    prefs.SetInt("CATPAW", 7);
+    EXPECT_EQ(prefs.GetInt("catpaw"), 1);
+    EXPECT_EQ(prefs.GetInt("CATPAW"), 7);
+
+    prefs.SetInt("COIN", 0);  // written as 0 is not the same as never written
+    EXPECT_TRUE(prefs.HasKey("COIN"));
+    prefs.Commit();
+    EXPECT_EQ(prefs.PendingWrites(), 0);
+    EXPECT_EQ(prefs.GetInt("catpaw"), 1);
+}
+
+TEST(SqlitePreferences, ValuesSurviveAReopen) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    {
+        SqlitePreferences prefs(path);
+        EXPECT_TRUE(prefs.IsPersistent());
+        prefs.SetInt("COIN", 500);
+        prefs.SetInt("MIN", INT_MIN);
+        prefs.SetInt("MAX", INT_MAX);
+        prefs.SetInt("catpaw", 1);
+        prefs.Commit();
+        prefs.SetInt("COIN", 450);  // no commit: the exit commits it
+    }
+    SqlitePreferences prefs(path);
+    EXPECT_EQ(prefs.GetInt("COIN"), 450);
+    EXPECT_EQ(prefs.GetInt("MIN"), INT_MIN);
+    EXPECT_EQ(prefs.GetInt("MAX"), INT_MAX);
+    EXPECT_EQ(prefs.GetInt("catpaw"), 1);
+    EXPECT_FALSE(prefs.HasKey("CATPAW"));
+
+    RawConnection raw(path);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw.db(), "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+    sqlite3_finalize(s);
+}
+
+TEST(SqlitePreferences, WritesOfAFrameLandTogetherAtCommit) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    SqlitePreferences prefs(path);
+    prefs.SetInt("SCORETARGET", 20);
+    prefs.SetInt("SCORETARGET", 40);
+    prefs.SetInt("HIGHSCORE", 40);
+    EXPECT_EQ(prefs.GetInt("SCORETARGET"), 40);
+    EXPECT_EQ(prefs.PendingWrites(), 2);  // one per key, however often it was written
+    {
+        SqlitePreferences other(path);
+        EXPECT_FALSE(other.HasKey("SCORETARGET"));
+    }
+    prefs.Commit();
+    EXPECT_EQ(prefs.PendingWrites(), 0);
+    SqlitePreferences other(path);
+    EXPECT_EQ(other.GetInt("SCORETARGET"), 40);
+    EXPECT_EQ(other.GetInt("HIGHSCORE"), 40);
+}
+
+TEST(SqlitePreferences, DeleteAllRemovesEveryKeyButNotLaterWrites) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    {
+        SqlitePreferences prefs(path);
+        prefs.SetInt("COIN", 10);
+        prefs.SetInt("MODE", 1);
+        prefs.Commit();
+        prefs.SetInt("SOUND", 1);  // pending when the store is emptied
+        prefs.DeleteAll();
+        EXPECT_FALSE(prefs.HasKey("COIN"));
+        EXPECT_FALSE(prefs.HasKey("SOUND"));
+        EXPECT_EQ(prefs.GetInt("MODE"), 0);
+        prefs.SetInt("BOMBITEM", 3);  // same frame, after the delete
+        prefs.Commit();
+    }
+    SqlitePreferences prefs(path);
+    EXPECT_FALSE(prefs.HasKey("COIN"));
+    EXPECT_FALSE(prefs.HasKey("MODE"));
+    EXPECT_FALSE(prefs.HasKey("SOUND"));
+    EXPECT_EQ(prefs.GetInt("BOMBITEM"), 3);
+}
+
+// A file that is not a healthy store of ours is kept aside under a new name and a
+// fresh store takes its place.
+struct Damage {
+    const char* name;
+    std::string (*make)(const std::string& path);  // writes the damaged file, returns its bytes
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+std::string WriteGarbage(const std::string& path) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) bytes += "not a database, just cats ";
+    WriteFile(path, bytes);
+    return bytes;
+}
+
+// A real store with enough keys to span several pages.
+void WriteRealStore(const std::string& path) {
+    SqlitePreferences prefs(path);
+    for (int i = 0; i < 400; ++i) prefs.SetInt("KEY_WITH_A_LONG_NAME_" + std::to_string(i), i);
+}
+
+std::string WriteTruncated(const std::string& path) {
+    WriteRealStore(path);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    return ReadFile(path);
+}
+
+std::string WriteScribbledPage(const std::string& path) {
+    WriteRealStore(path);
+    std::string bytes = ReadFile(path);
+    for (size_t i = 4096 + 16; i < 4096 + 600 && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0xA5 ^ i);
+    WriteFile(path, bytes);
+    return bytes;
+}
+
+std::string WriteWrongTable(const std::string& path) {
+    {
+        RawConnection raw(path);
+        Exec(raw.db(), "CREATE TABLE prefs (name TEXT)");
+    }
+    return ReadFile(path);
+}
+
+class DamagedStore : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStore, IsKeptAsideAndAFreshStoreStarts) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    const std::string bytes = GetParam().make(path);
+    CaptureSink log;
+    {
+        SqlitePreferences prefs(path);
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_EQ(prefs.DamagedCopy(), path + ".damaged-1");
+        EXPECT_FALSE(prefs.HasKey("KEY_WITH_A_LONG_NAME_1"));
+        prefs.SetInt("COIN", 5);
+    }
+    EXPECT_TRUE(ReadFile(path + ".damaged-1") == bytes) << "the damaged copy differs from what was found";
+    ASSERT_EQ(log.Count("damaged"), 1);
+    EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+
+    SqlitePreferences prefs(path);
+    EXPECT_TRUE(prefs.DamagedCopy().empty());
+    EXPECT_EQ(prefs.GetInt("COIN"), 5);
+    EXPECT_EQ(log.Count("damaged"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore,
+                         testing::Values(Damage{"Garbage", WriteGarbage}, Damage{"Truncated", WriteTruncated},
+                                         Damage{"ScribbledPage", WriteScribbledPage},
+                                         Damage{"WrongTable", WriteWrongTable}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqlitePreferences, DamagedFileTakesTheNextFreeNameWithItsLog) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    WriteFile(path + ".damaged-1", "an earlier one");
+    WriteGarbage(path);
+    WriteFile(path + "-wal", "a log that belongs to the damaged file");
+
+    SqlitePreferences prefs(path);
+    EXPECT_EQ(prefs.DamagedCopy(), path + ".damaged-2");
+    EXPECT_EQ(ReadFile(path + ".damaged-1"), "an earlier one");
+    EXPECT_EQ(ReadFile(path + ".damaged-2-wal"), "a log that belongs to the damaged file");
+    prefs.SetInt("COIN", 1);
+    prefs.Commit();
+    EXPECT_EQ(prefs.PendingWrites(), 0);
+}
+
+TEST(SqlitePreferences, UnopenablePathFallsBackToMemory) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("prefs.sqlite3"));
+    for (const std::string& path : {dir.File("no/such/folder/prefs.sqlite3"), dir.File("prefs.sqlite3")}) {
+        SCOPED_TRACE(path);
+        CaptureSink log;
+        SqlitePreferences prefs(path);
+        EXPECT_FALSE(prefs.IsPersistent());
+        EXPECT_TRUE(prefs.DamagedCopy().empty());
+        ASSERT_EQ(log.Count("cannot open"), 1);
+        EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+        prefs.SetInt("COIN", 3);
+        prefs.Commit();
+        EXPECT_EQ(prefs.GetInt("COIN"), 3);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("prefs.sqlite3")));
+}
+
+// Another connection holding the write lock makes commits fail the way a full
+// disk or a read-only folder would: the frame's writes stay in the cache, the
+// file keeps its last good state, and the next commit that can write lands them.
+TEST(SqlitePreferences, FailedCommitKeepsWritesAndRetries) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    SqlitePreferences prefs(path);
+    prefs.SetInt("COIN", 1);
+    prefs.SetInt("MODE", 1);
+    prefs.Commit();
+
+    RawConnection locker(path);
+    Exec(locker.db(), "BEGIN EXCLUSIVE");
+    CaptureSink log;
+    prefs.DeleteAll();
+    prefs.SetInt("COIN", 2);
+    prefs.Commit();
+    EXPECT_EQ(log.Count("commit failed"), 1);
+    EXPECT_EQ(log.lines.at(0).level, LogLevel::Error);
+    EXPECT_EQ(prefs.PendingWrites(), 2);
+    EXPECT_EQ(prefs.GetInt("COIN"), 2);
+    EXPECT_FALSE(prefs.HasKey("MODE"));
+
+    prefs.SetInt("BOMBITEM", 4);
+    prefs.Commit();
+    EXPECT_EQ(log.Count("commit failed"), 1);  // a run of failures is one line
+    EXPECT_EQ(prefs.PendingWrites(), 3);
+    {
+        SqlitePreferences view(path);  // nothing of the failed frames reached the file
+        EXPECT_EQ(view.GetInt("COIN"), 1);
+        EXPECT_EQ(view.GetInt("MODE"), 1);
+        EXPECT_FALSE(view.HasKey("BOMBITEM"));
+    }
+
+    Exec(locker.db(), "ROLLBACK");
+    prefs.Commit();
+    EXPECT_EQ(prefs.PendingWrites(), 0);
+    EXPECT_TRUE(log.Contains("commit succeeded after 2 failed attempts"));
+    SqlitePreferences view(path);
+    EXPECT_EQ(view.GetInt("COIN"), 2);
+    EXPECT_FALSE(view.HasKey("MODE"));
+    EXPECT_EQ(view.GetInt("BOMBITEM"), 4);
+}
+
+}  // namespace
+}  // namespace wp
