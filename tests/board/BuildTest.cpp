@@ -6,6 +6,7 @@
 #include "board/FixScreen.h"
 #include "board/GameState.h"
 #include "content/Layouts.h"
+#include "engine/Log.h"
 #include "tests/board/BoardTestUtil.h"
 
 namespace wp {
@@ -42,8 +43,10 @@ TEST_P(ColourBag, DominantShareFollowsTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Build, ColourBag, ::testing::Values(BagCase{0, 36}, BagCase{4, 28}, BagCase{5, 0}));
 
 TEST(Build, BoardEmptiesTheBagAndPlacesEverySlot) {
+    CaptureSink log;
     GameHarness h;
     h.WaitForBoard();
+    for (const auto& line : log.lines) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     CreatMap& board = h.Board();
     EXPECT_TRUE(PoolManager::Instance->catPercent.empty());
     const DistanceCat& d = FixScreen::Instance->CatMap();
@@ -110,6 +113,12 @@ TEST_P(Layout, BoardFitsBetweenHudAndItems) {
     ASSERT_NE(panel, nullptr);
     const float itemsTop = panel->position().y + panel->RectSize().y / 2;
     EXPECT_GE(panel->position().y - panel->RectSize().y / 2, -canvas.y / 2);
+    Element* tray = h.engine().FindByName("Tray");
+    ASSERT_NE(tray, nullptr);
+    EXPECT_GE(tray->position().x - tray->RectSize().x / 2, -canvas.x / 2);
+    EXPECT_LE(tray->position().x + tray->RectSize().x / 2, canvas.x / 2);
+    EXPECT_LE(tray->position().y + tray->RectSize().y / 2, top);
+    EXPECT_GE(tray->position().y - tray->RectSize().y / 2, itemsTop);
     for (CatItem* cell : h.Board().catItems) {
         Vec2 at = cell->element().position().xy();
         float half = cell->element().RectSize().x / 2;
