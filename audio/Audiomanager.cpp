@@ -1,20 +1,12 @@
 #include "audio/Audiomanager.h"
 
-#include <string>
-
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "persistence/StringData.h"
 
 namespace wp {
-
-namespace {
-// The sound switch's key, until the shared key table is in this tree.
-struct StringData {
-    static inline const std::string SOUND = "SOUND";
-};
-}  // namespace
 
 void Audiomanager::Awake() {
     if (Instance && Instance != this) {

@@ -37,9 +37,15 @@ bool Button::Runs(std::string_view operation) const {
 }
 
 void Button::Click() {
-    // a listener may replace the listeners (a panel rewiring itself): run what was there at the press
-    std::size_t n = listeners_.size();
-    for (std::size_t i = 0; i < n && i < listeners_.size(); ++i) listeners_[i].cb();
+    // A listener may rewire this button (a panel setting itself up again). The
+    // listeners run from a list of their own, so none is destroyed while it runs.
+    std::vector<Listener> running = std::move(listeners_);
+    listeners_.clear();
+    rewired_ = false;
+    for (auto& l : running) l.cb();
+    if (rewired_) return;
+    for (auto& l : listeners_) running.push_back(std::move(l));  // added while they ran
+    listeners_ = std::move(running);
 }
 
 // ---- Animator

@@ -29,7 +29,10 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
     void AddListener(std::string operation, Callback<void()> cb);
-    void RemoveAllListeners() { listeners_.clear(); }
+    void RemoveAllListeners() {
+        listeners_.clear();
+        rewired_ = true;
+    }
     bool Runs(std::string_view operation) const;
     void Click();  // what a finished press does: every listener in order
     bool IsPressed() const { return pressed_; }
@@ -43,6 +46,7 @@ private:
     };
     std::vector<Listener> listeners_;
     bool pressed_ = false;
+    bool rewired_ = false;  // listeners removed while a click ran
 };
 
 // Named boolean parameters; content maps each change to a tween sequence.

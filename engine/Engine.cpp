@@ -70,31 +70,37 @@ void Engine::Unregister(Behaviour* b) {
         componentsDirty_ = true;
     }
     pendingAwake_.erase(std::remove(pendingAwake_.begin(), pendingAwake_.end(), b), pendingAwake_.end());
+    std::replace(awakeBatch_.begin(), awakeBatch_.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
 void Engine::Awaken() {
-    // Awake may add components; they wait for the next call, in order
-    while (!pendingAwake_.empty()) {
-        std::vector<Behaviour*> batch;
-        batch.swap(pendingAwake_);
-        for (Behaviour* b : batch) {
-            if (b->destroyed_ || b->awoken_) continue;
+    // Awake may add components (they join this call) or call Awaken again (the
+    // outer call carries on). Components on hidden elements stay pending until
+    // first shown; the two lists swap buffers, so waiting costs no allocation.
+    if (awakening_) return;
+    awakening_ = true;
+    auto wakeable = [](Behaviour* b) { return !b->awoken_ && b->element_->activeInHierarchy(); };
+    while (std::any_of(pendingAwake_.begin(), pendingAwake_.end(), wakeable)) {
+        awakeBatch_.clear();
+        awakeBatch_.swap(pendingAwake_);
+        for (std::size_t i = 0; i < awakeBatch_.size(); ++i) {
+            Behaviour* b = awakeBatch_[i];
+            if (!b || b->destroyed_ || b->awoken_) continue;  // null: destroyed while this batch ran
             if (!b->element_->activeInHierarchy()) {
-                pendingAwake_.push_back(b);  // awakes when first shown
+                pendingAwake_.push_back(b);
                 continue;
             }
             b->awoken_ = true;
             b->Awake();
+            if (!awakeBatch_[i]) continue;
             if (!b->destroyed_ && b->enabled_ && b->element_->activeInHierarchy() && !b->enabledCalled_) {
                 b->enabledCalled_ = true;
                 b->OnEnable();
             }
         }
-        // inactive ones stay pending; stop when only they remain
-        bool progress = std::any_of(pendingAwake_.begin(), pendingAwake_.end(),
-                                    [](Behaviour* b) { return b->element_->activeInHierarchy() && !b->awoken_; });
-        if (!progress) break;
     }
+    awakeBatch_.clear();
+    awakening_ = false;
 }
 
 void Engine::UpdateComponents() {
@@ -186,6 +192,8 @@ void Engine::NotifyDestroy(Element& e) {
         pressedElement_ = nullptr;
         pressedHandler_ = nullptr;
     }
+    // a pending Destroy of something already going must not outlive it
+    if (!toDestroy_.empty()) std::erase(toDestroy_, &e);
 }
 
 void Engine::DestroyTree(std::unique_ptr<Element> e) {
@@ -213,7 +221,7 @@ void Engine::FlushDestroyed() {
     while (!toDestroy_.empty()) {
         Element* e = toDestroy_.back();
         toDestroy_.pop_back();
-        // skip elements already gone with a destroyed ancestor
+        // destroyed elements leave the list (NotifyDestroy), so every one here is alive
         bool inTree = e == screenRoot_.get() || e->IsChildOf(screenRoot_.get()) || e->IsChildOf(persistentRoot_.get());
         if (inTree && e->Parent()) DestroyNow(*e);
     }
@@ -225,8 +233,10 @@ void Engine::PointerDown(Vec2 p) { input_.push_back({true, p}); }
 void Engine::PointerUp(Vec2 p) { input_.push_back({false, p}); }
 
 namespace {
-bool Contains(const Element& e, Vec2 rootPos) {
-    Vec2 local = e.LocalToRoot().Inverse().Apply(rootPos);
+bool Contains(const Element& e, const Affine& toRoot, Vec2 rootPos) {
+    // scaled to nothing (a popup before it grows, a popped cat): covers no point
+    if (toRoot.a * toRoot.d - toRoot.b * toRoot.c == 0) return false;
+    Vec2 local = toRoot.Inverse().Apply(rootPos);
     Vec2 size = e.RectSize();
     float x0 = -e.pivot.x * size.x, y0 = -e.pivot.y * size.y;
     return local.x >= x0 && local.x <= x0 + size.x && local.y >= y0 && local.y <= y0 + size.y;
@@ -236,14 +246,20 @@ bool IsRaycastTarget(const Element& e) {
     if (e.text() && e.text()->enabled && e.text()->raycastTarget) return true;
     return false;
 }
+// Draw order, carrying each parent's transform down instead of rebuilding it
+// from the root for every element.
+void HitWalk(Element& e, const Affine& parentToRoot, Vec2 rootPos, Element*& hit) {
+    if (!e.activeSelf()) return;
+    Affine toRoot = e.LocalToParent().Then(parentToRoot);
+    if (IsRaycastTarget(e) && Contains(e, toRoot, rootPos)) hit = &e;  // the last one drawn is on top
+    for (auto& c : e.Children()) HitWalk(*c, toRoot, rootPos, hit);
+}
 }  // namespace
 
 Element* Engine::HitTest(Vec2 rootPos) {
     Element* hit = nullptr;
-    // the last one drawn is on top
-    ForEachVisible([&](Element& e) {
-        if (IsRaycastTarget(e) && Contains(e, rootPos)) hit = &e;
-    });
+    HitWalk(*screenRoot_, Affine{}, rootPos, hit);
+    HitWalk(*persistentRoot_, Affine{}, rootPos, hit);
     return hit;
 }
 

@@ -114,6 +114,8 @@ private:
     int currentScreen_ = -1, pendingScreen_ = -1;
     std::vector<Behaviour*> components_;  // creation order; null where destroyed
     std::vector<Behaviour*> pendingAwake_;
+    std::vector<Behaviour*> awakeBatch_;  // the batch Awaken is delivering
+    bool awakening_ = false;
     bool componentsDirty_ = false;
     std::uint64_t nextOrder_ = 0;
     std::vector<Element*> toDestroy_;

@@ -29,15 +29,19 @@ class Hook : public HookBase {
 public:
     ~Hook() override = default;
 
+    // Added while the list runs: joins after the run, so no running callback moves.
     void Add(Behaviour* owner, Callback<void(Args...)> cb) {
-        entries_.push_back({owner, std::move(cb), false});
+        (depth_ > 0 ? added_ : entries_).push_back({owner, std::move(cb), false});
         if (owner) Remember(owner);
     }
     void RemoveAll(const Behaviour* owner) override {
-        for (auto& e : entries_)
-            if (e.owner == owner) e.removed = true;
+        bool still = false;
+        for (auto* list : {&entries_, &added_})
+            for (auto& e : *list)
+                if (e.owner == owner) e.removed = true;
         Compact();
-        bool still = std::any_of(entries_.begin(), entries_.end(), [&](auto& e) { return e.owner == owner && !e.removed; });
+        for (auto* list : {&entries_, &added_})
+            still |= std::any_of(list->begin(), list->end(), [&](auto& e) { return e.owner == owner && !e.removed; });
         if (!still) ForgetOwner(const_cast<Behaviour*>(owner));
     }
     void Invoke(Args... args) {
@@ -48,10 +52,13 @@ public:
         Compact();
     }
     int Count() const {
-        return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e.removed; }));
+        auto live = [](auto& e) { return !e.removed; };
+        return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), live) +
+                                std::count_if(added_.begin(), added_.end(), live));
     }
     void Clear() {
-        for (auto& e : entries_) e.removed = true;
+        for (auto* list : {&entries_, &added_})
+            for (auto& e : *list) e.removed = true;
         Compact();
     }
 
@@ -65,8 +72,12 @@ private:
         if (depth_ > 0) return;
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](auto& e) { return e.removed; }),
                        entries_.end());
+        for (auto& e : added_)
+            if (!e.removed) entries_.push_back(std::move(e));
+        added_.clear();
     }
     std::vector<Entry> entries_;
+    std::vector<Entry> added_;
     int depth_ = 0;
 };
 

@@ -102,13 +102,18 @@ void ScriptRunner::RegisterBuiltins() {
     });
 }
 
-std::string ScriptRunner::Run(const Args& words) {
+const ScriptRunner::Command* ScriptRunner::Match(const Args& words) const {
     const Command* best = nullptr;
     for (const Command& c : commands_) {
         if (c.words.size() > words.size()) continue;
         if (!std::equal(c.words.begin(), c.words.end(), words.begin())) continue;
         if (!best || c.words.size() > best->words.size()) best = &c;
     }
+    return best;
+}
+
+std::string ScriptRunner::Run(const Args& words) {
+    const Command* best = Match(words);
     if (!best) return "unknown command '" + words[0] + "'";
     Args args(words.begin() + static_cast<std::ptrdiff_t>(best->words.size()), words.end());
     return best->handler(args);
@@ -131,7 +136,14 @@ bool ScriptRunner::Load(std::string_view text) {
         std::string_view line = text.substr(0, nl);
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         ++number;
-        if (SplitWords(line).empty()) continue;
+        auto words = SplitWords(line);
+        if (words.empty()) continue;
+        // a typo at the end of a long script is caught before any of it runs
+        if (!Match(words)) {
+            error_ = "line " + std::to_string(number) + ": unknown command '" + words[0] + "'";
+            lines_.clear();
+            return false;
+        }
         lines_.push_back({number, std::string(line)});
     }
     return true;

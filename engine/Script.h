@@ -56,6 +56,7 @@ private:
         Handler handler;
     };
     std::vector<Command> commands_;
+    const Command* Match(const Args& words) const;  // the longest registered prefix, or null
     std::vector<Line> lines_;
     std::size_t next_ = 0;
     std::int64_t waitFrames_ = 0;

@@ -15,8 +15,10 @@ constexpr float kPi = 3.14159265358979f;
 Vec3 ReadValue(const Element& e, TweenKind kind) {
     switch (kind) {
         case TweenKind::Move: return e.position();
-        case TweenKind::LocalMove:
-        case TweenKind::PunchPosition: return e.localPosition();
+        case TweenKind::LocalMove: return e.localPosition();
+        // an offset in the parent's frame, kept on the anchored position so the
+        // start comes back bit for bit (the local position is a sum that rounds)
+        case TweenKind::PunchPosition: return Vec3(e.anchoredPosition(), e.depth());
         case TweenKind::AnchorMove:
         case TweenKind::AnchorMoveX:
         case TweenKind::AnchorMoveY: return Vec3(e.anchoredPosition());
@@ -38,8 +40,8 @@ Vec3 ReadValue(const Element& e, TweenKind kind) {
 void WriteValue(Element& e, TweenKind kind, Vec3 v) {
     switch (kind) {
         case TweenKind::Move: e.SetPosition(v); break;
-        case TweenKind::LocalMove:
-        case TweenKind::PunchPosition: e.SetLocalPosition(v); break;
+        case TweenKind::LocalMove: e.SetLocalPosition(v); break;
+        case TweenKind::PunchPosition:
         case TweenKind::AnchorMove:
         case TweenKind::AnchorMoveX:
         case TweenKind::AnchorMoveY: e.SetAnchoredPosition(v.xy()); break;

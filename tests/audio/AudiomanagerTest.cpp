@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "persistence/StringData.h"
 
 namespace wp {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(AudiomanagerTest, MuteKeepsMusicPlayingAtItsPosition) {
     Audiomanager::PlayClipSoundBackground();
     RunFor(0.5f);
 
-    PreferenceStore::SetInt("SOUND", 1);
+    PreferenceStore::SetInt(StringData::SOUND, 1);
     Audiomanager::CheckSourceAudio();
     EXPECT_TRUE(music.mute());
     EXPECT_TRUE(music.isPlaying()) << "muting must not stop the music";
@@ -163,7 +164,7 @@ TEST_F(AudiomanagerTest, MuteKeepsMusicPlayingAtItsPosition) {
     EXPECT_TRUE(m.listAudioSourceCustom[0]->mute());
 
     RunFor(0.5f);
-    PreferenceStore::SetInt("SOUND", 0);
+    PreferenceStore::SetInt(StringData::SOUND, 0);
     Audiomanager::CheckSourceAudio();
     EXPECT_FALSE(music.mute());
     for (AudioSource* s : m.listAudioSourceCustom) EXPECT_FALSE(s->mute());
@@ -183,7 +184,7 @@ TEST_F(AudiomanagerTest, AnyNonZeroSwitchMutesEverySource) {
         bool muted;
     };
     for (Case c : {Case{1, true}, Case{0, false}, Case{7, true}, Case{-1, true}, Case{0, false}}) {
-        PreferenceStore::SetInt("SOUND", c.value);
+        PreferenceStore::SetInt(StringData::SOUND, c.value);
         Audiomanager::CheckSourceAudio();
         EXPECT_EQ(m.audioSourceBackground->mute(), c.muted) << "SOUND=" << c.value;
         for (AudioSource* s : m.listAudioSourceCustom) EXPECT_EQ(s->mute(), c.muted) << "SOUND=" << c.value;
@@ -238,7 +239,7 @@ TEST_F(AudiomanagerTest, SecondManagerRemovesItselfAndANewOneHonoursTheSwitch) {
     Audiomanager::PlayClipSoundBackground();
     Audiomanager::CheckSourceAudio();
 
-    PreferenceStore::SetInt("SOUND", 1);
+    PreferenceStore::SetInt(StringData::SOUND, 1);
     Audiomanager& third = Build(2);
     EXPECT_EQ(Audiomanager::Instance, &third);
     Audiomanager::PlayClipSoundBackground();

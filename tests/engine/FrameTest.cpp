@@ -71,5 +71,27 @@ TEST_F(FrameOrder, ComponentsWakeAndUpdateInCreationOrder) {
               (Trace{"h awake", "h enable", "b1 update", "a1 update", "b2 update", "h start", "h update"}));
 }
 
+// A component that removes a later one while it wakes (a duplicate of a unique
+// component destroying itself does the same).
+class Remover : public Behaviour {
+  public:
+    Element* victim = nullptr;
+    void Awake() override {
+        engine().Awaken();  // nested: the outer call carries on
+        if (victim) engine().DestroyNow(*victim);
+    }
+};
+
+TEST_F(FrameOrder, AComponentDestroyedByAnotherWhileWakingNeverWakes) {
+    Element& first = Screen().CreateChild("First");
+    Element& second = Screen().CreateChild("Second");
+    first.AddComponent<Remover>().victim = &second;
+    second.AddComponent<FrameProbe>(trace, "second");
+    Element& third = Screen().CreateChild("Third");
+    third.AddComponent<FrameProbe>(trace, "third");
+    engine.Frame(0.1f);
+    EXPECT_EQ(trace, (Trace{"third awake", "third enable", "third start", "third update"}));
+}
+
 }  // namespace
 }  // namespace wp

@@ -13,6 +13,7 @@ class Listener : public Behaviour {};
 class Hooks : public test::EngineTest {
   protected:
     Listener& NewListener(const char* name) { return Screen().CreateChild(name).AddComponent<Listener>(); }
+    void Call(std::string who, int v) { calls.push_back(who += std::to_string(v)); }
     std::vector<std::string> calls;
 };
 
@@ -20,10 +21,10 @@ TEST_F(Hooks, RunInRegistrationOrderAndEndWithTheirOwner) {
     Hook<int> hook;
     Listener& a = NewListener("A");
     Listener& b = NewListener("B");
-    hook.Add(&b, [this](int v) { calls.push_back("b" + std::to_string(v)); });
-    hook.Add(&a, [this](int v) { calls.push_back("a" + std::to_string(v)); });
-    hook.Add(nullptr, [this](int v) { calls.push_back("free" + std::to_string(v)); });
-    hook.Add(&b, [this](int v) { calls.push_back("b again" + std::to_string(v)); });
+    hook.Add(&b, [this](int v) { Call("b", v); });
+    hook.Add(&a, [this](int v) { Call("a", v); });
+    hook.Add(nullptr, [this](int v) { Call("free", v); });
+    hook.Add(&b, [this](int v) { Call("b again", v); });
     hook.Invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"b1", "a1", "free1", "b again1"}));
 
