@@ -43,7 +43,9 @@ TEST(Screen, CounterOfThirteenStepsRaisesScoreAndBest) {
         h.Frame();
         const int best = PreferenceStore::GetInt(StringData::HIGHSCORE);
         EXPECT_EQ(best, std::max(150, 100 + 20 * step));
-        if (best != lastBest) EXPECT_EQ(LabelOf(ui.HighScore), std::to_string(best));
+        if (best != lastBest) {
+            EXPECT_EQ(LabelOf(ui.HighScore), std::to_string(best));
+        }
         lastBest = best;
     }
     h.RunFrames(3);

@@ -104,6 +104,17 @@ TEST(Tap, IgnoredOnAnEmptyCellAndWhileLocked) {
     EXPECT_EQ(b.h.Cell(6, 6)->cat.typeCat, CatType::CATYELLOW);
 }
 
+TEST(Tap, ArmedItemTakesTheTapInsteadOfTheGroupSearch) {
+    ReadyBoard b(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 'Y'));
+    SKILL::RERANGE = true;
+    const int before = RunningScore();
+    b.h.Tap(0, 0);
+    EXPECT_TRUE(b.h.Board().LCat.empty());
+    b.h.RunFor(1.0f);
+    EXPECT_EQ(RunningScore(), before);
+    EXPECT_EQ(b.h.Cell(0, 0)->cat.typeCat, CatType::CATYELLOW);
+}
+
 struct StartCell {
     std::vector<std::pair<int, int>> group;
     std::pair<int, int> tap;
