@@ -246,6 +246,7 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
     Element& home = ui::Picture(card, "ButtonMainMenu", Art("button_orange"), kCentre, {0, -160}, {450, 150});
     ui::MakeButton(home, "OnClickButtonMainMenu", [game] { game->OnClickButtonMainMenu(); });
     ui::Label(home, "Text", "MAIN MENU", 50, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
+    panel.AddComponent<Shake>().PosShake = &card;  // the card wobbles in each time the panel opens
     panel.SetActive(false);
     return panel;
 }

@@ -129,3 +129,34 @@ TEST(Screen, ScoreDigitsShowLowestPlaceFirst) {
 
 }  // namespace
 }  // namespace wp
+
+namespace wp {
+namespace {
+
+// Leaving while a move is still playing out must leave nothing of it behind:
+// no routine of the old board, no tween on a pooled cell.
+class LeaveMidMove : public ::testing::TestWithParam<float> {};
+
+TEST_P(LeaveMidMove, ThroughTheMainMenuOrAScreenLoad) {
+    for (bool viaMenu : {true, false}) {
+        ReadyBoard b(Paint(NoMoveBoard(), ColumnCells(4, 3, 9), 'Y'));
+        b.h.Tap(9, 4);
+        b.h.RunFor(GetParam());
+        if (viaMenu) {
+            b.h.Screen().OnClickButtonMainMenu();
+            b.h.Frame();
+        } else {
+            b.h.LoadScreen(1);
+        }
+        EXPECT_EQ(PoolManager::Instance->CatsItem.size(), 100u);
+        b.h.WaitForBoard();
+        EXPECT_FALSE(TouchCat::touchCat);
+        EXPECT_EQ(b.h.BoardText().find('.'), std::string::npos) << "a fresh, full board";
+    }
+}
+
+// Popping, just after the settle step (falls under way), during the column slide.
+INSTANTIATE_TEST_SUITE_P(Screen, LeaveMidMove, ::testing::Values(0.35f, 0.78f, 1.5f));
+
+}  // namespace
+}  // namespace wp
