@@ -126,16 +126,22 @@ TEST_F(AppTest, ScriptPlaysToTheEndAndExitsZero) {
     fs::path shot = Path("scripted.png");
     fs::path script = WriteScript("play.txt",
                                   "# a short session\n"
-                                  "wait 0.2\n"
-                                  "click DemoButton\n"
-                                  "wait 0.1\n"
-                                  "click DemoButton\n"
-                                  "wait 0.1\n"
+                                  "wait 3\n"
+                                  "dump board\n"
+                                  "tap 0 0\n"
+                                  "wait 0.5\n"
+                                  "click OnClickPauseGame\n"
+                                  "wait 0.3\n"
                                   "screenshot " +
                                       shot.string() + "\n");
     Result r = Run({"--headless", "--screen", "270x480", "--script", script.string()});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("Demo button clicked (2)"), std::string::npos) << r.err;
+    // The board dump: ten rows of ten cells.
+    std::istringstream rows(r.out);
+    int boardRows = 0;
+    for (std::string line; std::getline(rows, line);)
+        if (line.size() == 10 && line.find_first_not_of("YPBGW.") == std::string::npos) ++boardRows;
+    EXPECT_EQ(boardRows, 10) << r.out;
     EXPECT_TRUE(fs::exists(shot));
 }
 
