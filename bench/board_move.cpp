@@ -89,7 +89,8 @@ void BM_GravityPass(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         game.Deal();
-        for (int c = 0; c < 10; ++c) board.getCat(9, c)->cat.typeCat = CatType::CATEMPTY;  // a whole row to rise
+        for (int c = 0; c < 10; ++c)
+            board.getCat(9, c)->cat.typeCat = CatType::CATEMPTY;  // a whole row to rise
         state.ResumeTiming();
         benchmark::DoNotOptimize(board.GravityPass([](std::vector<CatItem*>) {}));
         state.PauseTiming();

@@ -7,7 +7,7 @@ namespace wp {
 
 // The visual of one board cell; its element carries the tag "CAT".
 class CatItem : public Behaviour {
-public:
+  public:
     static constexpr std::string_view kTag = "CAT";
 
     CatType cat;

@@ -7,9 +7,13 @@
 
 namespace wp {
 
-void CreatMap::Awake() { Instance = this; }
+void CreatMap::Awake() {
+    Instance = this;
+}
 
-void CreatMap::Start() { ActionCreatCat(); }
+void CreatMap::Start() {
+    ActionCreatCat();
+}
 
 void CreatMap::OnDestroy() {
     if (Instance == this) Instance = nullptr;

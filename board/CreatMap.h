@@ -22,7 +22,7 @@ class UIGame;
 // A Row x Col array indexed [r, c].
 template <typename T>
 class Grid {
-public:
+  public:
     void Reset(int rows, int cols) {
         rows_ = rows;
         cols_ = cols;
@@ -40,7 +40,7 @@ public:
     auto begin() const { return cells_.begin(); }
     auto end() const { return cells_.end(); }
 
-private:
+  private:
     int rows_ = 0, cols_ = 0;
     std::vector<T> cells_;
 };
@@ -48,7 +48,7 @@ private:
 // The board controller: owns the grid and plays every move on it. Cells keep
 // their slot for the life of a board; only their logical (idX, idY) change.
 class CreatMap : public Behaviour {
-public:
+  public:
     static inline CreatMap* Instance = nullptr;
 
     Hook<> DisPlayReward;
@@ -121,7 +121,7 @@ public:
     // The upward punch of a landing cat, in board-plane units.
     float PunchHeight() const { return layout_.DirY / kOriginalCellStep; }
 
-private:
+  private:
     // Landing punches were tuned on a board whose cells were 1.8 units apart.
     static constexpr float kOriginalCellStep = 1.8f;
     void Land(CatItem* x, float punchSeconds);

@@ -1,5 +1,5 @@
-#include "audio/Audiomanager.h"
 #include "ads/APIHelper.h"
+#include "audio/Audiomanager.h"
 #include "board/CreatMap.h"
 #include "board/FixScreen.h"
 #include "board/GameState.h"
@@ -63,13 +63,17 @@ Routine CreatMap::Fill() {
             if (!x) continue;
             Element& e = x->element();
             if (!x->IsEmpty() && e.image()) e.image()->color = Color::White();
-            engine().tweens().LocalMove(e, Vec3(CatPos(r, c), 0), 0.15f).SetEase(Ease::OutQuad).OnComplete([x] {
-                x->CatNomarl();
-                auto& tw = x->engine().tweens();
-                tw.ShakeScale(x->element(), 1.0f, 0.15f, 10, 90, true).OnComplete([x] {
-                    x->engine().tweens().Scale(x->element(), 1.0f, 0.15f).SetEase(Ease::OutQuad);
+            engine()
+                .tweens()
+                .LocalMove(e, Vec3(CatPos(r, c), 0), 0.15f)
+                .SetEase(Ease::OutQuad)
+                .OnComplete([x] {
+                    x->CatNomarl();
+                    auto& tw = x->engine().tweens();
+                    tw.ShakeScale(x->element(), 1.0f, 0.15f, 10, 90, true).OnComplete([x] {
+                        x->engine().tweens().Scale(x->element(), 1.0f, 0.15f).SetEase(Ease::OutQuad);
+                    });
                 });
-            });
         }
         Audiomanager::PlayCatItemFill();
         co_await Seconds(0.05f);

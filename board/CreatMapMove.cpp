@@ -56,7 +56,8 @@ Routine CreatMap::ActionCatEmpty(std::vector<CatItem*> catItems) {
     }
     CatItem* from = catItems[static_cast<std::size_t>((n - 1) / 2)];
     if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
-        PoolManager::Instance->GetScoreImage(from->element(), *uIGame->PosMove(), groupScore, *posParentScore);
+        PoolManager::Instance->GetScoreImage(from->element(), *uIGame->PosMove(), groupScore,
+                                             *posParentScore);
     co_await NextFrame();
     CheckCatItemEmpty();
 }

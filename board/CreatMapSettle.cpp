@@ -11,7 +11,8 @@ namespace wp {
 void CreatMap::CheckCatItemEmpty() {
     SaveMap();
     // Each batch starts falling as soon as it is found, before the next one moves its cells again.
-    const int batches = GravityPass([this](std::vector<CatItem*> batch) { StartRoutine(ActionCatDown(std::move(batch))); });
+    const int batches =
+        GravityPass([this](std::vector<CatItem*> batch) { StartRoutine(ActionCatDown(std::move(batch))); });
     TouchCat::touchCat = false;
     if (batches == 0) StartRoutine(ActionCheckRowCat());
 }
@@ -46,23 +47,29 @@ int CreatMap::GravityPass(const std::function<void(std::vector<CatItem*>)>& onBa
 
 void CreatMap::Land(CatItem* x, float punchSeconds) {
     Element& e = x->element();
-    engine().tweens().LocalMove(e, Vec3(PlaceOf(*x), 0), 0.25f).SetEase(Ease::OutQuad).OnComplete([this, x, punchSeconds] {
-        Audiomanager::PlayCatItemFill();
-        Element& el = x->element();
-        engine()
-            .tweens()
-            .PunchPosition(el, Vec3(0, PunchHeight(), 0), punchSeconds, 10, 1)
-            .SetEase(Ease::OutQuad)
-            .OnComplete([this, x] { x->element().SetLocalPosition(Vec3(PlaceOf(*x), 0)); });
-    });
+    engine()
+        .tweens()
+        .LocalMove(e, Vec3(PlaceOf(*x), 0), 0.25f)
+        .SetEase(Ease::OutQuad)
+        .OnComplete([this, x, punchSeconds] {
+            Audiomanager::PlayCatItemFill();
+            Element& el = x->element();
+            engine()
+                .tweens()
+                .PunchPosition(el, Vec3(0, PunchHeight(), 0), punchSeconds, 10, 1)
+                .SetEase(Ease::OutQuad)
+                .OnComplete([this, x] { x->element().SetLocalPosition(Vec3(PlaceOf(*x), 0)); });
+        });
 }
 
 Routine CreatMap::ActionCatDown(std::vector<CatItem*> cats) {
     // Two waves over the same cells; each comes to rest wherever its logical
     // position is when its punch ends, so later batches win.
-    for (std::size_t j = 0; j < cats.size(); ++j) Land(cats[j], std::max(0.0f, 0.1f - 0.01f * static_cast<float>(j)));
+    for (std::size_t j = 0; j < cats.size(); ++j)
+        Land(cats[j], std::max(0.0f, 0.1f - 0.01f * static_cast<float>(j)));
     co_await Seconds(0.001f);
-    for (std::size_t j = 0; j < cats.size(); ++j) Land(cats[j], std::max(0.0f, 0.2f - 0.01f * static_cast<float>(j)));
+    for (std::size_t j = 0; j < cats.size(); ++j)
+        Land(cats[j], std::max(0.0f, 0.2f - 0.01f * static_cast<float>(j)));
     StartRoutine(ActionCheckRowCat());
 }
 
@@ -92,7 +99,10 @@ void CreatMap::CheckRowCat() {
                     if (y && y->cat.idY == k + 1 && y->cat.idX == l->cat.idX) R.push_back(y);
             if (!R.empty()) {
                 auto slide = [this](CatItem* c) {
-                    engine().tweens().LocalMove(c->element(), Vec3(PlaceOf(*c), 0), 0.5f).SetEase(Ease::OutQuad);
+                    engine()
+                        .tweens()
+                        .LocalMove(c->element(), Vec3(PlaceOf(*c), 0), 0.5f)
+                        .SetEase(Ease::OutQuad);
                 };
                 for (std::size_t q = 0; q < L.size() && q < R.size(); ++q) {
                     --R[q]->cat.idY;

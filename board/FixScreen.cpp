@@ -16,7 +16,9 @@ void FixScreen::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-const DistanceCat& FixScreen::CatMap() const { return CatMapFor(engine().ScreenWidth(), engine().ScreenHeight()); }
+const DistanceCat& FixScreen::CatMap() const {
+    return CatMapFor(engine().ScreenWidth(), engine().ScreenHeight());
+}
 
 const DistanceCat& FixScreen::CatMapFor(int w, int h) const {
     struct Exact {

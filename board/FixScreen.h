@@ -7,7 +7,7 @@ namespace wp {
 
 // Picks the layout record for the screen the game runs on.
 class FixScreen : public Behaviour {
-public:
+  public:
     static inline FixScreen* Instance = nullptr;
 
     DistanceCat catDistance720x1280;

@@ -9,7 +9,7 @@ namespace wp {
 // The board's input handler: gates every pointer-down on the board and hands
 // accepted taps to the board controller.
 class MapTouch : public Behaviour {
-public:
+  public:
     static inline Hook<> DisPlayReward;
 
     bool HandlesPointer() const override { return true; }

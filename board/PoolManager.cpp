@@ -95,7 +95,9 @@ void PoolManager::PerCentCat() {
     int pick = Random::Range(0, static_cast<int>(others.size()));
     int dominant = others[pick];
     others.erase(others.begin() + pick);
-    auto other = [&] { return others.empty() ? dominant : others[Random::Range(0, static_cast<int>(others.size()))]; };
+    auto other = [&] {
+        return others.empty() ? dominant : others[Random::Range(0, static_cast<int>(others.size()))];
+    };
 
     int level = PreferenceStore::GetInt(StringData::CURRENT);
     int p = CatPercent::percent - 2 * level;
@@ -128,9 +130,10 @@ CatItem* PoolManager::GetCatItem(Vec2 pos, int IndexCat) {
     if (Data::Instance) SaveLoad::LoadData(*Data::Instance, path);
 
     if (PreferenceStore::GetInt(StringData::CONTINUE) == 1) {
-        int k = (Data::Instance && IndexCat >= 0 && IndexCat < static_cast<int>(Data::Instance->CatType.size()))
-                    ? Data::Instance->CatType[IndexCat]
-                    : -1;
+        int k =
+            (Data::Instance && IndexCat >= 0 && IndexCat < static_cast<int>(Data::Instance->CatType.size()))
+                ? Data::Instance->CatType[IndexCat]
+                : -1;
         if (k >= 0 && k <= 4 && k < static_cast<int>(pool.size())) {
             TakeKind(*cell, k);
         } else {
@@ -173,11 +176,16 @@ void PoolManager::CatRerangeItem(CatItem& cat) {
 
 Color PoolManager::MaterialFor(const CatItem* cat) const {
     switch (cat ? cat->cat.typeCat : CatType::CATYELLOW) {
-        case CatType::CATBLUE: return faceCat.CATBLUE;
-        case CatType::CATGREEN: return faceCat.CATGREEN;
-        case CatType::CATPURPLE: return faceCat.CATPURPLE;
-        case CatType::CATWHITE: return faceCat.CATWHITE;
-        default: return faceCat.CATYELLOW;
+        case CatType::CATBLUE:
+            return faceCat.CATBLUE;
+        case CatType::CATGREEN:
+            return faceCat.CATGREEN;
+        case CatType::CATPURPLE:
+            return faceCat.CATPURPLE;
+        case CatType::CATWHITE:
+            return faceCat.CATWHITE;
+        default:
+            return faceCat.CATYELLOW;
     }
 }
 
@@ -187,7 +195,8 @@ void PoolManager::GetEffect(Vec2 pos, std::string_view Name, Element* parent, co
     Element* effect = it->second.front();
     it->second.pop_front();
     if (Name == StringData::CAT && !effect->Children().empty()) {
-        if (auto* p = effect->Children().front()->GetComponent<ParticleEffect>()) p->material = MaterialFor(catType);
+        if (auto* p = effect->Children().front()->GetComponent<ParticleEffect>())
+            p->material = MaterialFor(catType);
     }
     effect->SetParent(parent);
     effect->SetPosition(Vec3(pos, -3));

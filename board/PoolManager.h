@@ -21,7 +21,7 @@ class ScoreImage;
 // when the pools start and handed out and taken back during play. Lives in the
 // persistent root, so its pools last for the whole run.
 class PoolManager : public Behaviour {
-public:
+  public:
     static inline PoolManager* Instance = nullptr;
     static constexpr int kSkillMarkers = 5;
 
@@ -59,7 +59,7 @@ public:
 
     bool Filled() const { return filled_; }
 
-private:
+  private:
     void FillPools();
     void TakeKind(CatItem& cell, int k);
     void ReclaimScreenPieces();

@@ -12,7 +12,7 @@ class Element;
 
 // A floating score number drawn with digit sprites; place 0 is the units digit.
 class ScoreImage : public Behaviour {
-public:
+  public:
     std::vector<Element*> imgScore;
     std::array<const Sprite*, 10> SpNumber{};
 

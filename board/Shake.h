@@ -8,7 +8,7 @@ class Element;
 
 // Wobbles an element's scale each time it is shown.
 class Shake : public Behaviour {
-public:
+  public:
     Element* PosShake = nullptr;
     void OnEnable() override;
 };

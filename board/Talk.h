@@ -8,7 +8,7 @@ class Element;
 
 // The praise banners that greet large groups.
 class Talk : public Behaviour {
-public:
+  public:
     Element* Cool = nullptr;
     Element* Excellent = nullptr;
     Element* Good = nullptr;

@@ -33,7 +33,9 @@ using ui::kBottom;
 using ui::kCentre;
 using ui::kTop;
 
-const Sprite& Art(std::string_view name) { return GameSprites().Get(name); }
+const Sprite& Art(std::string_view name) {
+    return GameSprites().Get(name);
+}
 
 // ---- pools ---------------------------------------------------------------
 
@@ -76,7 +78,8 @@ ScoreImage& BuildScoreNumber(Element& parent) {
     // Place 0, the units, is the rightmost.
     for (int i = 0; i < kDigitPlaces; ++i) {
         float x = (static_cast<float>(kDigitPlaces - 1) / 2 - static_cast<float>(i)) * 56.0f;
-        img.imgScore.push_back(&ui::Picture(e, "Digit" + std::to_string(i), *img.SpNumber[0], kCentre, {x, 0}, {58, 80}));
+        img.imgScore.push_back(
+            &ui::Picture(e, "Digit" + std::to_string(i), *img.SpNumber[0], kCentre, {x, 0}, {58, 80}));
     }
     return img;
 }
@@ -133,7 +136,9 @@ void BuildPools(Element& root) {
         m.NameEffectCat = std::string(fx.name);
         Burst burst = fx.burst;
         std::string label = "Effect" + m.NameEffectCat;
-        m.catEffect = [burst, label](Element& parent) -> Element& { return BuildBurst(parent, label.c_str(), burst); };
+        m.catEffect = [burst, label](Element& parent) -> Element& {
+            return BuildBurst(parent, label.c_str(), burst);
+        };
         m.NumEffect = fx.count;
         m.PosParet = &holder.CreateChild("Idle" + m.NameEffectCat);
         pools.cats.push_back(std::move(m));
@@ -215,7 +220,8 @@ Skills BuildSkills(Element& root, UIGame* game) {
         {"ButtonPaw", "item_paw", "OnClickButtonSkilPaw", &UIGame::OnClickButtonSkilPaw, &s.paw, &s.numPaw},
         {"ButtonRerange", "item_rearrange", "OnClickButtonSkillRerange", &UIGame::OnClickButtonSkillRerange,
          &s.rerange, &s.numRerange},
-        {"ButtonBomb", "item_bomb", "OnClickButtonSkillBomb", &UIGame::OnClickButtonSkillBomb, &s.bomb, &s.numBomb},
+        {"ButtonBomb", "item_bomb", "OnClickButtonSkillBomb", &UIGame::OnClickButtonSkillBomb, &s.bomb,
+         &s.numBomb},
         {"ButtonRainBow", "item_rainbow_cat", "OnClickButtonSkillRainBow", &UIGame::OnClickButtonSkillRainBow,
          &s.rainbow, &s.numRainbow},
     };
@@ -266,8 +272,8 @@ Talk& BuildPraise(Element& layer) {
     };
     for (const Banner& b : banners) {
         std::string name = "Praise" + std::string(PraiseName(b.praise));
-        Element& e = ui::Picture(layer, name, Art("praise_" + std::string(PraiseName(b.praise))), kCentre, {0, 0},
-                                 {680, 212});
+        Element& e = ui::Picture(layer, name, Art("praise_" + std::string(PraiseName(b.praise))), kCentre,
+                                 {0, 0}, {680, 212});
         ui::Label(e, "Word", b.word, 84, kCentre, {0, 12}, {600, 110}, Color::White(), 6, ui::kOutline);
         e.localScale = {0, 0, 0};
         talk.*b.field = &e;

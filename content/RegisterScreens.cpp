@@ -20,13 +20,20 @@ namespace {
 char CellChar(const CatItem* cell) {
     if (!cell) return '?';
     switch (cell->cat.typeCat) {
-        case CatType::CATYELLOW: return 'Y';
-        case CatType::CATPURPLE: return 'P';
-        case CatType::CATBLUE: return 'B';
-        case CatType::CATGREEN: return 'G';
-        case CatType::CATWHITE: return 'W';
-        case CatType::CATRAINBOW: return 'R';
-        case CatType::CATEMPTY: return '.';
+        case CatType::CATYELLOW:
+            return 'Y';
+        case CatType::CATPURPLE:
+            return 'P';
+        case CatType::CATBLUE:
+            return 'B';
+        case CatType::CATGREEN:
+            return 'G';
+        case CatType::CATWHITE:
+            return 'W';
+        case CatType::CATRAINBOW:
+            return 'R';
+        case CatType::CATEMPTY:
+            return '.';
     }
     return '?';
 }

@@ -20,8 +20,8 @@ Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 a
     return e;
 }
 
-Element& Label(Element& parent, std::string name, std::string_view text, float fontSize, Vec2 anchor, Vec2 pos,
-               Vec2 size, Color color, float outline, Color outlineColor) {
+Element& Label(Element& parent, std::string name, std::string_view text, float fontSize, Vec2 anchor,
+               Vec2 pos, Vec2 size, Color color, float outline, Color outlineColor) {
     Element& e = Node(parent, std::move(name), anchor, pos, size);
     Text& t = e.AddText(text, fontSize);
     t.color = color;
@@ -36,7 +36,10 @@ Button& MakeButton(Element& e, std::string operation, Callback<void()> onClick) 
     Button& b = e.AddComponent<Button>();
     b.AddListener(std::move(operation), std::move(onClick));
     b.onPressChanged = [](Button& button, bool pressed) {
-        button.engine().tweens().Scale(button.element(), pressed ? 0.92f : 1.0f, 0.08f).SetEase(Ease::OutQuad);
+        button.engine()
+            .tweens()
+            .Scale(button.element(), pressed ? 0.92f : 1.0f, 0.08f)
+            .SetEase(Ease::OutQuad);
     };
     return b;
 }

@@ -28,8 +28,8 @@ inline constexpr Color kOutline = Color::Rgb(0x8a4b1c);
 Element& Node(Element& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size);
 // A picture that lets taps through.
 Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 anchor, Vec2 pos, Vec2 size);
-Element& Label(Element& parent, std::string name, std::string_view text, float fontSize, Vec2 anchor, Vec2 pos,
-               Vec2 size, Color color = kInk, float outline = 0, Color outlineColor = kOutline);
+Element& Label(Element& parent, std::string name, std::string_view text, float fontSize, Vec2 anchor,
+               Vec2 pos, Vec2 size, Color color = kInk, float outline = 0, Color outlineColor = kOutline);
 // Makes e a button running `operation`, with a small dip while pressed.
 Button& MakeButton(Element& e, std::string operation, Callback<void()> onClick);
 Element& Stretched(Element& parent, std::string name);

@@ -8,7 +8,7 @@ namespace wp {
 // The coin shop's buy buttons. A purchase runs TextSkill afterwards so the
 // live game screen refreshes its stock labels.
 class CoinShop : public Behaviour {
-public:
+  public:
     static inline Hook<> TextSkill;
 };
 

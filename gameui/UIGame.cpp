@@ -1,7 +1,7 @@
 #include "gameui/UIGame.h"
 
-#include "audio/Audiomanager.h"
 #include "ads/APIHelper.h"
+#include "audio/Audiomanager.h"
 #include "board/CreatMap.h"
 #include "board/FixScreen.h"
 #include "board/GameState.h"
@@ -16,15 +16,21 @@
 
 namespace wp {
 
-std::string FormatNumber(int value) { return std::to_string(value); }
-std::string FormatReward(int value) { return "+" + std::to_string(value); }
+std::string FormatNumber(int value) {
+    return std::to_string(value);
+}
+std::string FormatReward(int value) {
+    return "+" + std::to_string(value);
+}
 
 void SetLabel(Element* label, std::string_view text) {
     if (label && label->text()) label->text()->text = std::string(text);
 }
 
 namespace {
-void SetNumber(Element* label, int value) { SetLabel(label, FormatNumber(value)); }
+void SetNumber(Element* label, int value) {
+    SetLabel(label, FormatNumber(value));
+}
 void Show(Element* e, bool on) {
     if (e) e->SetActive(on);
 }
@@ -77,11 +83,14 @@ void UIGame::TouchInIt() {
     for (Element* e : {touchBomb, touchExchange, touchPaw, touchCatRainBow}) Show(e, false);
 }
 
-void UIGame::CheckMode() { Show(TimeMode, PreferenceStore::GetInt(StringData::MODE) != 0); }
+void UIGame::CheckMode() {
+    Show(TimeMode, PreferenceStore::GetInt(StringData::MODE) != 0);
+}
 
 void UIGame::CheckRenderSoundButton() {
     if (imgSound && imgSound->image())
-        imgSound->image()->sprite = PreferenceStore::GetInt(StringData::SOUND) != 0 ? spMuteSound : spActiveSound;
+        imgSound->image()->sprite =
+            PreferenceStore::GetInt(StringData::SOUND) != 0 ? spMuteSound : spActiveSound;
 }
 
 void UIGame::UpdateText() {
@@ -101,7 +110,9 @@ void UIGame::UpdateScoreHightScore() {
     SetNumber(HighScore, PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current()));
 }
 
-void UIGame::ActionAddTextCoin(int index) { StartRoutine(AddText(index)); }
+void UIGame::ActionAddTextCoin(int index) {
+    StartRoutine(AddText(index));
+}
 
 Routine UIGame::AddText(int index) {
     for (int step = 0; step < index; ++step) {

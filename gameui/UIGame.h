@@ -16,7 +16,7 @@ class Element;
 // The game screen: HUD labels, score counter, time bar, item buttons and the
 // panels that slide in over the board.
 class UIGame : public Behaviour {
-public:
+  public:
     Element* imgSound = nullptr;
     const Sprite* spActiveSound = nullptr;
     const Sprite* spMuteSound = nullptr;
@@ -118,7 +118,7 @@ public:
     // Tutorials
     Routine checkTutorials();
 
-private:
+  private:
     void TouchInIt();
     void CheckMode();
     void CheckRenderSoundButton();

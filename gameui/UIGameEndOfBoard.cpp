@@ -22,6 +22,8 @@ void UIGame::ActionGameWin() {}
 void UIGame::GameLose() {}
 void UIGame::OnOpenGameLosepanel() {}
 void UIGame::DisplayReward() {}
-Routine UIGame::checkTutorials() { co_return; }
+Routine UIGame::checkTutorials() {
+    co_return;
+}
 
 }  // namespace wp

@@ -14,7 +14,9 @@
 
 namespace wp {
 
-inline int RunningScore() { return PreferenceStore::GetInt(StringData::SCOREUSE); }
+inline int RunningScore() {
+    return PreferenceStore::GetInt(StringData::SCOREUSE);
+}
 
 // The floating numbers on screen now.
 inline std::vector<ScoreImage*> ShownNumbers(CreatMap& board) {

@@ -29,8 +29,9 @@ TEST_P(ColourBag, DominantShareFollowsTheLevel) {
     for (int k : pools.catPercent) ++counts[k];
     if (GetParam().dominant > 0) {
         EXPECT_EQ(counts.size(), 5u);
-        int most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
-                       ->second;
+        int most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                       return a.second < b.second;
+                   })->second;
         EXPECT_EQ(most, GetParam().dominant);
         // The dominant copies come first, then the others.
         EXPECT_TRUE(std::all_of(pools.catPercent.begin(), pools.catPercent.begin() + GetParam().dominant,
@@ -132,11 +133,14 @@ TEST_P(Layout, BoardFitsBetweenHudAndItems) {
 INSTANTIATE_TEST_SUITE_P(
     Build, Layout,
     ::testing::Values(std::pair{720, 1280}, std::pair{768, 1280}, std::pair{720, 1440}, std::pair{900, 1600},
-                      std::pair{1080, 2220}, std::pair{1080, 2160}, std::pair{1080, 1920}, std::pair{1440, 2560},
-                      std::pair{1440, 2880}, std::pair{1440, 2960}, std::pair{1440, 3040}, std::pair{1536, 2048},
-                      std::pair{1536, 1952}, std::pair{1600, 2560}, std::pair{1800, 2560}, std::pair{768, 1184},
+                      std::pair{1080, 2220}, std::pair{1080, 2160}, std::pair{1080, 1920},
+                      std::pair{1440, 2560}, std::pair{1440, 2880}, std::pair{1440, 2960},
+                      std::pair{1440, 3040}, std::pair{1536, 2048}, std::pair{1536, 1952},
+                      std::pair{1600, 2560}, std::pair{1800, 2560}, std::pair{768, 1184},
                       std::pair{800, 1280}, std::pair{810, 1440}, std::pair{1080, 2191}),
-    [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+    [](const auto& info) {
+        return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+    });
 
 }  // namespace
 }  // namespace wp

@@ -42,14 +42,14 @@ TEST(SaveRestore, UnknownCodesRestoreAsEmptyCells) {
     EXPECT_TRUE(board.catItems(2, 3)->IsEmpty());
     EXPECT_TRUE(board.catItems(2, 4)->IsEmpty());
     EXPECT_EQ(board.catItems(2, 3)->element().image()->color.a, 0.0f);
-    const CatType::Type byCode[] = {CatType::CATYELLOW, CatType::CATPURPLE, CatType::CATBLUE, CatType::CATGREEN,
-                                    CatType::CATWHITE};
+    const CatType::Type byCode[] = {CatType::CATYELLOW, CatType::CATPURPLE, CatType::CATBLUE,
+                                    CatType::CATGREEN, CatType::CATWHITE};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(board.catItems(0, i)->cat.typeCat, byCode[i]);
 }
 
 TEST(SaveRestore, CodesByTypeName) {
-    const std::pair<const char*, int> codes[] = {{"CATYELLOW", 0}, {"CATPURPLE", 1}, {"CATBLUE", 2},
-                                                 {"CATGREEN", 3},  {"CATWHITE", 4},  {"CATEMPTY", 5},
+    const std::pair<const char*, int> codes[] = {{"CATYELLOW", 0},  {"CATPURPLE", 1}, {"CATBLUE", 2},
+                                                 {"CATGREEN", 3},   {"CATWHITE", 4},  {"CATEMPTY", 5},
                                                  {"CATRAINBOW", 5}, {"", 5}};
     for (auto [name, code] : codes) EXPECT_EQ(CreatMap::WirteMap(name), code) << name;
 }

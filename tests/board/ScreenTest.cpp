@@ -10,7 +10,9 @@
 namespace wp {
 namespace {
 
-std::string LabelOf(Element* e) { return e->text()->text; }
+std::string LabelOf(Element* e) {
+    return e->text()->text;
+}
 
 TEST(Screen, LabelsFollowLevelAndMode) {
     GameHarness h;

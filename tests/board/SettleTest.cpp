@@ -69,7 +69,8 @@ TEST_P(ColumnsClose, EmptyColumnsEndAtTheRightInOrder) {
 
     std::vector<std::string> expected;
     for (int c = 0; c < 10; ++c)
-        if (std::find(k.emptied.begin(), k.emptied.end(), c) == k.emptied.end()) expected.push_back(Columns(text)[c]);
+        if (std::find(k.emptied.begin(), k.emptied.end(), c) == k.emptied.end())
+            expected.push_back(Columns(text)[c]);
     while (expected.size() < 10) expected.push_back("..........");
     EXPECT_EQ(Columns(b.h.BoardText()), expected);
     for (CatItem* cell : board.catItems) {

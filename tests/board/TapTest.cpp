@@ -50,7 +50,8 @@ TEST(Tap, LoneCatRemovesNothingButSettles) {
     ASSERT_TRUE(saved.has_value());
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
-            EXPECT_EQ(saved->CatType[r * 10 + c], CreatMap::WirteMap(TypeName(board.catItems(r, c)->cat.typeCat)));
+            EXPECT_EQ(saved->CatType[r * 10 + c],
+                      CreatMap::WirteMap(TypeName(board.catItems(r, c)->cat.typeCat)));
 
     // The column pass, which ends in the end-of-board check, follows 0.5 s later.
     EXPECT_EQ(b.h.engine().routines().CountFor(&board), 1);
@@ -82,7 +83,8 @@ TEST_P(LongGroups, ScoreNumberAndBigPraise) {
     EXPECT_EQ(ShownDigits(*numbers[0]), digits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tap, LongGroups, ::testing::Values(LongGroup{9, 2160, 1920}, LongGroup{10, 2600, 2340}));
+INSTANTIATE_TEST_SUITE_P(Tap, LongGroups,
+                         ::testing::Values(LongGroup{9, 2160, 1920}, LongGroup{10, 2600, 2340}));
 
 TEST(Tap, IgnoredOnAnEmptyCellAndWhileLocked) {
     std::string text = Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {6, 5}, {6, 6}}, 'Y');

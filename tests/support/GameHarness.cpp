@@ -74,7 +74,9 @@ GameHarness::~GameHarness() {
     ResetStatics();
 }
 
-void GameHarness::LoadScreen(int index) { engine_->LoadScreenNow(index); }
+void GameHarness::LoadScreen(int index) {
+    engine_->LoadScreenNow(index);
+}
 
 void GameHarness::Frame() {
     engine_->Frame(kFrame);
@@ -85,7 +87,9 @@ void GameHarness::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) Frame();
 }
 
-void GameHarness::RunFor(float seconds) { RunFrames(static_cast<int>(seconds / kFrame + 0.5f)); }
+void GameHarness::RunFor(float seconds) {
+    RunFrames(static_cast<int>(seconds / kFrame + 0.5f));
+}
 
 void GameHarness::WaitForBoard() {
     // 1 s before the cells are dealt, ten rows 0.05 s apart, and the landing wobble.
@@ -109,9 +113,13 @@ CreatMap& GameHarness::Board() {
     return *CreatMap::Instance;
 }
 
-UIGame& GameHarness::Screen() { return *Board().uIGame; }
+UIGame& GameHarness::Screen() {
+    return *Board().uIGame;
+}
 
-CatItem* GameHarness::Cell(int row, int col) { return Board().getCat(row, col); }
+CatItem* GameHarness::Cell(int row, int col) {
+    return Board().getCat(row, col);
+}
 
 void GameHarness::SetBoard(std::string_view text) {
     CreatMap& board = Board();
@@ -162,7 +170,9 @@ std::string GameHarness::BoardText() {
     return out;
 }
 
-std::vector<std::string> GameHarness::TakeOutput() { return std::exchange(output_, {}); }
+std::vector<std::string> GameHarness::TakeOutput() {
+    return std::exchange(output_, {});
+}
 
 std::string NoMoveBoard() {
     // Across a row the colour steps by two, down a column by one: never equal.

@@ -19,7 +19,7 @@ class UIGame;
 // Boots the game headless: an in-memory preference store, a temporary data
 // folder, a fixed seed and fixed frame times. Same test, same game.
 class GameHarness {
-public:
+  public:
     struct Options {
         int width = 1080;
         int height = 1920;
@@ -61,7 +61,7 @@ public:
     // Whatever the script runner printed since the last call.
     std::vector<std::string> TakeOutput();
 
-private:
+  private:
     Options options_;
     std::string dataDir_;
     std::unique_ptr<SqlitePreferences> prefs_;
