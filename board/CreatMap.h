@@ -122,7 +122,7 @@ class CreatMap : public Behaviour {
     // bump, an eighth of a cell, reads as a landing at any board size.
     float PunchHeight() const { return layout_.DirY * kPunchShare; }
 
-private:
+  private:
     static constexpr float kPunchShare = 0.125f;
     void Land(CatItem* x, float punchSeconds);
     DistanceCat layout_;
