@@ -55,7 +55,9 @@ bool CommandFeed::Pump(ScriptRunner& script) {
         }
         if (std::string err = script.Execute(line); !err.empty()) {
             error_ = "line " + std::to_string(lineNumber_) + ": " + err;
-            return false;
+            if (blocking_) return false;
+            // A driven window answers and plays on: the driver reads the error.
+            if (script.output) script.output("error " + error_);
         }
         if (!script.Finished()) script.Tick();  // like a file: this frame is the first one waited
     }

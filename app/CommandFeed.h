@@ -9,7 +9,9 @@ class ScriptRunner;
 // Script commands read from a file descriptor as they arrive ("--script -"),
 // so another program can drive a running game and read its answers.
 // Headless, the game waits for the next line whenever nothing else is due,
-// so a piped script plays exactly as the same script from a file does.
+// so a piped script plays exactly as the same script from a file does, and
+// a failing line ends the run. In a window a failing line is answered with
+// "error line N: ..." on the script's output and the game plays on.
 class CommandFeed {
   public:
     CommandFeed(int fd, bool blocking);

@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/RegisterScreens.h"
 #include "app/ScriptCommands.h"
+#include "app/Services.h"
 #include "app/WindowMemory.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -94,9 +95,13 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
     if (!backend) return Fail(kExitFailure, error);
     // Headless runs keep the engine's silent backend, which follows the game clock.
     std::unique_ptr<SdlAudio> audio = o.headless ? nullptr : SdlAudio::Open();
+    // The services outlive the engine: its components call them until they go.
+    std::unique_ptr<Services> services;
     // Declared last, so its sources stop before the sound device and the window go.
     Engine engine;
     engine.SetScreen(o.screenW, o.screenH);
+    services = std::make_unique<Services>(
+        engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
 
     auto* desktop = dynamic_cast<DesktopBackend*>(backend.get());
     if (desktop) desktop->onKey = [&engine](std::string_view key) { return PressShortcut(engine, key); };
