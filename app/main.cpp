@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "ads/Settings.h"
 #include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "app/RegisterScreens.h"
@@ -96,6 +97,8 @@ int Run(int argc, char** argv) {
     const AppOptions& o = parsed.options;
     if (o.help) return std::fputs(HelpText().c_str(), stdout), kExitOk;
     if (o.version) return std::printf("whiskerpop %s\n", WP_VERSION), kExitOk;
+    if (!o.settingsFile.empty() && !Settings::Load(o.settingsFile))
+        return Fail(kExitUsage, "--settings: '" + o.settingsFile + "' is not a settings file (JSON object)");
 
     std::string dataDir = DataFolder::Normalise(o.dataDir.empty() ? DataFolder::Default() : o.dataDir);
     if (std::string why; !DataFolder::Ensure(dataDir, &why))
