@@ -80,6 +80,18 @@ TEST(Build, DropInStartsAtTheBottomRowAndUnlocksAfterTheTop) {
     EXPECT_FALSE(TouchCat::touchCat);
 }
 
+TEST(Build, SameSeedDealsTheSameBoard) {
+    auto deal = [](std::uint64_t seed) {
+        GameHarness::Options o;
+        o.seed = seed;
+        GameHarness h(o);
+        h.WaitForBoard();
+        return h.BoardText();
+    };
+    EXPECT_EQ(deal(21), deal(21));
+    EXPECT_NE(deal(21), deal(22));
+}
+
 struct ScreenCase {
     int w, h;
     DistanceCat FixScreen::*record;
