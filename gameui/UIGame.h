@@ -77,6 +77,7 @@ class UIGame : public Behaviour {
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     void UIGameInit();
@@ -114,6 +115,7 @@ class UIGame : public Behaviour {
     void GameLose();
     void OnOpenGameLosepanel();
     void DisplayReward();
+    void SetTxtSkip(Element* text);
 
     // Tutorials
     Routine checkTutorials();
@@ -123,6 +125,10 @@ class UIGame : public Behaviour {
     void CheckMode();
     void CheckRenderSoundButton();
     bool initialised_ = false;
+    // The reward panel or revive offer waiting for the player's answer; none
+    // once answered, so a second press or a late video changes nothing.
+    Element* openOffer_ = nullptr;
+    bool AnswerOffer(Element* panel);
 };
 
 // "{0}" and "+{0}" as labels show them.
