@@ -12,6 +12,7 @@
 #include "board/ScoreImage.h"
 #include "board/Shake.h"
 #include "board/Talk.h"
+#include "content/EndPanels.h"
 #include "content/GameArt.h"
 #include "content/Layouts.h"
 #include "content/UiKit.h"
@@ -323,6 +324,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     Element& scores = ui::Stretched(root, "ScoreLayer");
     Skills skills = BuildSkills(root, game);
     Element& pause = BuildPausePanel(root, game);
+    BuildEndPanels(root, ui);
 
     Talk& talk = BuildPraise(praise);
 
@@ -354,8 +356,6 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.PosBtnExchange = skills.rerange;
     ui.PosBtnCatRainBow = skills.rainbow;
     ui.ParentSkillEffect = skills.markers;
-    ui.spCoin = &Art("coin");
-    ui.sbuttonSkip = {"No, thanks", "Skip", "Maybe later"};
 }
 
 }  // namespace wp
