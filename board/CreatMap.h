@@ -129,7 +129,7 @@ class CreatMap : public Behaviour {
     // bump, an eighth of a cell, reads as a landing at any board size.
     float PunchHeight() const { return layout_.DirY * kPunchShare; }
 
-private:
+  private:
     struct EndSequence;
     Routine PlayOutBoard(const EndSequence* sequence);
     void SettleOutcome();

@@ -183,11 +183,14 @@ TEST_F(AppTest, ScreenshotHasTheScreenSizeAndShowsSomething) {
 }
 
 TEST_F(AppTest, SameSeedAndScriptGiveTheSamePicture) {
-    // The click throws particles, whose directions come from the seeded generator.
+    // The seed deals the board; the tap pops whatever group is there.
     auto shoot = [&](const std::string& name, const std::string& seed) {
-        fs::path script = WriteScript(name + ".txt", "wait 0.3\nclick DemoButton\nwait 0.25\nscreenshot " +
+        fs::path script = WriteScript(name + ".txt", "wait 3\ntap 0 0\nwait 0.25\nscreenshot " +
                                                          Path(name + ".png").string() + "\n");
-        Result r = Run({"--headless", "--seed", seed, "--screen", "270x480", "--script", script.string()});
+        // Each run starts from a fresh data folder: the saved boards a first start deals take draws too.
+        Result r = Run({"--headless", "--seed", seed, "--screen", "270x480", "--data-dir", Path(name).string(),
+                        "--script", script.string()},
+                       false);
         EXPECT_EQ(r.code, 0) << r.err;
         return Slurp(Path(name + ".png"));
     };
