@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "gameui/Tutorials.h"
@@ -129,6 +130,10 @@ class UIGame : public Behaviour {
     // once answered, so a second press or a late video changes nothing.
     Element* openOffer_ = nullptr;
     bool AnswerOffer(Element* panel);
+    // Where the scene rests the stage-clear banner; read before its first show.
+    bool stageRestKnown_ = false;
+    Vec2 stageRest_{};
+    float stageRestScale_ = 1;
 };
 
 // "{0}" and "+{0}" as labels show them.

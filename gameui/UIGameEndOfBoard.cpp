@@ -71,16 +71,27 @@ void UIGame::checkGameWin() {
     GameWin();
 }
 
-// The banner pops up where the scene put it; play goes on under it.
+// The banner pops up in the middle of the screen, then settles where the
+// scene rests it, out of the board's way: play goes on under it.
 void UIGame::GameWin() {
     if (!stagePanel) return;
-    Element& banner = *stagePanel;
+    Element& banner = stagePanel->Children().empty() ? *stagePanel : *stagePanel->Children().front();
+    if (!stageRestKnown_) {
+        stageRestKnown_ = true;
+        stageRest_ = banner.anchoredPosition();
+        stageRestScale_ = banner.localScale.x;
+    }
     auto& tw = engine().tweens();
     tw.Kill(banner);
-    banner.localScale = {0, 0, 0};
-    banner.SetActive(true);
-    tw.Scale(banner, 1.0f, 0.45f).SetEase(Ease::OutCirc).OnComplete([&banner] {
-        banner.GetEngine().tweens().ShakeScale(banner, 0.3f, 0.12f, 10, 90, true).SetEase(Ease::OutQuad);
+    stagePanel->SetActive(true);
+    banner.SetPosition({0, 0, 0});
+    banner.localScale = {0, 0, 1};
+    const Vec2 rest = stageRest_;
+    const float restScale = stageRestScale_;
+    tw.Scale(banner, 1.0f, 0.45f).SetEase(Ease::OutCirc).OnComplete([&banner, rest, restScale] {
+        auto& t = banner.GetEngine().tweens();
+        t.AnchorMove(banner, rest, 0.5f).SetDelay(0.9f).SetEase(Ease::OutCubic);
+        t.Scale(banner, restScale, 0.5f).SetDelay(0.9f).SetEase(Ease::OutCubic);
     });
 }
 
