@@ -52,4 +52,11 @@ TEST(EndSession, LostLevelEndsOnTheLosePanelAndPlaysAgain) {
     EXPECT_NE(s.out.find("NEXT=0\nCURRENT=0\nCURRENT=0\nSCORETARGET=0\n"), std::string::npos) << s.out;
 }
 
+// The stand-in network serves the revive offer's video; closing it at its end revives.
+TEST(EndSession, RevivedLevelMovesOnWithTheScoreKept) {
+    Session s = Play("end_revive.script");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_NE(s.out.find("NEXT=1\nCURRENT=1\nSCORETARGET=200\n"), std::string::npos) << s.out;
+}
+
 }  // namespace
