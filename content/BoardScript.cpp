@@ -22,7 +22,8 @@ std::string Lay(const ScriptRunner::Args& rows) {
     if (static_cast<int>(rows.size()) != board->Row) return "set board needs one word per row";
     for (const std::string& row : rows) {
         if (static_cast<int>(row.size()) != board->Col) return "each row needs one letter per column";
-        if (row.find_first_not_of("YPBGW.") != std::string::npos) return "rows are made of Y, P, B, G, W and .";
+        if (row.find_first_not_of("YPBGW.") != std::string::npos)
+            return "rows are made of Y, P, B, G, W and .";
     }
     for (int r = 0; r < board->Row; ++r) {
         for (int c = 0; c < board->Col; ++c) {

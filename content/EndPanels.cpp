@@ -79,17 +79,19 @@ void BuildRewardCoin(Element& root, UIGame& game) {
     Line(*card, "Info", "Level cleared! Take your coins", 280);
     Coin(*card, {0, 110}, 230);
 
-    Element& video = ui::Picture(*card, "ButtonRewardCoin", Art("button_green"), kCentre, {0, -130}, {540, 180});
+    Element& video =
+        ui::Picture(*card, "ButtonRewardCoin", Art("button_green"), kCentre, {0, -130}, {540, 180});
     ui::MakeButton(video, "OnClickRewardCoin", [g] { g->OnClickRewardCoin(); });
     ui::Picture(video, "Icon", Art("icon_video"), kCentre, {-165, 4}, {110, 110});
     game.txtRewardX2Ads = &ui::Label(video, "Amount", FormatReward(REWARD::COINREWARD), 70, kCentre, {30, 4},
                                      {170, 96}, Color::White(), 5, ui::kOutline);
     Coin(video, {160, 4}, 84);
 
-    Element& skip = ui::Picture(*card, "ButtonSkipRewardCoin", Art("button_blue"), kCentre, {0, -335}, {480, 130});
+    Element& skip =
+        ui::Picture(*card, "ButtonSkipRewardCoin", Art("button_blue"), kCentre, {0, -335}, {480, 130});
     ui::MakeButton(skip, "OnClickSkipRewardCoin", [g] { g->OnClickSkipRewardCoin(); });
-    game.txtSkipCoin = &ui::Label(skip, "Text", "No thanks", 40, kCentre, {-62, 2}, {270, 56}, Color::White(), 4,
-                                  ui::kOutline);
+    game.txtSkipCoin = &ui::Label(skip, "Text", "No thanks", 40, kCentre, {-62, 2}, {270, 56}, Color::White(),
+                                  4, ui::kOutline);
     game.txtRewardLevel = &ui::Label(skip, "Amount", FormatReward(REWARD::COINREWARDLEVEL), 44, kCentre,
                                      {118, 2}, {90, 60}, Color::White(), 4, ui::kOutline);
     Coin(skip, {186, 2}, 54);
@@ -104,16 +106,18 @@ void BuildRewardScore(Element& root, UIGame& game) {
     ui::Picture(*card, "Cat", Art("cat_yellow_sad"), kCentre, {0, 150}, {250, 250});
     Line(*card, "Info", "Watch a video to play on", -20);
 
-    Element& video = ui::Picture(*card, "ButtonRewardScore", Art("button_green"), kCentre, {0, -165}, {560, 170});
+    Element& video =
+        ui::Picture(*card, "ButtonRewardScore", Art("button_green"), kCentre, {0, -165}, {560, 170});
     ui::MakeButton(video, "OnClickRewardScore", [g] { g->OnClickRewardScore(); });
     ui::Picture(video, "Icon", Art("icon_video"), kCentre, {-190, 4}, {100, 100});
     game.txtTimeCoundown = &ui::Label(video, "Countdown", "CONTINUE(5)", 52, kCentre, {50, 4}, {380, 76},
                                       Color::White(), 5, ui::kOutline);
 
-    Element& skip = ui::Picture(*card, "ButtonSkipRewardScore", Art("button_blue"), kCentre, {0, -350}, {420, 125});
+    Element& skip =
+        ui::Picture(*card, "ButtonSkipRewardScore", Art("button_blue"), kCentre, {0, -350}, {420, 125});
     ui::MakeButton(skip, "OnClickSkipRewardScore", [g] { g->OnClickSkipRewardScore(); });
-    game.txtSkipScore = &ui::Label(skip, "Text", "No thanks", 42, kCentre, {0, 2}, {360, 58}, Color::White(), 4,
-                                   ui::kOutline);
+    game.txtSkipScore = &ui::Label(skip, "Text", "No thanks", 42, kCentre, {0, 2}, {360, 58}, Color::White(),
+                                   4, ui::kOutline);
     game.panelRewardScore = &panel;
 }
 
@@ -124,10 +128,12 @@ void BuildLose(Element& root, UIGame& game) {
     Title(*card, "GAME OVER", 84);
     ui::Picture(*card, "Cat", Art("cat_blue_sad"), kCentre, {0, 150}, {250, 250});
     Line(*card, "Info", "Better luck next time!", -20);
-    PillButton(*card, "ButtonContinue", "button_green", {0, -170}, {500, 160}, "OnClickButtonContinue",
-               [g] { g->OnClickButtonContinue(); }, "PLAY AGAIN", 54, {0, 4}, 440);
-    PillButton(*card, "ButtonMainMenu", "button_orange", {0, -355}, {500, 160}, "OnClickButtonMainMenu",
-               [g] { g->OnClickButtonMainMenu(); }, "MAIN MENU", 54, {0, 4}, 440);
+    PillButton(
+        *card, "ButtonContinue", "button_green", {0, -170}, {500, 160}, "OnClickButtonContinue",
+        [g] { g->OnClickButtonContinue(); }, "PLAY AGAIN", 54, {0, 4}, 440);
+    PillButton(
+        *card, "ButtonMainMenu", "button_orange", {0, -355}, {500, 160}, "OnClickButtonMainMenu",
+        [g] { g->OnClickButtonMainMenu(); }, "MAIN MENU", 54, {0, 4}, 440);
     game.Lose = &panel;
 }
 

@@ -97,7 +97,8 @@ void UIGame::GameWin() {
 
 void UIGame::SetTxtSkip(Element* text) {
     if (sbuttonSkip.empty()) return;  // the scene always gives labels; keep the one shown
-    SetLabel(text, sbuttonSkip[static_cast<std::size_t>(Random::Range(0, static_cast<int>(sbuttonSkip.size())))]);
+    SetLabel(text,
+             sbuttonSkip[static_cast<std::size_t>(Random::Range(0, static_cast<int>(sbuttonSkip.size())))]);
 }
 
 void UIGame::ActionGameWin() {

@@ -16,9 +16,7 @@ namespace {
 // at its own size on the reference screen: nothing has to shrink or spill.
 class EndPanelTexts : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(TTF_WasInit() || TTF_Init() == 0, true) << TTF_GetError();
-    }
+    void SetUp() override { ASSERT_EQ(TTF_WasInit() || TTF_Init() == 0, true) << TTF_GetError(); }
     void TearDown() override {
         for (auto& [px, f] : fonts_) TTF_CloseFont(f);
     }
@@ -38,7 +36,8 @@ class EndPanelTexts : public ::testing::Test {
         int w = 0, h = 0;
         TTF_SizeUTF8(f, text.c_str(), &w, &h);
         const float outline = 2 * t.outline;
-        EXPECT_LE(w + outline, e.RectSize().x) << '"' << text << "\" in " << e.name << " of " << e.Parent()->name;
+        EXPECT_LE(w + outline, e.RectSize().x)
+            << '"' << text << "\" in " << e.name << " of " << e.Parent()->name;
         EXPECT_LE(TTF_FontAscent(f) - TTF_FontDescent(f) + outline, e.RectSize().y * 1.05f)
             << '"' << text << "\" in " << e.name << " of " << e.Parent()->name;
     }

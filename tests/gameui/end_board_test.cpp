@@ -159,6 +159,12 @@ TEST(TimeClock, StandsStillWhilePaused) {
     w.h.Click("OnClickUnPauseGame");
     w.h.RunFor(1.0f);
     EXPECT_NEAR(w.Board().TimeGame, paused - 1.0f - GameHarness::kFrame, 0.02f);
+
+    // Leaving from the pause panel leaves no pause behind for the next game.
+    w.h.Click("OnClickPauseGame");
+    w.h.Click("OnClickButtonMainMenu");
+    w.h.Frame();
+    EXPECT_FALSE(GAMEINFO::GAMEPAUSE);
 }
 
 // The open point: the clock reaching zero behind an end panel plays nothing out.

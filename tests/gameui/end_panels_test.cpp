@@ -124,7 +124,8 @@ TEST(ReviveOffer, CountsDownToTheLosePanel) {
     const std::vector<std::string> expected = {"CONTINUE(5)", "CONTINUE(4)", "CONTINUE(3)",
                                                "CONTINUE(2)", "CONTINUE(1)", "CONTINUE(0)"};
     ASSERT_GE(seen.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(expected.end() - static_cast<long>(seen.size()), expected.end()), seen);
+    EXPECT_EQ(std::vector<std::string>(expected.end() - static_cast<long>(seen.size()), expected.end()),
+              seen);
     EXPECT_FALSE(TIMEGAME::CheckTimeReward);
     EXPECT_EQ(w.Count("Zindle_SKIP_REWARD_SCORE"), 1);
     EXPECT_EQ(full.shows, 1);
@@ -141,7 +142,8 @@ TEST(ReviveOffer, LabelRoundsHalvesToEven) {
     EndWorld w;
     w.EndWithPair(0, PairBoard());
     UIGame& ui = w.Screen();
-    for (auto [left, label] : {std::pair{4.5f + 0.25f, "CONTINUE(4)"}, {3.5f + 0.25f, "CONTINUE(4)"},
+    for (auto [left, label] : {std::pair{4.5f + 0.25f, "CONTINUE(4)"},
+                               {3.5f + 0.25f, "CONTINUE(4)"},
                                {0.5f + 0.25f, "CONTINUE(0)"}}) {
         ui.timeRewardCoundown = left;
         w.h.engine().Frame(0.25f);
@@ -159,7 +161,7 @@ TEST(ReviveOffer, SkipAfterTwoSecondsIsTheEndOfTheCountdown) {
     EXPECT_EQ(w.Count("Zindle_SKIP_REWARD_SCORE"), 1);
     const std::string frozen = EndWorld::TextOf(ui.txtTimeCoundown);
     w.h.Click("OnClickSkipRewardScore");  // pressed again before the card has gone
-    w.h.RunFor(4.0f);                      // past where the countdown would have ended
+    w.h.RunFor(4.0f);                     // past where the countdown would have ended
     EXPECT_EQ(w.Count("Zindle_SKIP_REWARD_SCORE"), 1);
     EXPECT_EQ(EndWorld::TextOf(ui.txtTimeCoundown), frozen);
     w.h.RunFor(14.0f);

@@ -85,7 +85,8 @@ struct EndWorld {
     }
 
     int Count(std::string_view event) const {
-        return static_cast<int>(std::count(analytics.events.begin(), analytics.events.end(), std::string(event)));
+        return static_cast<int>(
+            std::count(analytics.events.begin(), analytics.events.end(), std::string(event)));
     }
     static int Pref(std::string_view key) { return PreferenceStore::GetInt(key); }
     static void SetPref(std::string_view key, int v) { PreferenceStore::SetInt(key, v); }
