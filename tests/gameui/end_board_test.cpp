@@ -82,6 +82,24 @@ TEST(EndOfBoard, WinningLevelTwoMovesToLevelThree) {
     EXPECT_TRUE(w.Board().ReTime);
 }
 
+// The win sequence clears GAMEWIN as it starts; a lone cat tapped on the
+// board it is clearing settles, and the check after it must not decide again.
+TEST(EndOfBoard, ATapDuringTheWinSequenceDecidesNothing) {
+    EndWorld w;
+    w.EndWithPair(SCORE::Target(0), PairBoard());
+    w.h.Click("OnClickSkipRewardCoin");
+    w.h.RunFor(0.4f);  // the card has gone; the board shows again
+    ASSERT_FALSE(EndWorld::Shown(w.Screen().panelRewardCoin));
+    w.h.Tap(5, 5);
+    w.h.RunFor(1.5f);
+    EXPECT_FALSE(EndWorld::Shown(w.Screen().panelRewardCoin));
+    EXPECT_FALSE(EndWorld::Shown(w.Screen().panelRewardScore));
+    EXPECT_FALSE(GAMEINFO::GAMEWIN || GAMEINFO::GAMELOSE);
+    w.h.RunFor(16.0f);
+    EXPECT_EQ(EndWorld::Pref(StringData::CURRENT), 1);
+    EXPECT_EQ(w.Count("Zindle_LEVEL 1"), 1);
+}
+
 TEST(EndOfBoard, LoseSequenceKeepsTheLevelAndOpensTheLosePanel) {
     EndWorld w;
     EndWorld::SetPref(StringData::CURRENT, 4);
