@@ -41,7 +41,11 @@ TEST(RewardPanel, SkipPaysFourFliesTheCoinAndPlaysTheWinSequence) {
     EXPECT_EQ(EndWorld::TextOf(ui.txtRewardLevel), "+4");
     EXPECT_EQ(EndWorld::TextOf(ui.txtRewardX2Ads), "+10");
 
+    ui.numPawItem = 1;  // a paw tutorial showed on this board: its grant is paid again here
+    const int paws = EndWorld::Pref(StringData::PAWITEM);
     w.h.Click("OnClickSkipRewardCoin");
+    EXPECT_EQ(EndWorld::Pref(StringData::PAWITEM), paws + 1);
+    EXPECT_EQ(EndWorld::TextOf(ui.numSkillPaw), std::to_string(paws + 1));
     EXPECT_EQ(EndWorld::Pref(StringData::COIN), 11);
     EXPECT_EQ(w.Count("Zindle_SKIP_REWARD_COIN"), 1);
     EXPECT_EQ(full.shows, 1) << "the skip asks for an interstitial";
