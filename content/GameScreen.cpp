@@ -12,6 +12,7 @@
 #include "board/ScoreImage.h"
 #include "board/Shake.h"
 #include "board/Talk.h"
+#include "content/EndPanels.h"
 #include "content/GameArt.h"
 #include "content/Layouts.h"
 #include "content/UiKit.h"
@@ -75,9 +76,9 @@ ScoreImage& BuildScoreNumber(Element& parent) {
     Element& e = ui::Node(parent, "ScoreNumber", kCentre, {0, 0}, {kDigitPlaces * 58.0f, 84});
     ScoreImage& img = e.AddComponent<ScoreImage>();
     for (int d = 0; d <= 9; ++d) img.SpNumber[d] = &Art(SpriteLibrary::DigitName(d));
-    // Place 0, the units, is the rightmost.
+    // Place 0, the units, is the rightmost; a four-digit number, the usual size, sits centred.
     for (int i = 0; i < kDigitPlaces; ++i) {
-        float x = (static_cast<float>(kDigitPlaces - 1) / 2 - static_cast<float>(i)) * 56.0f;
+        float x = (1.5f - static_cast<float>(i)) * 56.0f;
         img.imgScore.push_back(
             &ui::Picture(e, "Digit" + std::to_string(i), *img.SpNumber[0], kCentre, {x, 0}, {58, 80}));
     }
@@ -323,6 +324,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     Element& scores = ui::Stretched(root, "ScoreLayer");
     Skills skills = BuildSkills(root, game);
     Element& pause = BuildPausePanel(root, game);
+    BuildEndPanels(root, ui);
 
     Talk& talk = BuildPraise(praise);
 
@@ -354,8 +356,6 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.PosBtnExchange = skills.rerange;
     ui.PosBtnCatRainBow = skills.rainbow;
     ui.ParentSkillEffect = skills.markers;
-    ui.spCoin = &Art("coin");
-    ui.sbuttonSkip = {"No, thanks", "Skip", "Maybe later"};
 }
 
 }  // namespace wp
