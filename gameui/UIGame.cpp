@@ -38,7 +38,7 @@ void Show(Element* e, bool on) {
 
 void UIGame::Awake() {
     if (CreatMap::Instance) CreatMap::Instance->SetUpUI.Add(this, [this] { UIGameInit(); });
-    CoinShop::TextSkill.Add(this, [this] { checkTextSkill(); });
+    CoinShop::TextSkill.Add(this, [this] { ShowPurchase(); });
     SetLabel(rewardDisPlay, FormatReward(REWARD::COINREWARDLEVEL));
     SetLabel(txtRewardLevel, FormatReward(REWARD::COINREWARDLEVEL));
     SetLabel(txtRewardX2Ads, FormatReward(REWARD::COINREWARD));
@@ -60,6 +60,7 @@ void UIGame::OnDestroy() {
     // The static hooks outlive the screen; only the live screen may answer them.
     CoinShop::TextSkill.RemoveAll(this);
     MapTouch::DisPlayReward.RemoveAll(this);
+    TouchItemTutorials::CloseCards();
 }
 
 void UIGame::UIGameInit() {
