@@ -13,6 +13,7 @@
 #include "board/Shake.h"
 #include "board/Talk.h"
 #include "content/GameArt.h"
+#include "content/ItemsContent.h"
 #include "content/Layouts.h"
 #include "content/UiKit.h"
 #include "content/art/SpriteLibrary.h"
@@ -356,6 +357,8 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.ParentSkillEffect = skills.markers;
     ui.spCoin = &Art("coin");
     ui.sbuttonSkip = {"No, thanks", "Skip", "Maybe later"};
+
+    BuildItemsContent(root, ui);
 }
 
 }  // namespace wp
