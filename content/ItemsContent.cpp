@@ -113,10 +113,10 @@ void BuildTutorialCard(Element& root, UIGame& game) {
     card.localScale = {0.2f, 1, 1};
     Element& slot = ui::Picture(card, "Slot", Art("item_slot"), kCentre, {-270, 40}, {250, 250});
     game.imgTutorials = &ui::Picture(slot, "Picture", Art("item_paw"), kCentre, {0, 4}, {196, 196});
-    game.txtNameItemTutorials = &ui::Label(card, "Name", "", 64, kCentre, {135, 170}, {540, 84}, ui::kInk);
+    game.txtNameItemTutorials = &ui::Label(card, "Name", "", 64, kCentre, {135, 160}, {540, 84}, ui::kInk);
     game.txtItemInfoTutorials =
-        &ui::Label(card, "Info", "", 36, kCentre, {135, 20}, {560, 170}, ui::kOutline);
-    ui::Label(card, "Hint", "Press the glowing button below to try it!", 32, kCentre, {0, -205}, {820, 50},
+        &ui::Label(card, "Info", "", 36, kCentre, {135, 5}, {560, 170}, ui::kOutline);
+    ui::Label(card, "Hint", "Press the button under the hand to try it!", 32, kCentre, {0, -190}, {820, 50},
               ui::kInk);
     game.posTutorials = &card;
     SetCards(game);
