@@ -123,12 +123,12 @@ class CreatMap : public Behaviour {
 
     // The board-plane place of a cell's current logical position.
     Vec2 PlaceOf(const CatItem& cell) const;
-    // The upward punch of a landing cat, in board-plane units.
-    float PunchHeight() const { return layout_.DirY / kOriginalCellStep; }
+    // How far a landing cat is punched upwards, in board-plane units: a small
+    // bump, an eighth of a cell, reads as a landing at any board size.
+    float PunchHeight() const { return layout_.DirY * kPunchShare; }
 
   private:
-    // Landing punches were tuned on a board whose cells were 1.8 units apart.
-    static constexpr float kOriginalCellStep = 1.8f;
+    static constexpr float kPunchShare = 0.125f;
     void Land(CatItem* x, float punchSeconds);
     DistanceCat layout_;
 };

@@ -2,20 +2,13 @@
 
 namespace wp {
 
+// The end of a board: every column pass ends in CheckGameWinOrLose. The rules
+// (no move left, won or lost, the next level) arrive with level progression;
+// until then a board simply plays on.
 bool CreatMap::CheckEndGame() const {
-    for (const CatItem* x : catItems) {
-        if (!x || x->IsEmpty()) continue;
-        for (const CatItem* y : catItems) {
-            if (!y || y->cat.typeCat != x->cat.typeCat) continue;
-            const int dx = y->cat.idX - x->cat.idX, dy = y->cat.idY - x->cat.idY;
-            if ((dy == 0 && (dx == 1 || dx == -1)) || (dx == 0 && (dy == 1 || dy == -1))) return false;
-        }
-    }
-    return true;
+    return false;
 }
 
-// The end-of-board check: every column pass ends here. Winning, losing and the
-// next level hang off this entry point.
 void CreatMap::CheckGameWinOrLose() {}
 
 }  // namespace wp

@@ -76,9 +76,9 @@ ScoreImage& BuildScoreNumber(Element& parent) {
     Element& e = ui::Node(parent, "ScoreNumber", kCentre, {0, 0}, {kDigitPlaces * 58.0f, 84});
     ScoreImage& img = e.AddComponent<ScoreImage>();
     for (int d = 0; d <= 9; ++d) img.SpNumber[d] = &Art(SpriteLibrary::DigitName(d));
-    // Place 0, the units, is the rightmost.
+    // Place 0, the units, is the rightmost; a four-digit number, the usual size, sits centred.
     for (int i = 0; i < kDigitPlaces; ++i) {
-        float x = (static_cast<float>(kDigitPlaces - 1) / 2 - static_cast<float>(i)) * 56.0f;
+        float x = (1.5f - static_cast<float>(i)) * 56.0f;
         img.imgScore.push_back(
             &ui::Picture(e, "Digit" + std::to_string(i), *img.SpNumber[0], kCentre, {x, 0}, {58, 80}));
     }

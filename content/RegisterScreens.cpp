@@ -1,5 +1,6 @@
 #include "content/RegisterScreens.h"
 
+#include <charconv>
 #include <string>
 
 #include "board/CreatMap.h"
@@ -39,13 +40,8 @@ char CellChar(const CatItem* cell) {
 }
 
 bool ParseIndex(const std::string& s, int& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stoi(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
 }
 
 }  // namespace

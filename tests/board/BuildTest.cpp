@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "board/FixScreen.h"
@@ -80,6 +81,18 @@ TEST(Build, DropInStartsAtTheBottomRowAndUnlocksAfterTheTop) {
     EXPECT_FALSE(TouchCat::touchCat);
 }
 
+TEST(Build, SameSeedDealsTheSameBoard) {
+    auto deal = [](std::uint64_t seed) {
+        GameHarness::Options o;
+        o.seed = seed;
+        GameHarness h(o);
+        h.WaitForBoard();
+        return h.BoardText();
+    };
+    EXPECT_EQ(deal(21), deal(21));
+    EXPECT_NE(deal(21), deal(22));
+}
+
 struct ScreenCase {
     int w, h;
     DistanceCat FixScreen::*record;
@@ -109,7 +122,22 @@ TEST_P(Layout, BoardFitsBetweenHudAndItems) {
     GameHarness h(o);
     h.WaitForBoard();
     const Vec2 canvas = h.engine().CanvasSize();
-    const float top = canvas.y / 2 - kHudHeight;
+    // The lowest edge of anything the HUD draws, which must itself be on screen.
+    float top = canvas.y / 2;
+    std::function<void(Element&)> walk = [&](Element& e) {
+        if (e.image() || e.text()) {
+            Vec2 at = e.position().xy(), half = e.RectSize() * 0.5f;
+            top = std::min(top, at.y - half.y);
+            EXPECT_LE(at.y + half.y, canvas.y / 2) << e.name;
+            EXPECT_GE(at.x - half.x, -canvas.x / 2) << e.name;
+            EXPECT_LE(at.x + half.x, canvas.x / 2) << e.name;
+        }
+        for (auto& child : e.Children()) walk(*child);
+    };
+    Element* hud = h.engine().FindByName("Hud");
+    ASSERT_NE(hud, nullptr);
+    walk(*hud);
+    EXPECT_GE(top, canvas.y / 2 - kHudHeight);
     Element* panel = h.engine().FindByName("PanelSkill");
     ASSERT_NE(panel, nullptr);
     const float itemsTop = panel->position().y + panel->RectSize().y / 2;
