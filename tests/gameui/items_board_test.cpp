@@ -60,6 +60,10 @@ struct BombCase {
     std::vector<int> floating;  // digits, lowest first
 };
 
+void PrintTo(const BombCase& c, std::ostream* os) {
+    *os << c.where;
+}
+
 class ItemsBomb : public ::testing::TestWithParam<BombCase> {};
 
 TEST_P(ItemsBomb, ClearsTheCellAndItsNeighboursEmptyOnesIncluded) {
