@@ -27,7 +27,8 @@ const Sprite& Art(std::string_view name) {
 constexpr Vec2 kCardSize = {920, 600};
 constexpr Vec2 kRowSize = {800, 160};
 const Sprite& CardArt() {
-    static const Sprite card{"panel_tutorial", art::Panel(kCardSize.x / kCardSize.y), kCardSize.x / kCardSize.y};
+    static const Sprite card{"panel_tutorial", art::Panel(kCardSize.x / kCardSize.y),
+                             kCardSize.x / kCardSize.y};
     return card;
 }
 const Sprite& RowArt() {
@@ -48,7 +49,8 @@ struct OfferContent {
 
 const std::array<OfferContent, 4> kOffers = {{
     {"item_paw", "Cat Paw", "x1", &COIN::COINPAW, "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw},
-    {"item_rearrange", "Shuffle", "x2", &COIN::COINRERANGE, "BuyCoinItemRerange", &CoinShop::BuyCoinItemRerange},
+    {"item_rearrange", "Shuffle", "x2", &COIN::COINRERANGE, "BuyCoinItemRerange",
+     &CoinShop::BuyCoinItemRerange},
     {"item_bomb", "Bomb", "x2", &COIN::COINBOMB, "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb},
     {"item_rainbow_cat", "Rainbow Cat", "x1", &COIN::COINRAINBOW, "BuyCoinItemCatRainBow",
      &CoinShop::BuyCoinItemCatRainBow},
@@ -98,11 +100,15 @@ Element& BuildShop(Element& root, UIGame& game) {
 
 void SetCards(UIGame& game) {
     // One line each in the card's own voice; line breaks keep them in the box.
-    game.ItemClaw = {"Cat Paw", "One swipe clears\na whole column.\nPress it, then tap a cat!", &Art("item_paw")};
-    game.ItemRechange = {"Shuffle", "Every cat on the board\ngets a brand-new colour.\nPress it, then tap a cat!",
+    game.ItemClaw = {"Cat Paw", "One swipe clears\na whole column.\nPress it, then tap a cat!",
+                     &Art("item_paw")};
+    game.ItemRechange = {"Shuffle",
+                         "Every cat on the board\ngets a brand-new colour.\nPress it, then tap a cat!",
                          &Art("item_rearrange")};
-    game.ItemBomb = {"Bomb", "Pops a cat and\nall eight around it.\nPress it, then tap a cat!", &Art("item_bomb")};
-    game.ItemCatRainBow = {"Rainbow Cat", "Clears every cat\nof the colour you pick.\nPress it, then tap a cat!",
+    game.ItemBomb = {"Bomb", "Pops a cat and\nall eight around it.\nPress it, then tap a cat!",
+                     &Art("item_bomb")};
+    game.ItemCatRainBow = {"Rainbow Cat",
+                           "Clears every cat\nof the colour you pick.\nPress it, then tap a cat!",
                            &Art("item_rainbow_cat")};
 }
 
@@ -114,8 +120,7 @@ void BuildTutorialCard(Element& root, UIGame& game) {
     Element& slot = ui::Picture(card, "Slot", Art("item_slot"), kCentre, {-270, 40}, {250, 250});
     game.imgTutorials = &ui::Picture(slot, "Picture", Art("item_paw"), kCentre, {0, 4}, {196, 196});
     game.txtNameItemTutorials = &ui::Label(card, "Name", "", 64, kCentre, {135, 160}, {540, 84}, ui::kInk);
-    game.txtItemInfoTutorials =
-        &ui::Label(card, "Info", "", 36, kCentre, {135, 5}, {560, 170}, ui::kOutline);
+    game.txtItemInfoTutorials = &ui::Label(card, "Info", "", 36, kCentre, {135, 5}, {560, 170}, ui::kOutline);
     ui::Label(card, "Hint", "Press the button under the hand to try it!", 32, kCentre, {0, -190}, {820, 50},
               ui::kInk);
     game.posTutorials = &card;
@@ -150,7 +155,8 @@ void BuildTouchHints(Element& panelSkill, UIGame& game) {
 void BuildShopButton(Element& root, UIGame& game) {
     // Between the level and coin plates of the HUD.
     Element* hud = root.Find("Hud");
-    Element& button = ui::Picture(hud ? *hud : root, "ButtonShop", Art("icon_shop"), kTop, {0, -80}, {110, 110});
+    Element& button =
+        ui::Picture(hud ? *hud : root, "ButtonShop", Art("icon_shop"), kTop, {0, -80}, {110, 110});
     UIGame* g = &game;
     ui::MakeButton(button, "OnClickButtonShop", [g] { g->OnClickButtonShop(); });
 }

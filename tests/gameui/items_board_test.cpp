@@ -16,7 +16,8 @@ std::vector<CatItem*> CellsAt(GameHarness& h, const std::vector<std::pair<int, i
 }
 
 int CountEmpty(const std::vector<CatItem*>& cells) {
-    return static_cast<int>(std::count_if(cells.begin(), cells.end(), [](CatItem* x) { return x->IsEmpty(); }));
+    return static_cast<int>(
+        std::count_if(cells.begin(), cells.end(), [](CatItem* x) { return x->IsEmpty(); }));
 }
 
 TEST(ItemsPaw, ColumnOfSixCatsAndFourEmptyCellsPaysAsTen) {

@@ -19,7 +19,8 @@ const ButtonCase kButtons[] = {
     {"OnClickButtonSkilPaw", StringData::PAWITEM, &SKILL::PAW, &UIGame::PosBtnPaw, &UIGame::numSkillPaw},
     {"OnClickButtonSkillRerange", StringData::RERANGEITEM, &SKILL::RERANGE, &UIGame::PosBtnExchange,
      &UIGame::numSkillRerange},
-    {"OnClickButtonSkillBomb", StringData::BOMBITEM, &SKILL::BOMB, &UIGame::PosBtnBomb, &UIGame::numSkillBomb},
+    {"OnClickButtonSkillBomb", StringData::BOMBITEM, &SKILL::BOMB, &UIGame::PosBtnBomb,
+     &UIGame::numSkillBomb},
     {"OnClickButtonSkillRainBow", StringData::RAINBOWITEM, &SKILL::RAINBOW, &UIGame::PosBtnCatRainBow,
      &UIGame::numSkillRainBow},
 };

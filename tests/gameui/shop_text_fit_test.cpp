@@ -23,8 +23,8 @@ std::vector<Overflow> Overflows(TextCache& texts, Element& root) {
         path += "/" + e.name;
         if (const Text* t = e.text(); t && !t->text.empty()) {
             const int outline = t->outline > 0 ? static_cast<int>(t->outline + 0.5f) : 0;
-            const TextCache::Rendered* r = texts.Get(
-                {t->text, static_cast<int>(t->fontSize + 0.5f), 0, outline, t->bold, t->align}, &e);
+            const TextCache::Rendered* r =
+                texts.Get({t->text, static_cast<int>(t->fontSize + 0.5f), 0, outline, t->bold, t->align}, &e);
             const Vec2 box = e.RectSize();
             if (r && (r->w + 2 * outline > box.x || r->h > box.y))
                 out.push_back({path + " \"" + t->text + "\"", r->w + 2 * outline, r->h, box});
@@ -39,7 +39,8 @@ std::string Describe(const std::vector<Overflow>& overflows) {
     std::string s;
     for (const Overflow& o : overflows)
         s += o.where + ": " + std::to_string(o.w) + "x" + std::to_string(o.h) + " in " +
-             std::to_string(static_cast<int>(o.box.x)) + "x" + std::to_string(static_cast<int>(o.box.y)) + "\n";
+             std::to_string(static_cast<int>(o.box.x)) + "x" + std::to_string(static_cast<int>(o.box.y)) +
+             "\n";
     return s;
 }
 

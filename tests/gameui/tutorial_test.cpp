@@ -147,15 +147,18 @@ TEST_P(TutorialOffer, OneCardAtItsOwnLevelWhileNotDone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tutorial, TutorialOffer,
-    ::testing::Values(Offer{0, {}, nullptr, nullptr, nullptr}, Offer{5, {}, nullptr, nullptr, nullptr},
-                      Offer{1, DataTutorials::CATPAW, nullptr, nullptr, nullptr},
-                      Offer{1, DataTutorials::BOMB, &TouchItemTutorials::CATPAWTUTORIALS, &UIGame::touchPaw,
-                            &UIGame::numPawItem},
-                      Offer{2, {}, &TouchItemTutorials::EXCHAGETUTORIALS, &UIGame::touchExchange,
-                            &UIGame::numExchangeItem},
-                      Offer{3, {}, &TouchItemTutorials::BOMBTUTORIALS, &UIGame::touchBomb, &UIGame::numBomItem},
-                      Offer{4, {}, &TouchItemTutorials::CATRAINBOWTUTORIALS, &UIGame::touchCatRainBow,
-                            &UIGame::numCatRainBowItem}));
+    ::testing::Values(
+        Offer{0, {}, nullptr, nullptr, nullptr}, Offer{5, {}, nullptr, nullptr, nullptr},
+        Offer{1, DataTutorials::CATPAW, nullptr, nullptr, nullptr},
+        Offer{1, DataTutorials::BOMB, &TouchItemTutorials::CATPAWTUTORIALS, &UIGame::touchPaw,
+              &UIGame::numPawItem},
+        Offer{2, {}, &TouchItemTutorials::EXCHAGETUTORIALS, &UIGame::touchExchange, &UIGame::numExchangeItem},
+        Offer{3, {}, &TouchItemTutorials::BOMBTUTORIALS, &UIGame::touchBomb, &UIGame::numBomItem},
+        Offer{4,
+              {},
+              &TouchItemTutorials::CATRAINBOWTUTORIALS,
+              &UIGame::touchCatRainBow,
+              &UIGame::numCatRainBowItem}));
 
 TEST(Tutorial, ACardInterruptedByLeavingBlocksNothingAndComesBackAtItsLevel) {
     LevelScreen s(1);
