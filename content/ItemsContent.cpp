@@ -127,6 +127,14 @@ void BuildTutorialCard(Element& root, UIGame& game) {
     SetCards(game);
 }
 
+// The armed item's glow sits over its button; the count badges go above it so
+// the stock stays readable.
+void LiftBadges(Element& panelSkill, UIGame& game) {
+    Element& layer = ui::Node(panelSkill, "Badges", kCentre, {0, 0}, {0, 0});
+    for (Element* button : {game.PosBtnPaw, game.PosBtnExchange, game.PosBtnBomb, game.PosBtnCatRainBow})
+        if (Element* badge = button ? button->Find("Badge") : nullptr) badge->SetParent(&layer, true);
+}
+
 void BuildTouchHints(Element& panelSkill, UIGame& game) {
     // Over the buttons and their markers, so the hand is never hidden.
     Element& layer = ui::Node(panelSkill, "TouchHints", kCentre, {0, 0}, {0, 0});
@@ -165,7 +173,10 @@ void BuildShopButton(Element& root, UIGame& game) {
 
 void BuildItemsContent(Element& root, UIGame& game) {
     BuildShopButton(root, game);
-    if (game.PanelSkill) BuildTouchHints(*game.PanelSkill, game);
+    if (game.PanelSkill) {
+        LiftBadges(*game.PanelSkill, game);
+        BuildTouchHints(*game.PanelSkill, game);
+    }
     BuildTutorialCard(root, game);
     game.Shop = &BuildShop(root, game);
 }

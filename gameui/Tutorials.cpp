@@ -111,6 +111,8 @@ void UIGame::SetUpTouchTutorials(bool bomb, bool exchange, bool paw, bool catrai
 void UIGame::CloseTutorials() {
     if (!posTutorials) return;
     Element* e = posTutorials;
+    // A press while the card is still coming in sends it away from where it is.
+    engine().tweens().Kill(*e);
     engine().tweens().ShakeScale(*e, 1.0f, 0.1f, 10, 90, true).OnComplete([e] {
         e->GetEngine().tweens().ScaleX(*e, kCardFolded, 0.5f).SetEase(Ease::OutCirc).OnComplete([e] {
             e->GetEngine().tweens().AnchorMoveY(*e, kCardAway, 0.5f).SetEase(Ease::OutCirc);
