@@ -354,11 +354,10 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.PosBtnPaw = skills.paw;
     ui.PosBtnExchange = skills.rerange;
     ui.PosBtnCatRainBow = skills.rainbow;
+    BuildItemsContent(root, ui);
     ui.ParentSkillEffect = skills.markers;
     ui.spCoin = &Art("coin");
     ui.sbuttonSkip = {"No, thanks", "Skip", "Maybe later"};
-
-    BuildItemsContent(root, ui);
 }
 
 }  // namespace wp

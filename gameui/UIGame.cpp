@@ -57,10 +57,10 @@ void UIGame::Start() {
 }
 
 void UIGame::OnDestroy() {
+    TouchItemTutorials::CloseCards();
     // The static hooks outlive the screen; only the live screen may answer them.
     CoinShop::TextSkill.RemoveAll(this);
     MapTouch::DisPlayReward.RemoveAll(this);
-    TouchItemTutorials::CloseCards();
 }
 
 void UIGame::UIGameInit() {
