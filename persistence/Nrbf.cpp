@@ -85,6 +85,11 @@ int PrimitiveSize(std::uint8_t p) {
     }
 }
 
+// Names from the file go into log lines; keep them short.
+std::string Shorten(const std::string& s) {
+    return s.size() > 64 ? s.substr(0, 64) + "..." : s;
+}
+
 // ---- writing ----
 
 class Writer {
@@ -372,6 +377,27 @@ class Parser {
         return true;
     }
 
+    // A class record without member types (BinaryFormatter's TypesWhenNeeded)
+    // leaves the reader to know them from the class itself: only DataInfo's are known.
+    bool KnownMemberTypes(ClassInfo& c) {
+        if (c.system || c.name != Nrbf::kClassName)
+            return Fail("members of " + Shorten(c.name) + " without types");
+        c.types.assign(c.members.size(), kBtPrimitive);
+        c.primitives.assign(c.members.size(), 0);
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            if (c.members[i] == "CatType") {
+                c.types[i] = kBtPrimitiveArray;
+                c.primitives[i] = kPrimInt32;
+            } else if (c.members[i] == "time") {
+                c.primitives[i] = kPrimSingle;
+            } else {
+                return Fail("member " + Shorten(c.members[i]) + " without a type");
+            }
+        }
+        c.typed = true;
+        return true;
+    }
+
     bool ReadClass(std::uint8_t rec, int depth, Item& item) {
         std::int32_t id;
         if (!in_.I32(id)) return Short();
@@ -394,6 +420,7 @@ class Parser {
             for (auto& m : c.members)
                 if (!in_.String(m)) return Short();
             if (c.typed && !ReadMemberTypes(c)) return false;
+            if (!c.typed && !KnownMemberTypes(c)) return false;
             if (!c.system) {
                 std::int32_t lib;
                 if (!in_.I32(lib)) return Short();
@@ -540,8 +567,7 @@ class Parser {
         const Object& obj = root->second;
         const ClassInfo& c = classes_[obj.cls];
         if (c.system || c.name != Nrbf::kClassName) {
-            r.error =
-                "holds " + (c.name.size() > 64 ? c.name.substr(0, 64) + "..." : c.name) + ", not a DataInfo";
+            r.error = "holds " + Shorten(c.name) + ", not a DataInfo";
             return r;
         }
         // Members bind by name; unknown ones are ignored, missing ones keep their defaults.

@@ -2,13 +2,15 @@
 
 #include "ads/APIHelper.h"
 #include "ads/CrossPromotionController.h"
+#include "engine/Engine.h"
 
 namespace wp {
 
 ConfigServices::ConfigServices(Options options)
     : device(
           DesktopDeviceInfo::Options{options.packageName, options.version, options.dataDir, options.route}),
-      analytics(LocalAnalytics::Options{options.dataDir / "analytics.jsonl"}),
+      analytics(options.dataDir.string(), options.analytics,
+                [] { return Engine::Instance() ? Engine::Instance()->time() : 0.0; }),
       resources(options.assetDir),
       options_(std::move(options)) {}
 

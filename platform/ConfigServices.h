@@ -6,7 +6,8 @@
 #include "platform/device/DesktopDeviceInfo.h"
 #include "platform/files/FolderResources.h"
 #include "platform/http/CurlHttpClient.h"
-#include "platform/services/LocalAnalytics.h"
+#include "platform/services/SandboxAnalytics.h"
+#include "platform/services/SandboxSettings.h"
 
 namespace wp {
 
@@ -29,6 +30,7 @@ class ConfigServices {
         NetworkRoute route = NetworkRoute::Auto;
         std::filesystem::path dataDir;
         std::filesystem::path assetDir;
+        AnalyticsSandbox analytics;  // from the sandbox settings (--sandbox)
     };
     explicit ConfigServices(Options options);
 
@@ -37,7 +39,7 @@ class ConfigServices {
 
     CurlHttpClient http;
     DesktopDeviceInfo device;
-    LocalAnalytics analytics;
+    SandboxAnalytics analytics;
     FolderResources resources;
 
   private:

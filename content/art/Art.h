@@ -23,7 +23,8 @@ std::string_view ButtonColourName(ButtonColour colour);
 
 // The combo banners; the word itself is engine text on the ribbon.
 enum class Praise { Good, Cool, Wow, Excellent };
-inline constexpr std::array<Praise, 4> kPraises = {Praise::Good, Praise::Cool, Praise::Wow, Praise::Excellent};
+inline constexpr std::array<Praise, 4> kPraises = {Praise::Good, Praise::Cool, Praise::Wow,
+                                                   Praise::Excellent};
 std::string_view PraiseName(Praise praise);
 
 namespace art {
@@ -37,6 +38,11 @@ inline constexpr float kTimeBarAspect = 7.0f;
 inline constexpr float kDigitAspect = 0.72f;
 inline constexpr float kRibbonAspect = 3.2f;
 inline constexpr float kStageClearAspect = 2.4f;
+// Room for a word on a praise ribbon: this share of the ribbon's width, and at
+// most this share of its height, centred.
+inline constexpr float kRibbonWordWidth = 0.62f;
+inline constexpr float kRibbonWordHeight = 0.45f;
+inline constexpr float kTitleAspect = 2.2f;
 
 // The board tray's cell area starts this far in from each edge, as a share of
 // the tray's side; the 10x10 cells fill the rest exactly.
@@ -53,6 +59,8 @@ inline constexpr float kWheelIconSize = 0.15f;
 
 // Square artworks (viewBox 100 x 100 unless said otherwise).
 std::string Cat(CatKind kind, bool smiling);
+std::string CatSad(CatKind kind);      // the lose panel's cat
+std::string TitlePlate(float aspect);  // plaque with cat ears behind the home screen's title
 
 std::string ItemRainbowCat();
 std::string ItemPaw();
@@ -70,7 +78,12 @@ std::string IconHome();
 std::string IconShop();
 std::string IconPlus();
 std::string IconClose();
-std::string IconHand();  // tutorial touch hint
+std::string IconHand();   // tutorial touch hint, fingertip at the top left
+std::string IconRate();   // star
+std::string IconRank();   // trophy, the leaderboards
+std::string IconWheel();  // the lucky wheel's button on the home screen
+std::string IconTime();   // stopwatch, time mode
+std::string IconVideo();  // watch a rewarded video
 
 std::string Wheel();
 std::string WheelPointer();
@@ -80,6 +93,9 @@ std::string Sparkle();
 std::string Star();
 std::string Smoke();
 std::string Heart();
+std::string Claw();   // paw item's scratch
+std::string Ring();   // expanding shock ring
+std::string Burst();  // bomb flash
 std::string GiftBox();
 std::string Trophy();
 std::string RankStar();
@@ -87,7 +103,9 @@ std::string Avatar();
 std::string BoardTray();
 
 // Artworks drawn for the aspect (width / height) they are shown at, since a
-// square viewBox would be shrunk into a smaller square.
+// square viewBox would be shrunk into a smaller square. The ribbons, the
+// stage-clear banner and the title plaque are wide by nature: an aspect below 1
+// is drawn at 1.
 std::string ButtonPill(ButtonColour colour, float aspect, bool pressed);
 std::string ButtonPlay(float aspect, bool pressed);      // big green pill with a play mark
 std::string ButtonContinue(float aspect, bool pressed);  // big orange pill with a resume mark
@@ -100,6 +118,14 @@ std::string TimeBarFrame(float aspect);
 std::string TimeBarFill(float aspect);
 std::string Ribbon(Praise praise, float aspect);
 std::string StageClearBanner(float aspect);
+
+// The praise words and other short titles as lettering in the digits' style
+// (letters A C D E G H I K L N O P R S T W X and "!"; others are skipped). Its width
+// depends on the text: LetteringAspect gives width / height.
+std::string_view PraiseText(Praise praise);    // "GOOD", "COOL", "WOW!", "EXCELLENT"
+std::string PraiseWord(Praise praise);         // white lettering outlined in the ribbon's tone
+std::string Lettering(std::string_view text);  // warm yellow lettering, e.g. "STAGE CLEAR"
+float LetteringAspect(std::string_view text);
 
 // Floating score glyphs, kDigitAspect wide.
 std::string Digit(int digit);

@@ -20,9 +20,12 @@ std::string Wallpaper(float aspect, const char* top, const char* middle, const c
     const float w = 1080, h = 1080 / std::max(aspect, 0.1f);
     svg::Doc doc(w, h);
     doc.Def(svg::Linear("sky", 0, 0, 0, 100, {{0, top}, {55, middle}, {100, bottom}}));
-    doc.Def(svg::Radial("glow", 50, 30, 60, {{0, "#ffffff", 0.55f}, {100, "#ffffff", 0}}));
+    doc.Def(svg::Radial("glow", 50, 50, 50, {{0, "#ffffff", 0.55f}, {100, "#ffffff", 0}}));
     doc.Add(Fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" fill=\"url(#sky)\"/>", w, h));
-    doc.Add(Fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" fill=\"url(#glow)\"/>", w, h));
+    // The light falls from above; an ellipse rather than a full-screen layer keeps
+    // the rasterising cost down (every covered pixel costs, even a clear one).
+    doc.Add(Fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"url(#glow)\"/>", w / 2, h * 0.22f,
+                w * 0.62f, h * 0.26f));
     // Staggered rows; every other print turned the other way.
     const float step = 240;
     int row = 0;
@@ -30,7 +33,8 @@ std::string Wallpaper(float aspect, const char* top, const char* middle, const c
         const float offset = (row % 2) ? step / 2 : 0;
         for (float x = 60 + offset; x < w + step; x += step) {
             const float angle = ((row + static_cast<int>(x / step)) % 2) ? -25.0f : 20.0f;
-            doc.Add(Fmt("<g transform=\"translate(%g %g) rotate(%g) scale(0.55)\" opacity=\"0.22\">", x, y, angle) +
+            doc.Add(Fmt("<g transform=\"translate(%g %g) rotate(%g) scale(0.55)\" opacity=\"0.22\">", x, y,
+                        angle) +
                     PawPrintShapes(Fmt(" fill=\"%s\"", paw)) + "</g>");
             doc.Add(Fmt("<circle cx=\"%g\" cy=\"%g\" r=\"9\" fill=\"%s\" opacity=\"0.35\"/>", x + step / 2,
                         y + step * 0.3f, dot));
@@ -63,8 +67,9 @@ std::string BoardTray() {
                 svg::RoundRectPath(inset + c * cell + 3, inset + r * cell + 3, cell - 6, cell - 6, 18) + " ";
     doc.Add(Fmt("<path d=\"%s\" fill=\"#ffffff\" opacity=\"0.85\"/>", light.c_str()));
     doc.Add(Fmt("<path d=\"%s\" fill=\"#e6d6f5\" opacity=\"0.8\"/>", dark.c_str()));
-    doc.Add("<rect x=\"18\" y=\"18\" width=\"964\" height=\"964\" rx=\"46\" fill=\"none\" stroke=\"#ffffff\" "
-            "stroke-width=\"6\" opacity=\"0.8\"/>");
+    doc.Add(
+        "<rect x=\"18\" y=\"18\" width=\"964\" height=\"964\" rx=\"46\" fill=\"none\" stroke=\"#ffffff\" "
+        "stroke-width=\"6\" opacity=\"0.8\"/>");
     return doc.Str();
 }
 
@@ -87,8 +92,8 @@ std::string Wheel() {
         const float from = k * 45.0f - 22.5f, to = from + 45.0f;
         auto [x1, y1] = at(from, r);
         auto [x2, y2] = at(to, r);
-        doc.Add(Fmt("<path d=\"M%g,%g L%.2f,%.2f A%g,%g 0 0 1 %.2f,%.2f Z\" fill=\"url(#%s)\"/>", cx, cy, x1, y1, r,
-                    r, x2, y2, k % 2 ? "odd" : "even"));
+        doc.Add(Fmt("<path d=\"M%g,%g L%.2f,%.2f A%g,%g 0 0 1 %.2f,%.2f Z\" fill=\"url(#%s)\"/>", cx, cy, x1,
+                    y1, r, r, x2, y2, k % 2 ? "odd" : "even"));
     }
     // White spokes between the segments, a gold inner ring and the rim's lights.
     std::string spokes;
@@ -98,14 +103,16 @@ std::string Wheel() {
     }
     doc.Add(Fmt("<path d=\"%s\" fill=\"none\"%s/>", spokes.c_str(), Line("#ffffff", 3).c_str()));
     doc.Add(Fmt("<circle cx=\"100\" cy=\"100\" r=\"%g\" fill=\"none\"%s/>", r, Line("#ffd24a", 5).c_str()));
-    doc.Add(Fmt("<circle cx=\"100\" cy=\"100\" r=\"%g\" fill=\"none\"%s/>", r + 3.5f, Line("#9a1f4f", 2).c_str()));
+    doc.Add(Fmt("<circle cx=\"100\" cy=\"100\" r=\"%g\" fill=\"none\"%s/>", r + 3.5f,
+                Line("#9a1f4f", 2).c_str()));
     for (int k = 0; k < 16; ++k) {
         auto [x, y] = at(k * 22.5f - 22.5f, 88);
         const bool peg = k % 2 == 0;  // gold pegs on the spokes, lights between
         doc.Add(Fmt("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%g\" fill=\"%s\"%s/>", x, y, peg ? 4.2f : 3.2f,
                     peg ? "#ffd24a" : "#fffbe0", Line(peg ? "#9a5a0a" : "#d9a441", 1.5f).c_str()));
     }
-    doc.Add(Fmt("<circle cx=\"100\" cy=\"100\" r=\"17\" fill=\"url(#hub)\"%s/>", Line("#9a5a0a", 3.5f).c_str()));
+    doc.Add(
+        Fmt("<circle cx=\"100\" cy=\"100\" r=\"17\" fill=\"url(#hub)\"%s/>", Line("#9a5a0a", 3.5f).c_str()));
     doc.Add(Gloss(94, 93, 6, 3, -30, 0.7f));
     doc.Add(Fmt("<path d=\"M22,72 A82,82 0 0 1 72,22\" fill=\"none\"%s opacity=\"0.4\"/>",
                 Line("#ffffff", 4).c_str()));
@@ -120,7 +127,8 @@ std::string WheelPointer() {
     const char* d = "M50,96 C42,80 22,56 22,38 C22,20 35,8 50,8 C65,8 78,20 78,38 C78,56 58,80 50,96 Z";
     doc.Add(Fmt("<path d=\"%s\" fill=\"#7a1240\" transform=\"translate(0 3)\"/>", d));
     doc.Add(Fmt("<path d=\"%s\" fill=\"url(#body)\"%s/>", d, Line("#7a1240", 5).c_str()));
-    doc.Add(Fmt("<circle cx=\"50\" cy=\"38\" r=\"12\" fill=\"url(#gem)\"%s/>", Line("#9a5a0a", 3.5f).c_str()));
+    doc.Add(
+        Fmt("<circle cx=\"50\" cy=\"38\" r=\"12\" fill=\"url(#gem)\"%s/>", Line("#9a5a0a", 3.5f).c_str()));
     doc.Add(Gloss(38, 24, 7, 4, -35, 0.7f));
     return doc.Str();
 }
@@ -131,7 +139,8 @@ std::string WheelSpinButton() {
     doc.Def(ToneRadial("face", kRed));
     doc.Add("<circle cx=\"50\" cy=\"53\" r=\"45\" fill=\"#8f4a00\"/>");
     doc.Add(Fmt("<circle cx=\"50\" cy=\"50\" r=\"45\" fill=\"url(#ring)\"%s/>", Line("#8f4a00", 4).c_str()));
-    doc.Add(Fmt("<circle cx=\"50\" cy=\"50\" r=\"35\" fill=\"url(#face)\"%s/>", Line(kRed.outline, 4).c_str()));
+    doc.Add(
+        Fmt("<circle cx=\"50\" cy=\"50\" r=\"35\" fill=\"url(#face)\"%s/>", Line(kRed.outline, 4).c_str()));
     doc.Add(Gloss(38, 32, 12, 6, -30, 0.55f));
     return doc.Str();
 }

@@ -14,17 +14,21 @@ std::string ToneLinear(const char* id, const Tone& tone) {
 }
 
 std::string Gloss(float cx, float cy, float rx, float ry, float rotation, float opacity) {
-    return Fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"#ffffff\" opacity=\"%g\" "
-               "transform=\"rotate(%g %g %g)\"/>",
-               cx, cy, rx, ry, opacity, rotation, cx, cy);
+    return Fmt(
+        "<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"#ffffff\" opacity=\"%g\" "
+        "transform=\"rotate(%g %g %g)\"/>",
+        cx, cy, rx, ry, opacity, rotation, cx, cy);
 }
 
 void RoundButton(svg::Doc& doc, const Tone& tone) {
     doc.Def(ToneRadial("face", tone));
-    doc.Add(Fmt("<circle cx=\"50\" cy=\"53\" r=\"43\" fill=\"%s\"%s/>", tone.shade, Line(tone.outline, 5).c_str()));
-    doc.Add(Fmt("<circle cx=\"50\" cy=\"48\" r=\"43\" fill=\"url(#face)\"%s/>", Line(tone.outline, 5).c_str()));
-    doc.Add(Fmt("<path d=\"M16,44 A35,35 0 0 1 84,44\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3\" "
-                "stroke-linecap=\"round\" opacity=\"0.45\"/>"));
+    doc.Add(Fmt("<circle cx=\"50\" cy=\"53\" r=\"43\" fill=\"%s\"%s/>", tone.shade,
+                Line(tone.outline, 5).c_str()));
+    doc.Add(
+        Fmt("<circle cx=\"50\" cy=\"48\" r=\"43\" fill=\"url(#face)\"%s/>", Line(tone.outline, 5).c_str()));
+    doc.Add(
+        Fmt("<path d=\"M16,44 A35,35 0 0 1 84,44\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3\" "
+            "stroke-linecap=\"round\" opacity=\"0.45\"/>"));
     doc.Add(Gloss(34, 24, 13, 6, -28, 0.6f));
 }
 
@@ -38,7 +42,8 @@ std::string Glyph(const std::string& d, const char* outline, float outlineWidth)
 std::string StrokeGlyph(const std::string& d, const char* outline, float width, float outlineWidth) {
     return Fmt("<path d=\"%s\" fill=\"none\" opacity=\"0.3\" transform=\"translate(0 3)\"%s/>", d.c_str(),
                Line(kInk, width + 2 * outlineWidth).c_str()) +
-           Fmt("<path d=\"%s\" fill=\"none\"%s/>", d.c_str(), Line(outline, width + 2 * outlineWidth).c_str()) +
+           Fmt("<path d=\"%s\" fill=\"none\"%s/>", d.c_str(),
+               Line(outline, width + 2 * outlineWidth).c_str()) +
            Fmt("<path d=\"%s\" fill=\"none\"%s/>", d.c_str(), Line("#ffffff", width).c_str());
 }
 

@@ -38,13 +38,14 @@ struct PressedTone {
     std::string light, base, shade;
 };
 PressedTone Press(const Tone& t) {
-    return {svg::Darker(t.light, 0.12f), svg::Darker(t.base, 0.14f), svg::Darker(t.shade, 0.14f)};
+    // Slide each stop towards the next darker one rather than towards black, so it stays saturated.
+    return {svg::Mix(t.light, t.shade, 0.55f), svg::Mix(t.base, t.shade, 0.6f), svg::Darker(t.shade, 0.1f)};
 }
 
 // A pill in a (100 * aspect) x 100 box: a lip under the face; pressed, the face
 // sinks onto the lip and darkens. `icon` is drawn on the face.
 std::string Pill(const Tone& tone, float aspect, bool pressed, const std::string& icon = "") {
-    const float w = 100 * std::max(aspect, 1.0f);
+    const float w = 100 * std::max(aspect, 0.1f);
     svg::Doc doc(w, 100);
     const PressedTone p = pressed ? Press(tone) : PressedTone{tone.light, tone.base, tone.shade};
     doc.Def(svg::Linear("face", 0, 0, 0, 100, {{0, p.light}, {50, p.base}, {100, p.shade}}));
@@ -55,9 +56,10 @@ std::string Pill(const Tone& tone, float aspect, bool pressed, const std::string
     face += Fmt("<rect x=\"4\" y=\"4\" width=\"%g\" height=\"82\" rx=\"41\" fill=\"url(#face)\"%s/>", w - 8,
                 Line(tone.outline, 5).c_str());
     if (!pressed) {
-        face += Fmt("<rect x=\"22\" y=\"13\" width=\"%g\" height=\"22\" rx=\"11\" fill=\"#ffffff\" "
-                    "opacity=\"0.45\"/>",
-                    w - 44);
+        face +=
+            Fmt("<rect x=\"22\" y=\"13\" width=\"%g\" height=\"22\" rx=\"11\" fill=\"#ffffff\" "
+                "opacity=\"0.45\"/>",
+                w - 44);
         face += "<circle cx=\"22\" cy=\"22\" r=\"5\" fill=\"#ffffff\" opacity=\"0.7\"/>";
     }
     face += icon;
@@ -73,20 +75,19 @@ std::string ButtonPill(ButtonColour colour, float aspect, bool pressed) {
 
 std::string ButtonPlay(float aspect, bool pressed) {
     // The mark sits in the square at the left end; the label belongs right of it.
-    const std::string icon = Fmt("<circle cx=\"46\" cy=\"45\" r=\"27\" fill=\"#ffffff\"%s/>",
-                                 Line(kGreen.outline, 4).c_str()) +
-                             Fmt("<path d=\"M39,31 L61,45 L39,59 Z\" fill=\"%s\"%s/>", kGreen.shade,
-                                 Line(kGreen.shade, 5).c_str());
+    const std::string icon =
+        Fmt("<circle cx=\"46\" cy=\"45\" r=\"27\" fill=\"#ffffff\"%s/>", Line(kGreen.outline, 4).c_str()) +
+        Fmt("<path d=\"M39,31 L61,45 L39,59 Z\" fill=\"%s\"%s/>", kGreen.shade,
+            Line(kGreen.shade, 5).c_str());
     return Pill(kGreen, aspect, pressed, icon);
 }
 
 std::string ButtonContinue(float aspect, bool pressed) {
-    const std::string icon = Fmt("<circle cx=\"46\" cy=\"45\" r=\"27\" fill=\"#ffffff\"%s/>",
-                                 Line(kOrange.outline, 4).c_str()) +
-                             Fmt("<path d=\"M60,48 A14,14 0 1 1 52,33\" fill=\"none\"%s/>",
-                                 Line(kOrange.shade, 6).c_str()) +
-                             Fmt("<path d=\"M47,24 L60,32 L48,41 Z\" fill=\"%s\"%s/>", kOrange.shade,
-                                 Line(kOrange.shade, 3).c_str());
+    const std::string icon =
+        Fmt("<circle cx=\"46\" cy=\"45\" r=\"27\" fill=\"#ffffff\"%s/>", Line(kOrange.outline, 4).c_str()) +
+        Fmt("<path d=\"M60,48 A14,14 0 1 1 52,33\" fill=\"none\"%s/>", Line(kOrange.shade, 6).c_str()) +
+        Fmt("<path d=\"M47,24 L60,32 L48,41 Z\" fill=\"%s\"%s/>", kOrange.shade,
+            Line(kOrange.shade, 3).c_str());
     return Pill(kOrange, aspect, pressed, icon);
 }
 
@@ -97,24 +98,27 @@ std::string Panel(float aspect) {
     doc.Def(svg::Linear("card", 0, 0, 0, 100, {{0, "#fffdf7"}, {100, "#fff0dc"}}));
     doc.Add(Fmt("<rect x=\"20\" y=\"40\" width=\"%g\" height=\"%g\" rx=\"110\" fill=\"#e9c9a4\"%s/>", w - 40,
                 h - 60, Line("#8b5e3c", 26).c_str()));
-    doc.Add(Fmt("<rect x=\"20\" y=\"20\" width=\"%g\" height=\"%g\" rx=\"110\" fill=\"url(#card)\"%s/>", w - 40,
-                h - 60, Line("#8b5e3c", 26).c_str()));
-    doc.Add(Fmt("<rect x=\"62\" y=\"62\" width=\"%g\" height=\"%g\" rx=\"76\" fill=\"none\" stroke=\"#f3dcc0\" "
-                "stroke-width=\"12\" stroke-dasharray=\"2 26\" stroke-linecap=\"round\"/>",
-                w - 124, h - 144));
-    doc.Add(Fmt("<rect x=\"120\" y=\"44\" width=\"%g\" height=\"30\" rx=\"15\" fill=\"#ffffff\" opacity=\"0.9\"/>",
-                w * 0.35f));
+    doc.Add(Fmt("<rect x=\"20\" y=\"20\" width=\"%g\" height=\"%g\" rx=\"110\" fill=\"url(#card)\"%s/>",
+                w - 40, h - 60, Line("#8b5e3c", 26).c_str()));
+    doc.Add(
+        Fmt("<rect x=\"62\" y=\"62\" width=\"%g\" height=\"%g\" rx=\"76\" fill=\"none\" stroke=\"#f3dcc0\" "
+            "stroke-width=\"12\" stroke-dasharray=\"2 26\" stroke-linecap=\"round\"/>",
+            w - 124, h - 144));
+    doc.Add(Fmt(
+        "<rect x=\"120\" y=\"44\" width=\"%g\" height=\"30\" rx=\"15\" fill=\"#ffffff\" opacity=\"0.9\"/>",
+        w * 0.35f));
     return doc.Str();
 }
 
 std::string Plate(float aspect) {
-    const float w = 100 * std::max(aspect, 1.0f);
+    const float w = 100 * std::max(aspect, 0.1f);
     svg::Doc doc(w, 100);
     doc.Def(svg::Linear("plate", 0, 0, 0, 100, {{0, "#f4e6ff"}, {100, "#ffffff"}}));
     doc.Add(Fmt("<rect x=\"4\" y=\"6\" width=\"%g\" height=\"88\" rx=\"44\" fill=\"url(#plate)\"%s/>", w - 8,
                 Line("#8d6aa8", 5).c_str()));
-    doc.Add(Fmt("<rect x=\"12\" y=\"13\" width=\"%g\" height=\"12\" rx=\"6\" fill=\"#c9b0dc\" opacity=\"0.6\"/>",
-                w - 24));
+    doc.Add(
+        Fmt("<rect x=\"12\" y=\"13\" width=\"%g\" height=\"12\" rx=\"6\" fill=\"#c9b0dc\" opacity=\"0.6\"/>",
+            w - 24));
     return doc.Str();
 }
 
@@ -128,24 +132,28 @@ std::string Dimmer(float aspect) {
 
 std::string TimeBarFrame(float aspect) {
     // The fill sprite covers the inner track exactly when drawn on the same rect.
-    const float w = 100 * std::max(aspect, 1.0f);
+    const float w = 100 * std::max(aspect, 0.1f);
     svg::Doc doc(w, 100);
     doc.Def(svg::Linear("track", 0, 0, 0, 100, {{0, "#3d2a5c"}, {100, "#6b4f8f"}}));
     doc.Add(Fmt("<rect x=\"4\" y=\"4\" width=\"%g\" height=\"92\" rx=\"46\" fill=\"#fff5e6\"%s/>", w - 8,
                 Line("#5a3a6e", 6).c_str()));
-    doc.Add(Fmt("<rect x=\"14\" y=\"18\" width=\"%g\" height=\"64\" rx=\"32\" fill=\"url(#track)\"/>", w - 28));
-    doc.Add(Fmt("<rect x=\"24\" y=\"24\" width=\"%g\" height=\"10\" rx=\"5\" fill=\"#000000\" opacity=\"0.25\"/>",
-                w - 48));
+    doc.Add(
+        Fmt("<rect x=\"14\" y=\"18\" width=\"%g\" height=\"64\" rx=\"32\" fill=\"url(#track)\"/>", w - 28));
+    doc.Add(
+        Fmt("<rect x=\"24\" y=\"24\" width=\"%g\" height=\"10\" rx=\"5\" fill=\"#000000\" opacity=\"0.25\"/>",
+            w - 48));
     return doc.Str();
 }
 
 std::string TimeBarFill(float aspect) {
-    const float w = 100 * std::max(aspect, 1.0f);
+    const float w = 100 * std::max(aspect, 0.1f);
     svg::Doc doc(w, 100);
     doc.Def(svg::Linear("fill", 0, 0, 0, 100, {{0, "#c9f59a"}, {50, "#7fd957"}, {100, "#3fae46"}}));
-    doc.Add(Fmt("<rect x=\"14\" y=\"18\" width=\"%g\" height=\"64\" rx=\"32\" fill=\"url(#fill)\"/>", w - 28));
-    doc.Add(Fmt("<rect x=\"30\" y=\"26\" width=\"%g\" height=\"14\" rx=\"7\" fill=\"#ffffff\" opacity=\"0.6\"/>",
-                w - 60));
+    doc.Add(
+        Fmt("<rect x=\"14\" y=\"18\" width=\"%g\" height=\"64\" rx=\"32\" fill=\"url(#fill)\"/>", w - 28));
+    doc.Add(
+        Fmt("<rect x=\"30\" y=\"26\" width=\"%g\" height=\"14\" rx=\"7\" fill=\"#ffffff\" opacity=\"0.6\"/>",
+            w - 60));
     // Candy stripes.
     std::string stripes;
     for (float x = 40; x < w - 40; x += 44)
@@ -167,22 +175,23 @@ void RibbonShape(svg::Doc& doc, const Tone& tone, float w, float top, float bott
     const float mid = w / 2, tail = w * 0.16f, arch = 10;
     const std::string outline = Line(tone.outline, 5);
     const std::string tailShade = svg::Darker(tone.shade, 0.1f);
-    doc.Add(Fmt("<path d=\"M4,%g L%g,%g L%g,%g L4,%g L%g,%g Z\" fill=\"%s\"%s/>", top + 20, tail + 14, top + 14,
-                tail + 14, bottom + 4, bottom + 8, tail * 0.45f, (top + bottom) / 2 + 12, tailShade.c_str(),
-                outline.c_str()));
-    doc.Add(Fmt("<path d=\"M%g,%g L%g,%g L%g,%g L%g,%g L%g,%g Z\" fill=\"%s\"%s/>", w - 4, top + 20, w - tail - 14,
-                top + 14, w - tail - 14, bottom + 4, w - 4, bottom + 8, w - tail * 0.45f,
+    doc.Add(Fmt("<path d=\"M4,%g L%g,%g L%g,%g L4,%g L%g,%g Z\" fill=\"%s\"%s/>", top + 20, tail + 14,
+                top + 14, tail + 14, bottom + 4, bottom + 8, tail * 0.45f, (top + bottom) / 2 + 12,
+                tailShade.c_str(), outline.c_str()));
+    doc.Add(Fmt("<path d=\"M%g,%g L%g,%g L%g,%g L%g,%g L%g,%g Z\" fill=\"%s\"%s/>", w - 4, top + 20,
+                w - tail - 14, top + 14, w - tail - 14, bottom + 4, w - 4, bottom + 8, w - tail * 0.45f,
                 (top + bottom) / 2 + 12, tailShade.c_str(), outline.c_str()));
     // The folds where the band turns under.
     doc.Add(Fmt("<path d=\"M%g,%g L%g,%g L%g,%g Z M%g,%g L%g,%g L%g,%g Z\" fill=\"%s\"%s/>", tail, bottom - 4,
                 tail + 14, bottom + 4, tail + 14, bottom - 8, w - tail, bottom - 4, w - tail - 14, bottom + 4,
                 w - tail - 14, bottom - 8, tone.outline, Line(tone.outline, 3).c_str()));
-    doc.Add(Fmt("<path d=\"M%g,%g Q%g,%g %g,%g L%g,%g Q%g,%g %g,%g Z\" fill=\"url(#band)\"%s/>", tail, top + 8,
-                mid, top - arch, w - tail, top + 8, w - tail, bottom - 4, mid, bottom - arch - 12, tail,
-                bottom - 4, outline.c_str()));
-    doc.Add(Fmt("<path d=\"M%g,%g Q%g,%g %g,%g\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"5\" "
-                "stroke-linecap=\"round\" opacity=\"0.5\"/>",
-                tail + 14, top + 16, mid, top - arch + 9, w - tail - 14, top + 16));
+    doc.Add(Fmt("<path d=\"M%g,%g Q%g,%g %g,%g L%g,%g Q%g,%g %g,%g Z\" fill=\"url(#band)\"%s/>", tail,
+                top + 8, mid, top - arch, w - tail, top + 8, w - tail, bottom - 4, mid, bottom - arch - 12,
+                tail, bottom - 4, outline.c_str()));
+    doc.Add(
+        Fmt("<path d=\"M%g,%g Q%g,%g %g,%g\" fill=\"none\" stroke=\"#ffffff\" stroke-width=\"5\" "
+            "stroke-linecap=\"round\" opacity=\"0.5\"/>",
+            tail + 14, top + 16, mid, top - arch + 9, w - tail - 14, top + 16));
 }
 
 }  // namespace
@@ -194,9 +203,10 @@ std::string Ribbon(Praise praise, float aspect) {
     doc.Def(svg::Linear("band", 0, 0, 0, 100, {{0, tone.light}, {50, tone.base}, {100, tone.shade}}));
     RibbonShape(doc, tone, w, 18, 86);
     if (praise == Praise::Excellent || praise == Praise::Wow) {
-        for (auto [x, y, r] : {std::tuple{0.12f, 12.0f, 8.0f}, {0.88f, 12, 8}, {0.06f, 90, 5}, {0.94f, 90, 5}})
-            doc.Add(Fmt("<path d=\"%s\" fill=\"#fff27a\"%s/>", svg::StarPath(w * x, y, r, r * 0.45f, 5).c_str(),
-                        Line("#b86b00", 2).c_str()));
+        for (auto [x, y, r] :
+             {std::tuple{0.12f, 12.0f, 8.0f}, {0.88f, 12, 8}, {0.06f, 90, 5}, {0.94f, 90, 5}})
+            doc.Add(Fmt("<path d=\"%s\" fill=\"#fff27a\"%s/>",
+                        svg::StarPath(w * x, y, r, r * 0.45f, 5).c_str(), Line("#b86b00", 2).c_str()));
     }
     return doc.Str();
 }
@@ -214,6 +224,35 @@ std::string StageClearBanner(float aspect) {
                     Line("#9a5a0a", 4).c_str()));
         doc.Add(Gloss(x - r * 0.25f, y - r * 0.2f, r * 0.22f, r * 0.12f, -30, 0.7f));
     }
+    return doc.Str();
+}
+
+std::string TitlePlate(float aspect) {
+    // Cat ears behind a soft plaque; the title text goes on the plaque's middle.
+    const float w = 100 * std::max(aspect, 1.0f);
+    svg::Doc doc(w, 100);
+    doc.Def(svg::Linear("plaque", 0, 0, 0, 100, {{0, "#fffaf2"}, {60, "#ffe6ee"}, {100, "#ffc9da"}}));
+    doc.Def(svg::Linear("ear", 0, 0, 0, 100, {{0, "#ffb3c8"}, {100, "#ff7fa3"}}));
+    const std::string outline = Line("#8a3d6b", 5);
+    for (float side : {-1.0f, 1.0f}) {
+        // Each ear leans outwards, like the cats' own.
+        const float x = w / 2 + side * w * 0.3f;
+        doc.Add(Fmt("<path d=\"M%g,36 L%g,6 Q%g,1 %g,5 L%g,30 Z\" fill=\"url(#ear)\"%s/>", x - side * 22,
+                    x + side * 8, x + side * 12, x + side * 14, x + side * 26, outline.c_str()));
+        doc.Add(Fmt("<path d=\"M%g,32 L%g,15 L%g,30 Z\" fill=\"#ffe3ec\"/>", x - side * 10, x + side * 9,
+                    x + side * 16));
+    }
+    doc.Add(Fmt("<rect x=\"6\" y=\"30\" width=\"%g\" height=\"66\" rx=\"30\" fill=\"#e27aa0\"%s/>", w - 12,
+                outline.c_str()));
+    doc.Add(Fmt("<rect x=\"6\" y=\"24\" width=\"%g\" height=\"66\" rx=\"30\" fill=\"url(#plaque)\"%s/>",
+                w - 12, outline.c_str()));
+    doc.Add(
+        Fmt("<rect x=\"26\" y=\"31\" width=\"%g\" height=\"9\" rx=\"4.5\" fill=\"#ffffff\" "
+            "opacity=\"0.85\"/>",
+            w * 0.4f));
+    for (float x : {22.0f, w - 22})
+        doc.Add(Fmt("<g transform=\"translate(%g 66) scale(0.13)\" opacity=\"0.55\">", x) +
+                PawPrintShapes(" fill=\"#ff8aa6\"") + "</g>");
     return doc.Str();
 }
 
@@ -239,12 +278,13 @@ const char* kPlusPath = "M36,30 L36,72 M15,51 L57,51";
 std::string DigitGlyph(const char* d) {
     svg::Doc doc(72, 100);
     doc.Def(svg::LinearUser("body", 0, 12, 0, 88, {{0, "#fff27a"}, {45, "#ffc52e"}, {100, "#ff7a1f"}}));
-    doc.Add(Fmt("<path d=\"%s\" fill=\"none\" transform=\"translate(0 3)\"%s/>", d,
-                Line("#6b2a08", 27).c_str()));
+    doc.Add(
+        Fmt("<path d=\"%s\" fill=\"none\" transform=\"translate(0 3)\"%s/>", d, Line("#6b2a08", 27).c_str()));
     doc.Add(Fmt("<path d=\"%s\" fill=\"none\"%s/>", d, Line("#9c3f0c", 27).c_str()));
-    doc.Add(Fmt("<path d=\"%s\" fill=\"none\" stroke=\"url(#body)\" stroke-width=\"16\" stroke-linecap=\"round\" "
-                "stroke-linejoin=\"round\"/>",
-                d));
+    doc.Add(
+        Fmt("<path d=\"%s\" fill=\"none\" stroke=\"url(#body)\" stroke-width=\"16\" stroke-linecap=\"round\" "
+            "stroke-linejoin=\"round\"/>",
+            d));
     doc.Add(Fmt("<path d=\"%s\" fill=\"none\" transform=\"translate(-2.2 -2.6)\" opacity=\"0.55\"%s/>", d,
                 Line("#fffbe0", 3.2f).c_str()));
     return doc.Str();
@@ -252,8 +292,12 @@ std::string DigitGlyph(const char* d) {
 
 }  // namespace
 
-std::string Digit(int digit) { return DigitGlyph(kDigitPaths[std::clamp(digit, 0, 9)]); }
-std::string DigitPlus() { return DigitGlyph(kPlusPath); }
+std::string Digit(int digit) {
+    return DigitGlyph(kDigitPaths[std::clamp(digit, 0, 9)]);
+}
+std::string DigitPlus() {
+    return DigitGlyph(kPlusPath);
+}
 
 }  // namespace art
 }  // namespace wp

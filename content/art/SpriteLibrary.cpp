@@ -1,7 +1,5 @@
 #include "content/art/SpriteLibrary.h"
 
-#include <functional>
-
 #include "engine/Log.h"
 
 namespace wp {
@@ -30,6 +28,11 @@ const Square kSquares[] = {
     {"icon_plus", art::IconPlus},
     {"icon_close", art::IconClose},
     {"icon_hand", art::IconHand},
+    {"icon_rate", art::IconRate},
+    {"icon_rank", art::IconRank},
+    {"icon_wheel", art::IconWheel},
+    {"icon_time", art::IconTime},
+    {"icon_video", art::IconVideo},
     {"wheel", art::Wheel},
     {"wheel_pointer", art::WheelPointer},
     {"wheel_spin_button", art::WheelSpinButton},
@@ -37,6 +40,9 @@ const Square kSquares[] = {
     {"particle_star", art::Star},
     {"particle_smoke", art::Smoke},
     {"particle_heart", art::Heart},
+    {"particle_claw", art::Claw},
+    {"particle_ring", art::Ring},
+    {"particle_burst", art::Burst},
     {"gift_box", art::GiftBox},
     {"trophy", art::Trophy},
     {"rank_star", art::RankStar},
@@ -54,11 +60,15 @@ std::string SpriteLibrary::CatName(CatKind kind, bool smiling) {
     return "cat_" + std::string(CatKindName(kind)) + (smiling ? "_smile" : "_normal");
 }
 
-std::string SpriteLibrary::DigitName(int digit) { return "digit_" + std::to_string(digit); }
+std::string SpriteLibrary::DigitName(int digit) {
+    return "digit_" + std::to_string(digit);
+}
 
 SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
     for (CatKind kind : kCatKinds)
         for (bool smiling : {false, true}) Add({CatName(kind, smiling), art::Cat(kind, smiling), 1});
+    for (CatKind kind : kCatKinds)
+        Add({"cat_" + std::string(CatKindName(kind)) + "_sad", art::CatSad(kind), 1});
     for (const Square& s : kSquares) Add({s.name, s.draw(), 1});
     for (int d = 0; d <= 9; ++d) Add({DigitName(d), art::Digit(d), art::kDigitAspect});
     Add({"digit_plus", art::DigitPlus(), art::kDigitAspect});
@@ -78,9 +88,14 @@ SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
     Add({"background_game", art::BackgroundGame(art::kScreenAspect), art::kScreenAspect});
     Add({"time_bar_frame", art::TimeBarFrame(art::kTimeBarAspect), art::kTimeBarAspect});
     Add({"time_bar_fill", art::TimeBarFill(art::kTimeBarAspect), art::kTimeBarAspect});
-    for (Praise praise : kPraises)
-        Add({"praise_" + std::string(PraiseName(praise)), art::Ribbon(praise, art::kRibbonAspect),
-             art::kRibbonAspect});
+    for (Praise praise : kPraises) {
+        const std::string name = "praise_" + std::string(PraiseName(praise));
+        Add({name, art::Ribbon(praise, art::kRibbonAspect), art::kRibbonAspect});
+        Add({name + "_word", art::PraiseWord(praise), art::LetteringAspect(art::PraiseText(praise))});
+    }
+    Add({"word_title", art::Lettering("WHISKER POP"), art::LetteringAspect("WHISKER POP")});
+    Add({"word_stage_clear", art::Lettering("STAGE CLEAR"), art::LetteringAspect("STAGE CLEAR")});
+    Add({"title_plate", art::TitlePlate(art::kTitleAspect), art::kTitleAspect});
     Add({"stage_clear", art::StageClearBanner(art::kStageClearAspect), art::kStageClearAspect});
 }
 
@@ -91,7 +106,9 @@ const Sprite& SpriteLibrary::Get(std::string_view name) const {
     return missing;
 }
 
-bool SpriteLibrary::Has(std::string_view name) const { return index.find(name) != index.end(); }
+bool SpriteLibrary::Has(std::string_view name) const {
+    return index.find(name) != index.end();
+}
 
 const Sprite& SpriteLibrary::Add(Sprite sprite) {
     auto it = index.find(sprite.name);

@@ -15,7 +15,7 @@ namespace wp {
 // Non-square artworks are registered at their usual aspect; content that needs
 // another shape adds its own variant with Add.
 class SpriteLibrary {
-public:
+  public:
     SpriteLibrary();
 
     // An unknown name is a content mistake: it is logged and a visible
@@ -29,7 +29,7 @@ public:
     static std::string CatName(CatKind kind, bool smiling);
     static std::string DigitName(int digit);  // "digit_0" .. "digit_9"
 
-private:
+  private:
     std::deque<Sprite> sprites;
     std::map<std::string, size_t, std::less<>> index;
     Sprite missing;

@@ -40,16 +40,20 @@ std::string Mix(std::string_view a, std::string_view b, float t) {
     return Rgb{x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t}.Str();
 }
 
-std::string Darker(std::string_view hex, float amount) { return Mix(hex, "#000000", amount); }
-std::string Lighter(std::string_view hex, float amount) { return Mix(hex, "#ffffff", amount); }
+std::string Darker(std::string_view hex, float amount) {
+    return Mix(hex, "#000000", amount);
+}
+std::string Lighter(std::string_view hex, float amount) {
+    return Mix(hex, "#ffffff", amount);
+}
 
 namespace {
 
 std::string Stops(std::initializer_list<Stop> stops) {
     std::string out;
     for (const Stop& s : stops)
-        out += Fmt("<stop offset=\"%g%%\" stop-color=\"%s\" stop-opacity=\"%g\"/>", s.offset, s.colour.c_str(),
-                   s.opacity);
+        out += Fmt("<stop offset=\"%g%%\" stop-color=\"%s\" stop-opacity=\"%g\"/>", s.offset,
+                   s.colour.c_str(), s.opacity);
     return out;
 }
 
@@ -94,7 +98,8 @@ Doc& Doc::Add(std::string_view s) {
 }
 
 std::string Doc::Str() const {
-    return Fmt("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" viewBox=\"0 0 %g %g\">\n",
+    return Fmt("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" viewBox=\"0 0 %g "
+               "%g\">\n",
                width, height, width, height) +
            "<defs>" + defs + "</defs>\n" + body + "</svg>\n";
 }
@@ -117,10 +122,11 @@ std::string StarPath(float cx, float cy, float outer, float inner, int points, f
 
 std::string RoundRectPath(float x, float y, float w, float h, float r) {
     r = std::min({r, w / 2, h / 2});
-    return Fmt("M%g,%g H%g A%g,%g 0 0 1 %g,%g V%g A%g,%g 0 0 1 %g,%g H%g A%g,%g 0 0 1 %g,%g V%g A%g,%g 0 0 1 "
-               "%g,%g Z",
-               x + r, y, x + w - r, r, r, x + w, y + r, y + h - r, r, r, x + w - r, y + h, x + r, r, r, x,
-               y + h - r, y + r, r, r, x + r, y);
+    return Fmt(
+        "M%g,%g H%g A%g,%g 0 0 1 %g,%g V%g A%g,%g 0 0 1 %g,%g H%g A%g,%g 0 0 1 %g,%g V%g A%g,%g 0 0 1 "
+        "%g,%g Z",
+        x + r, y, x + w - r, r, r, x + w, y + r, y + h - r, r, r, x + w - r, y + h, x + r, r, r, x, y + h - r,
+        y + r, r, r, x + r, y);
 }
 
 }  // namespace wp::svg

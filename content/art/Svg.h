@@ -41,7 +41,7 @@ std::string RadialUser(std::string_view id, float cx, float cy, float r, std::in
 
 // One document: defs are collected apart and written first.
 class Doc {
-public:
+  public:
     Doc(float width, float height) : width(width), height(height) {}
     Doc& Def(std::string_view s);
     Doc& Add(std::string_view s);
@@ -49,7 +49,7 @@ public:
 
     float width, height;
 
-private:
+  private:
     std::string defs;
     std::string body;
 };

@@ -8,7 +8,9 @@ namespace wp {
 
 // Saved-board files on a POSIX file system. A write goes to "<file>.tmp" beside
 // the target, is synced, and is renamed over the target, so a crash at any
-// point leaves the previous board readable.
+// point leaves either the previous board or the new one, both whole. The
+// folder is not synced after the rename: a power cut may bring back the
+// previous board, which is the same promise the preference store makes.
 class PosixSaveFiles : public SaveFiles {
   public:
     enum class Sync { Full, None };  // None only for measuring what the syncs cost

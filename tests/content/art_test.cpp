@@ -1,3 +1,5 @@
+#include "content/art/Art.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
 #include "engine/Log.h"
 
@@ -41,14 +42,15 @@ std::pair<int, int> Fit(const Sprite& sprite, int size) {
 std::vector<uint32_t> Pixels(const Surface& s) {
     std::vector<uint32_t> out;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         out.insert(out.end(), row, row + s->w);
     }
     return out;
 }
 
 class ArtTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
     const SpriteLibrary lib;
 };
@@ -75,9 +77,10 @@ TEST_F(ArtTest, EverySpriteRasterisesToAVisibleNonUniformPictureOfItsAspect) {
 // Features the rasteriser skips or draws grey; any of them means a shape that
 // vanishes or loses its colour on screen.
 TEST_F(ArtTest, SpritesUseOnlyWhatTheRasteriserDraws) {
-    const char* unsupported[] = {"<text", "<filter", "filter=", "<mask", "mask=", "clip-path", "<clipPath",
-                                 "<use", "<image", "rgba(", "hsl(", "currentColor"};
-    const std::regex bareFraction(R"re(<(linear|radial)Gradient(?![^>]*userSpaceOnUse)[^>]*\b(x1|x2|y1|y2|cx|cy|r)="[0-9.]+")re");
+    const char* unsupported[] = {"<text",     "<filter", "filter=", "<mask", "mask=", "clip-path",
+                                 "<clipPath", "<use",    "<image",  "rgba(", "hsl(",  "currentColor"};
+    const std::regex bareFraction(
+        R"re(<(linear|radial)Gradient(?![^>]*userSpaceOnUse)[^>]*\b(x1|x2|y1|y2|cx|cy|r)="[0-9.]+")re");
     for (const Sprite& sprite : lib.All()) {
         SCOPED_TRACE(sprite.name);
         for (const char* token : unsupported) EXPECT_EQ(sprite.svg.find(token), std::string::npos) << token;
@@ -111,7 +114,8 @@ TEST_F(ArtTest, CatSpritesDifferPairwise) {
     for (size_t a = 0; a < cats.size(); ++a)
         for (size_t b = a + 1; b < cats.size(); ++b) {
             int differing = 0;
-            for (size_t i = 0; i < cats[a].second.size(); ++i) differing += cats[a].second[i] != cats[b].second[i];
+            for (size_t i = 0; i < cats[a].second.size(); ++i)
+                differing += cats[a].second[i] != cats[b].second[i];
             // More than a stray edge: at least 3% of the picture.
             EXPECT_GT(differing, 64 * 64 * 3 / 100) << cats[a].first << " vs " << cats[b].first;
         }
@@ -128,7 +132,8 @@ TEST_F(ArtTest, CatKindsDifferInShapeNotOnlyInColour) {
         float sum = 0;
         for (uint32_t p : Pixels(s)) {
             const float a = ((p >> 24) & 0xff) / 255.0f;
-            const float l = a * (0.299f * (p & 0xff) + 0.587f * ((p >> 8) & 0xff) + 0.114f * ((p >> 16) & 0xff));
+            const float l =
+                a * (0.299f * (p & 0xff) + 0.587f * ((p >> 8) & 0xff) + 0.114f * ((p >> 16) & 0xff));
             luma.push_back(l);
             sum += l;
         }
@@ -141,7 +146,8 @@ TEST_F(ArtTest, CatKindsDifferInShapeNotOnlyInColour) {
         for (size_t b = a + 1; b < patterns.size(); ++b) {
             int differing = 0;
             for (size_t i = 0; i < patterns[a].size(); ++i) differing += patterns[a][i] != patterns[b][i];
-            EXPECT_GT(differing, 64 * 64 / 50) << CatKindName(kCatKinds[a]) << " vs " << CatKindName(kCatKinds[b]);
+            EXPECT_GT(differing, 64 * 64 / 50)
+                << CatKindName(kCatKinds[a]) << " vs " << CatKindName(kCatKinds[b]);
         }
 }
 
@@ -155,11 +161,14 @@ TEST_F(ArtTest, ArtworksDrawnForAnotherAspectFillThatShape) {
         {"panel 0.6", art::Panel(0.6f), 60, 100},
         {"panel 1.7", art::Panel(1.7f), 170, 100},
         {"pill 4.5", art::ButtonPill(ButtonColour::Blue, 4.5f, true), 180, 40},
+        {"pill 0.8", art::ButtonPill(ButtonColour::Green, 0.8f, false), 80, 100},
         {"plate 5", art::Plate(5), 200, 40},
         {"time bar 9", art::TimeBarFrame(9), 180, 20},
         {"dimmer 9:19.5", art::Dimmer(9 / 19.5f), 90, 195},
         {"home 3:4", art::BackgroundHome(0.75f), 75, 100},
         {"ribbon 4", art::Ribbon(Praise::Excellent, 4), 200, 50},
+        {"lettering", art::Lettering("GREAT"),
+         static_cast<int>(std::lround(50 * art::LetteringAspect("GREAT"))), 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,18 +179,57 @@ TEST_F(ArtTest, ArtworksDrawnForAnotherAspectFillThatShape) {
     }
 }
 
+TEST(LetteringTest, LettersWeHaveNoGlyphForAreSkippedAndCaseDoesNotMatter) {
+    EXPECT_EQ(art::Lettering("GOOD?"), art::Lettering("GOOD"));
+    EXPECT_EQ(art::Lettering("good"), art::Lettering("GOOD"));
+    EXPECT_FLOAT_EQ(art::LetteringAspect("GOOD?"), art::LetteringAspect("GOOD"));
+    EXPECT_GT(art::LetteringAspect("EXCELLENT"), art::LetteringAspect("COOL"));
+    EXPECT_GT(art::LetteringAspect("STAGE CLEAR"),
+              art::LetteringAspect("STAGECLEAR"));  // the space takes room
+}
+
 TEST_F(ArtTest, NamesContentRelyOnAreRegistered) {
-    std::vector<std::string> names = {
-        "item_rainbow_cat", "item_paw", "item_bomb", "item_rearrange", "coin", "skill_marker", "icon_pause",
-        "icon_sound_on", "icon_sound_off", "icon_home", "icon_shop", "icon_plus", "icon_close", "button_play",
-        "button_continue", "panel", "background_home", "background_game", "board_tray", "time_bar_frame",
-        "time_bar_fill", "digit_plus", "wheel", "wheel_pointer", "wheel_spin_button", "particle_sparkle",
-        "particle_star", "particle_smoke", "particle_heart", "stage_clear", "gift_box", "trophy", "rank_star",
-        "avatar"};
+    std::vector<std::string> names = {"item_rainbow_cat",
+                                      "item_paw",
+                                      "item_bomb",
+                                      "item_rearrange",
+                                      "coin",
+                                      "skill_marker",
+                                      "icon_pause",
+                                      "icon_sound_on",
+                                      "icon_sound_off",
+                                      "icon_home",
+                                      "icon_shop",
+                                      "icon_plus",
+                                      "icon_close",
+                                      "button_play",
+                                      "button_continue",
+                                      "panel",
+                                      "background_home",
+                                      "background_game",
+                                      "board_tray",
+                                      "time_bar_frame",
+                                      "time_bar_fill",
+                                      "digit_plus",
+                                      "wheel",
+                                      "wheel_pointer",
+                                      "wheel_spin_button",
+                                      "particle_sparkle",
+                                      "particle_star",
+                                      "particle_smoke",
+                                      "particle_heart",
+                                      "stage_clear",
+                                      "gift_box",
+                                      "trophy",
+                                      "rank_star",
+                                      "avatar"};
     for (int d = 0; d <= 9; ++d) names.push_back(SpriteLibrary::DigitName(d));
     for (ButtonColour c : kButtonColours)
-        for (const char* suffix : {"", "_pressed"}) names.push_back("button_" + std::string(ButtonColourName(c)) + suffix);
-    for (Praise p : kPraises) names.push_back("praise_" + std::string(PraiseName(p)));
+        for (const char* suffix : {"", "_pressed"})
+            names.push_back("button_" + std::string(ButtonColourName(c)) + suffix);
+    for (Praise p : kPraises)
+        for (const char* suffix : {"", "_word"})
+            names.push_back("praise_" + std::string(PraiseName(p)) + suffix);
     for (const std::string& name : names) {
         EXPECT_TRUE(lib.Has(name)) << name;
         EXPECT_EQ(lib.Get(name).name, name);
@@ -203,7 +251,8 @@ TEST(SpriteLibraryTest, AddReplacesByNameAndKeepsEarlierReferences) {
     SpriteLibrary lib;
     const Sprite& coin = lib.Get("coin");
     const size_t count = lib.All().size();
-    for (int i = 0; i < 200; ++i) lib.Add({"panel_" + std::to_string(i), art::Panel(1 + i * 0.01f), 1 + i * 0.01f});
+    for (int i = 0; i < 200; ++i)
+        lib.Add({"panel_" + std::to_string(i), art::Panel(1 + i * 0.01f), 1 + i * 0.01f});
     EXPECT_EQ(coin.name, "coin");  // still the same object after the store grew
     const Sprite& wide = lib.Add({"panel", art::Panel(2), 2});
     EXPECT_EQ(&wide, &lib.Get("panel"));

@@ -70,5 +70,31 @@ TEST_F(Screens, ALoadReplacesTheScreenTreeAndKeepsThePersistentRoot) {
     EXPECT_EQ(kept.updates, before + 1);
 }
 
+struct ScreenCase {
+    int w, h;
+    float scale;
+    Vec2 canvas;
+};
+
+// The whole 1080x1920 reference stays visible at any phone shape; the root
+// frame has its origin at the screen's centre, y up.
+TEST_F(Screens, TheCanvasFitsTheReferenceToTheScreen) {
+    for (ScreenCase c :
+         {ScreenCase{1080, 1920, 1, {1080, 1920}}, ScreenCase{720, 1280, 2 / 3.f, {1080, 1920}},
+          ScreenCase{1080, 2400, 1, {1080, 2400}}, ScreenCase{1536, 2048, 2048 / 1920.f, {1440, 1920}}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        engine.SetScreen(c.w, c.h);
+        EXPECT_FLOAT_EQ(engine.CanvasScale(), c.scale);
+        EXPECT_NEAR(engine.CanvasSize().x, c.canvas.x, 1e-2);
+        EXPECT_NEAR(engine.CanvasSize().y, c.canvas.y, 1e-2);
+        Vec2 topLeft = engine.ScreenToRoot({0, 0});
+        EXPECT_NEAR(topLeft.x, -c.canvas.x / 2, 1e-2);
+        EXPECT_NEAR(topLeft.y, c.canvas.y / 2, 1e-2);
+        Vec2 back = engine.RootToScreen(engine.ScreenToRoot({123, 456}));
+        EXPECT_NEAR(back.x, 123, 1e-3);
+        EXPECT_NEAR(back.y, 456, 1e-3);
+    }
+}
+
 }  // namespace
 }  // namespace wp

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "EngineTest.h"
 #include "engine/Random.h"
@@ -199,6 +200,23 @@ TEST_F(Tweens, ACompletionMayDestroyItsOwnElementOrStartAnotherTween) {
     EXPECT_EQ(tweens().LiveCount(), 2);
     engine.Frame(0.25f);  // the new tween starts a frame later
     EXPECT_FLOAT_EQ(f.anchoredPosition().x, 10);
+}
+
+// Shakes draw from the effects generator, so an animation never changes which
+// cats a seed deals.
+TEST_F(Tweens, ShakesLeaveTheGameDrawsAlone) {
+    auto draws = [] {
+        std::vector<int> v;
+        for (int i = 0; i < 8; ++i) v.push_back(Random::Range(0, 1000));
+        return v;
+    };
+    Random::Seed(42);
+    const std::vector<int> plain = draws();
+    Random::Seed(42);
+    Element& e = Screen().CreateChild("E");
+    tweens().ShakeScale(e, 0.5f, 0.4f);
+    Frames(10, 1 / 60.f);
+    EXPECT_EQ(draws(), plain);
 }
 
 }  // namespace

@@ -158,8 +158,8 @@ TEST_F(Mono, WeReadWhatItWrites) {
 }
 
 TEST_F(Mono, FixturesAreWhatItWritesToday) {
-    for (const char* v :
-         {"plain", "long", "short", "null-cells", "other-module", "reordered-extra", "other-class"}) {
+    for (const char* v : {"plain", "long", "short", "null-cells", "other-module", "reordered-extra",
+                          "other-class", "untyped"}) {
         const std::string file = tmp.Slash() + v;
         ASSERT_EQ(Peer(std::string("variant ") + v + " " + file), 0) << v;
         EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture(std::string("mono-") + v + ".nrbf"))) << v;

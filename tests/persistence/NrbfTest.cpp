@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,8 +9,33 @@
 #include "PersistenceSupport.h"
 #include "persistence/Nrbf.h"
 
+// Counts what the reader asks the heap for, to hold it to the size of its input.
+namespace {
+thread_local bool counting = false;
+thread_local std::size_t counted = 0;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (counting) counted += n;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
 namespace wp {
 namespace {
+
+std::size_t HeapBytesToRead(const std::vector<std::uint8_t>& bytes) {
+    counted = 0;
+    counting = true;
+    NrbfRead r = Nrbf::Read(bytes);
+    counting = false;
+    return counted;
+}
 
 using test::CycleBoard;
 using test::Fixture;
@@ -102,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Mono, PeerFiles,
                                          PeerCase{"mono-other-module.nrbf", true, 100, 100, 42.5f},
                                          // members by name, extra ones (string, int, string array) skipped
                                          PeerCase{"mono-reordered-extra.nrbf", true, 100, 100, 42.5f},
+                                         // class record without member types, the float raw
+                                         PeerCase{"mono-untyped.nrbf", true, 100, 100, 42.5f},
                                          PeerCase{"mono-null-cells.nrbf", false, 0, 0, 0},
                                          PeerCase{"mono-other-class.nrbf", false, 0, 0, 0}));
 
@@ -211,6 +240,10 @@ std::vector<Damaged> DamagedCases() {
         {"root missing", valid(Bytes().Header(8).Library(2, "M"))},
         {"object id used twice", head().Class(1, 2).U8(9).I32(1).F32(1).IntArray(1, cells).U8(11).b},
         {"another class", head().Class(1, 2, "DataInfoV2").U8(9).I32(3).F32(1).IntArray(3, cells).U8(11).b},
+        {"untyped members of another class",
+         head().U8(3).I32(1).Str("Other").I32(1).Str("time").I32(2).F32(1).U8(11).b},
+        {"untyped DataInfo with a member it does not have",
+         head().U8(3).I32(1).Str("DataInfo").I32(1).Str("level").I32(2).I32(3).U8(11).b},
         {"unknown record type", head().U8(0x2a).U8(11).b},
         {"method call record", head().U8(21).I32(0).U8(11).b},
         {"null run past the array", head().U8(16).I32(4).I32(2).U8(13).U8(3).U8(11).b},
@@ -230,6 +263,19 @@ TEST(Nrbf, RefusesDamagedAndForeignStreams) {
         NrbfRead r = Nrbf::Read(c.bytes);
         EXPECT_FALSE(r.info) << c.what;
         EXPECT_FALSE(r.error.empty()) << c.what;
+    }
+}
+
+TEST(Nrbf, AsksTheHeapForNoMoreThanTheBytesJustify) {
+    // Lengths that claim gigabytes must not be believed: what the reader
+    // allocates stays within a small multiple of what it was given.
+    auto budget = [](std::size_t n) { return 4096 + 64 * n; };
+    for (const Damaged& c : DamagedCases()) EXPECT_LE(HeapBytesToRead(c.bytes), budget(c.bytes.size())) << c.what;
+    for (const char* f : {"mono-plain.nrbf", "mono-long.nrbf", "mono-reordered-extra.nrbf"}) {
+        auto bytes = ReadBytes(Fixture(f));
+        std::size_t used = HeapBytesToRead(bytes);
+        EXPECT_GT(used, 0u) << f;  // the count does see the reader
+        EXPECT_LE(used, budget(bytes.size())) << f;
     }
 }
 

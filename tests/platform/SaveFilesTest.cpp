@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "PersistenceSupport.h"
+#include "persistence/PersistenceSupport.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/PosixSaveFiles.h"
 
@@ -87,6 +87,12 @@ TEST(PosixSaveFiles, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(w.ok);
     EXPECT_NE(w.error.find("board.tmp"), std::string::npos) << w.error;
     EXPECT_EQ(ReadBytes(path), B({1, 2, 3}));
+
+    // A folder where the board should be is left alone.
+    std::filesystem::create_directory(tmp.Slash() + "folder");
+    EXPECT_FALSE(files.WriteAtomic(tmp.Slash() + "folder", B({1})).ok);
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.Slash() + "folder"));
+    EXPECT_FALSE(files.Exists(tmp.Slash() + "folder.tmp"));
 
     // A target folder that does not exist fails the same way.
     EXPECT_FALSE(files.WriteAtomic(tmp.Slash() + "missing/board", B({1})).ok);

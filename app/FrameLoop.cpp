@@ -1,0 +1,41 @@
+#include "app/FrameLoop.h"
+
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Script.h"
+#include "platform/sdl/Backend.h"
+
+namespace wp {
+
+int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
+    ScriptRunner& script = engine.script();
+    int code = kExitOk;
+    for (long frame = 0; !config.frames || frame < *config.frames; ++frame) {
+        if (!backend.PollEvents(engine)) break;
+        // A finished script still gets the frame its last command queued.
+        if (config.exitWhenScriptEnds && (!script.Active() || script.Finished())) break;
+        if (script.Active()) {
+            script.Tick();
+            if (script.Failed()) {
+                std::fprintf(stderr, "whiskerpop: script %s\n", script.error().c_str());
+                code = kExitScript;
+                break;
+            }
+        }
+        engine.Frame(backend.NextFrameTime());
+        PreferenceStore::Commit();
+        backend.Present(engine);
+    }
+    if (!config.screenshotFile.empty()) {
+        if (std::string err = backend.Screenshot(engine, config.screenshotFile); !err.empty()) {
+            std::fprintf(stderr, "whiskerpop: screenshot failed: %s\n", err.c_str());
+            if (code == kExitOk) code = kExitFailure;
+        }
+    }
+    PreferenceStore::Commit();
+    return code;
+}
+
+}  // namespace wp

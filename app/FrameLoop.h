@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace wp {
+
+class Backend;
+class Engine;
+
+struct LoopConfig {
+    std::optional<long> frames;  // stop after this many
+    std::string screenshotFile;  // written when the loop ends
+    bool exitWhenScriptEnds = false;
+};
+
+// Exit codes of the game.
+enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitScript = 3 };
+
+// The frame loop: events, the script, the frame, the preference commit, the
+// picture. Returns the process exit code.
+int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config);
+
+}  // namespace wp

@@ -1,0 +1,155 @@
+#include "app/Options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <string_view>
+
+namespace wp {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(std::string_view s, T& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+std::string Screen(AppOptions& o, std::string_view v) {
+    auto x = v.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+        w < 16 || h < 16 || w > 8192 || h > 8192)
+        return "--screen wants WIDTHxHEIGHT in pixels (16 to 8192), got '" + std::string(v) + "'";
+    o.screenW = w;
+    o.screenH = h;
+    return {};
+}
+
+std::string ReadableFile(std::string_view flag, std::string_view v, std::string& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(v), ec))
+        return std::string(flag) + ": no such file '" + std::string(v) + "'";
+    out = v;
+    return {};
+}
+
+std::string Seed(AppOptions& o, std::string_view v) {
+    std::uint64_t s = 0;
+    if (!ParseNumber(v, s)) return "--seed wants a non-negative integer, got '" + std::string(v) + "'";
+    o.seed = s;
+    return {};
+}
+
+std::string Frames(AppOptions& o, std::string_view v) {
+    long n = 0;
+    if (!ParseNumber(v, n) || n < 0)
+        return "--frames wants a count of frames (0 or more), got '" + std::string(v) + "'";
+    o.frames = n;
+    return {};
+}
+
+std::string Fps(AppOptions& o, std::string_view v) {
+    int n = 0;
+    if (!ParseNumber(v, n) || n < 1 || n > 1000) return "--fps wants 1 to 1000, got '" + std::string(v) + "'";
+    o.fps = n;
+    o.fpsGiven = true;
+    return {};
+}
+
+std::string Screenshot(AppOptions& o, std::string_view v) {
+    namespace fs = std::filesystem;
+    fs::path p(v);
+    std::error_code ec;
+    if (v.empty() || (p.has_parent_path() && !fs::is_directory(p.parent_path(), ec)))
+        return "--screenshot: no folder for '" + std::string(v) + "'";
+    o.screenshotFile = v;
+    return {};
+}
+
+struct Flag {
+    std::string_view name, value, help;
+    std::string (*apply)(AppOptions&, std::string_view);  // null for switches
+    bool AppOptions::*sw;
+};
+
+constexpr Flag kFlags[] = {
+    {"--screen", "WxH", "emulated phone screen in pixels (default 1080x1920)", Screen, nullptr},
+    {"--data-dir", "DIR",
+     "where preferences, saved boards and the log live (default ~/.local/share/whiskerpop)",
+     [](AppOptions& o, std::string_view v) {
+         o.dataDir = v;
+         return std::string();
+     },
+     nullptr},
+    {"--settings", "FILE", "settings file (default: the shipped settings.json)",
+     [](AppOptions& o, std::string_view v) { return ReadableFile("--settings", v, o.settingsFile); },
+     nullptr},
+    {"--sandbox", "FILE", "behaviour of the stand-in ad networks and services",
+     [](AppOptions& o, std::string_view v) { return ReadableFile("--sandbox", v, o.sandboxFile); }, nullptr},
+    {"--seed", "N", "seed of the game's random draws", Seed, nullptr},
+    {"--headless", "", "no window: fixed frame time, pictures only as screenshots", nullptr,
+     &AppOptions::headless},
+    {"--frames", "N", "stop after N frames", Frames, nullptr},
+    {"--screenshot", "FILE", "write the last frame as a PNG on exit", Screenshot, nullptr},
+    {"--script", "FILE", "play the commands in FILE (headless: exit when it ends)",
+     [](AppOptions& o, std::string_view v) { return ReadableFile("--script", v, o.scriptFile); }, nullptr},
+    {"--fps", "N", "frames per second (headless frame time 1/N; window pacing)", Fps, nullptr},
+    {"--realtime", "", "headless frames keep to the wall clock", nullptr, &AppOptions::realtime},
+    {"--help", "", "show this text", nullptr, &AppOptions::help},
+    {"--version", "", "show the version", nullptr, &AppOptions::version},
+};
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    ParsedOptions out;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i], value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : kFlags)
+            if (f.name == arg) flag = &f;
+        if (!flag) {
+            out.error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+            return out;
+        }
+        if (!flag->apply) {
+            if (inlineValue) {
+                out.error = std::string(arg) + " takes no value";
+                return out;
+            }
+            out.options.*(flag->sw) = true;
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= argc) {
+                out.error = std::string(arg) + " needs a value: " + std::string(flag->value);
+                return out;
+            }
+            value = argv[++i];
+        }
+        out.error = flag->apply(out.options, value);
+        if (!out.error.empty()) return out;
+    }
+    return out;
+}
+
+std::string HelpText() {
+    std::string s =
+        "Usage: whiskerpop [options]\n\nA casual puzzle game: tap groups of cats to pop them.\n\nOptions:\n";
+    for (const Flag& f : kFlags) {
+        std::string left = "  " + std::string(f.name) + (f.value.empty() ? "" : " " + std::string(f.value));
+        left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
+        s += left + std::string(f.help) + "\n";
+    }
+    s += "\nExit codes: 0 done, 1 failure, 2 bad command line, 3 bad script line.\n";
+    return s;
+}
+
+}  // namespace wp

@@ -1,0 +1,125 @@
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/FrameLoop.h"
+#include "app/Options.h"
+#include "app/RegisterScreens.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/Script.h"
+#include "platform/LogSinks.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/PosixSaveFiles.h"
+#include "platform/prefs/SqlitePreferences.h"
+#include "platform/sdl/AssetDir.h"
+#include "platform/sdl/DesktopBackend.h"
+#include "platform/sdl/HeadlessBackend.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace wp {
+namespace {
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "whiskerpop: %s\n", message.c_str());
+    return code;
+}
+
+std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts, std::string& error) {
+    if (o.headless)
+        return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime}, fonts);
+    auto desktop =
+        std::make_unique<DesktopBackend>(DesktopBackend::Config{o.screenW, o.screenH, o.fps}, fonts);
+    if (!desktop->Ok()) {
+        error = desktop->error() + " (try --headless)";
+        return nullptr;
+    }
+    return desktop;
+}
+
+// Reads the script and hooks it to stdout and to offscreen pictures.
+std::string LoadScript(Engine& engine, Backend& backend, const AppOptions& o) {
+    std::ifstream in(o.scriptFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return "cannot read script '" + o.scriptFile + "'";
+    ScriptRunner& script = engine.script();
+    script.frameTime = 1.0f / float(o.fps);
+    script.output = [](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        if (line.empty() || line.back() != '\n') std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    script.screenshot = [&engine, &backend](const std::string& file) {
+        return backend.Screenshot(engine, file);
+    };
+    if (!script.Load(text.str())) return "script " + script.error();
+    return {};
+}
+
+// The engine, the backend and the screens; the log sinks and the store outlive them.
+int RunGame(const AppOptions& o) {
+    std::string assets = FindAssetDir();
+    if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
+    FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
+
+    Random::Seed(
+        o.seed ? *o.seed
+               : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+
+    std::string error;
+    std::unique_ptr<Backend> backend = MakeBackend(o, fonts, error);
+    if (!backend) return Fail(kExitFailure, error);
+    // Headless runs keep the engine's silent backend, which follows the game clock.
+    std::unique_ptr<SdlAudio> audio = o.headless ? nullptr : SdlAudio::Open();
+    // Declared last, so its sources stop before the sound device and the window go.
+    Engine engine;
+    engine.SetScreen(o.screenW, o.screenH);
+
+    RegisterScreens(engine);
+    engine.LoadScreenNow(0);
+    if (!o.scriptFile.empty()) {
+        if (std::string err = LoadScript(engine, *backend, o); !err.empty()) return Fail(kExitScript, err);
+    }
+    return RunFrames(engine, *backend,
+                     LoopConfig{o.frames, o.screenshotFile, o.headless && !o.scriptFile.empty()});
+}
+
+int Run(int argc, char** argv) {
+    ParsedOptions parsed = ParseOptions(argc, argv);
+    if (!parsed.error.empty()) return Fail(kExitUsage, parsed.error);
+    const AppOptions& o = parsed.options;
+    if (o.help) return std::fputs(HelpText().c_str(), stdout), kExitOk;
+    if (o.version) return std::printf("whiskerpop %s\n", WP_VERSION), kExitOk;
+
+    std::string dataDir = DataFolder::Normalise(o.dataDir.empty() ? DataFolder::Default() : o.dataDir);
+    if (std::string why; !DataFolder::Ensure(dataDir, &why))
+        return Fail(kExitUsage, "cannot create data folder " + why);
+
+    StderrSink console;
+    FileSink logFile(dataDir + "log.txt");
+    Log::AddSink(&console);
+    if (logFile.IsOpen()) Log::AddSink(&logFile);
+    SqlitePreferences prefs(dataDir + "prefs.sqlite3");
+    PreferenceStore::Install(&prefs);
+    PosixSaveFiles saveFiles(dataDir);
+    SaveFiles::Install(&saveFiles);
+    int code = RunGame(o);
+    SaveFiles::Install(nullptr);
+    PreferenceStore::Install(nullptr);
+    Log::RemoveSink(&logFile);
+    Log::RemoveSink(&console);
+    return code;
+}
+
+}  // namespace
+}  // namespace wp
+
+int main(int argc, char** argv) {
+    return wp::Run(argc, argv);
+}

@@ -1,0 +1,114 @@
+#include "home/GooglePlayLeaderboad.h"
+
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+
+namespace wp {
+
+void GooglePlayLeaderboad::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void GooglePlayLeaderboad::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GooglePlayLeaderboad::Start() {
+    if (!services) {
+        Log::Error("Leaderboards: no game services package wired");
+        return;
+    }
+    services->InitializeInstance(gameservices::ClientConfiguration{});
+    services->SetDebugLogEnabled(true);
+    services->Activate();
+    std::weak_ptr<char> alive = alive_;
+    services->Authenticate([this, alive](bool success) {
+        if (!alive.lock()) return;  // the screen went away first
+        if (!success) {
+            Log::Info("Leaderboards: sign-in failed");
+            return;
+        }
+        PostScore();
+        PostScoreTime();
+        ParseLeaderboardScore(scoreLeaderboardId);
+        ParseLeaderboardTime(timeLeaderboardId);
+    });
+}
+
+void GooglePlayLeaderboad::PostScore() {
+    if (services) services->ReportScore(std::int64_t{PreferenceStore::GetInt("HIGHSCORE")}, scoreLeaderboardId, [](bool) {});
+}
+
+void GooglePlayLeaderboad::PostScoreTime() {
+    if (services)
+        services->ReportScore(std::int64_t{PreferenceStore::GetInt("HIGHSCORETIME")}, timeLeaderboardId, [](bool) {});
+}
+
+void GooglePlayLeaderboad::ParseLeaderboardScore(std::string IdLeaderBoard) { Parse(kScore, std::move(IdLeaderBoard)); }
+
+void GooglePlayLeaderboad::ParseLeaderboardTime(std::string IdLeaderBoard) { Parse(kTime, std::move(IdLeaderBoard)); }
+
+std::string GooglePlayLeaderboad::IdUse() const { return services ? services->LocalUserId() : std::string(); }
+
+std::shared_ptr<const gameservices::UserProfile> GooglePlayLeaderboad::FindUser(const gameservices::Profiles& users,
+                                                                                const std::string& userId) {
+    std::shared_ptr<const gameservices::UserProfile> found;
+    for (const auto& u : users)
+        if (u && u->id() == userId) found = u;
+    return found;
+}
+
+void GooglePlayLeaderboad::Parse(Board board, std::string id) {
+    Leaders(board).clear();
+    profiles_[board].clear();
+    std::uint64_t generation = ++generation_[board];
+    if (!services) return;
+    Query(board) = services->CreateLeaderboard(id);
+    std::weak_ptr<char> alive = alive_;
+    services->LoadScores(Query(board), [this, alive, board, generation, id](bool success) {
+        if (!alive.lock() || generation != generation_[board]) return;
+        if (!success) {
+            Log::Info("Leaderboards: loading " + id + " failed");
+            return;
+        }
+        ScoresLoaded(board, generation);
+    });
+}
+
+void GooglePlayLeaderboad::ScoresLoaded(Board board, std::uint64_t generation) {
+    std::vector<std::string> ids;
+    for (const auto& s : Query(board)->scores) ids.push_back(s.userID);
+    std::weak_ptr<char> alive = alive_;
+    services->LoadUsers(std::move(ids), [this, alive, board, generation](gameservices::Profiles users) {
+        if (!alive.lock() || generation != generation_[board]) return;
+        ProfilesLoaded(board, generation, std::move(users));
+    });
+}
+
+void GooglePlayLeaderboad::ProfilesLoaded(Board board, std::uint64_t generation, gameservices::Profiles users) {
+    auto& list = Leaders(board);
+    for (const auto& s : Query(board)->scores) {
+        auto user = FindUser(users, s.userID);
+        list.emplace_back(s.userID, s.value, s.rank, user ? user->userName() : std::string(), nullptr);
+    }
+    profiles_[board] = std::move(users);
+    StartRoutine(WaitForPictures(board, generation));
+}
+
+bool GooglePlayLeaderboad::AllPicturesArrived(Board board) const {
+    for (const auto& u : profiles_[board])
+        if (!u || !u->image()) return false;
+    return true;
+}
+
+Routine GooglePlayLeaderboad::WaitForPictures(Board board, std::uint64_t generation) {
+    co_await Until([this, board, generation] { return generation != generation_[board] || AllPicturesArrived(board); });
+    if (generation != generation_[board]) co_return;  // a newer load owns the list now
+    auto& list = Leaders(board);
+    const auto& users = profiles_[board];
+    // Pictures go by position: the package answers in the order of the ids asked for.
+    for (std::size_t i = 0; i < users.size() && i < list.size(); ++i)
+        list[i].profile = std::make_shared<const Sprite>(*users[i]->image());
+}
+
+}  // namespace wp

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "platform/sdl/Offscreen.h"
+
+namespace wp {
+
+// Where the frame loop runs: a window on the desktop, or nowhere (headless).
+// The loop per frame: PollEvents, the script, Engine::Frame(NextFrameTime()),
+// the preference commit, Present.
+class Backend {
+  public:
+    explicit Backend(FontFiles fonts) : fonts_(std::move(fonts)) {}
+    virtual ~Backend() = default;
+
+    // Delivers pending input to the engine; false once the player has quit.
+    virtual bool PollEvents(Engine& engine) = 0;
+    // The time the coming frame advances the game by.
+    virtual float NextFrameTime() = 0;
+    // Draws the trees and shows them.
+    virtual void Present(Engine& engine) = 0;
+    virtual bool Headless() const = 0;
+
+    // Draws the current trees offscreen and writes a PNG; returns "" or the error.
+    std::string Screenshot(Engine& engine, const std::string& file);
+
+  protected:
+    FontFiles fonts_;
+
+  private:
+    std::unique_ptr<Offscreen> offscreen_;
+};
+
+}  // namespace wp

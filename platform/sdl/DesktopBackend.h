@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace wp {
+
+// A portrait window showing the emulated phone screen, scaled to fit the
+// desktop. Mouse and touch both act as the one pointer.
+class DesktopBackend : public Backend {
+  public:
+    struct Config {
+        int screenW = 1080, screenH = 1920;
+        int maxFps = 60;  // pacing when the display does not hold the loop to its refresh
+        std::string title = "Whisker Pop";
+    };
+    DesktopBackend(const Config& config, FontFiles fonts);
+    ~DesktopBackend() override;
+
+    bool Ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    SDL_Window* Window() const { return window_; }
+
+    bool PollEvents(Engine& engine) override;
+    float NextFrameTime() override;
+    void Present(Engine& engine) override;
+    bool Headless() const override { return false; }
+
+    // A frame never advances the game by more than this, so a stall (a
+    // dragged window, a breakpoint) does not teleport animations.
+    static constexpr float kMaxFrameTime = 1.0f / 15.0f;
+
+  private:
+    void HandlePointer(Engine& engine, const SDL_Event& ev);
+
+    Config config_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<TreeRenderer> tree_;
+    std::string error_;
+    std::uint64_t lastCounter_ = 0, frameStart_ = 0;
+    std::int64_t finger_ = -1;  // the finger that acts as the pointer
+};
+
+}  // namespace wp

@@ -1,0 +1,43 @@
+#include "platform/sdl/Offscreen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace wp {
+
+Offscreen::Offscreen(int w, int h, const FontFiles& fonts) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error_ = std::string("offscreen drawing unavailable: ") + SDL_GetError();
+        return;
+    }
+    tree_ = std::make_unique<TreeRenderer>(renderer_, fonts, true);
+}
+
+Offscreen::~Offscreen() {
+    tree_.reset();  // its textures belong to the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int Offscreen::Width() const {
+    return surface_ ? surface_->w : 0;
+}
+int Offscreen::Height() const {
+    return surface_ ? surface_->h : 0;
+}
+
+void Offscreen::Draw(Engine& engine) {
+    if (!tree_) return;
+    tree_->Draw(engine);
+    SDL_RenderFlush(renderer_);
+}
+
+std::string Offscreen::SavePng(const std::string& file) const {
+    if (!surface_ || !renderer_) return error_;
+    if (IMG_SavePNG(surface_, file.c_str()) != 0) return "cannot write " + file + ": " + IMG_GetError();
+    return {};
+}
+
+}  // namespace wp

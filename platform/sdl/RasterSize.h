@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace wp {
+
+// Picks the pixel size a picture is rasterised at for one element. The first
+// size an element asks for, and a size it asks for two frames running, is
+// used exactly; while its size keeps changing (a scale tween) the request is
+// rounded up to a coarse ladder, so an animation reuses a handful of rasters
+// instead of making a new one every frame.
+class RasterSize {
+  public:
+    struct Size {
+        int w, h;
+        bool exact;
+    };
+    Size Choose(const void* owner, std::uint64_t picture, int w, int h, std::uint64_t frame);
+    // Drops records not refreshed since the frame; the caches call it when they sweep.
+    void Forget(std::uint64_t olderThanFrame);
+    static int Rung(int px);  // smallest ladder rung >= px
+
+  private:
+    struct Seen {
+        int w, h;
+        std::uint64_t frame;
+    };
+    std::unordered_map<std::uint64_t, Seen> seen_;  // by owner and picture
+};
+
+std::uint64_t HashMix(std::uint64_t h, std::uint64_t v);
+
+}  // namespace wp

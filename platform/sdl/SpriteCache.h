@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/Sprite.h"
+#include "platform/sdl/RasterSize.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace wp {
+
+// Textures rasterised from sprites' SVG at the pixel size the element needs,
+// kept by sprite and size. Sprites are owned by content for the whole run, so
+// the sprite's address is its identity. Textures unused for a while are
+// dropped once the cache holds more pixels than its budget.
+class SpriteCache {
+  public:
+    explicit SpriteCache(SDL_Renderer* renderer, bool smooth);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // The texture for the sprite at w x h pixels (or a near ladder size while the
+    // owner's size is animating), or null when it cannot be drawn.
+    SDL_Texture* Get(const Sprite& sprite, int w, int h, const void* owner);
+    // One plain white pixel, tinted to draw images that have no sprite.
+    SDL_Texture* White();
+    // Called once per drawn frame.
+    void EndFrame();
+
+    std::uint64_t Creations() const { return creations_; }
+    int Count() const { return static_cast<int>(entries_.size()); }
+    bool Has(const Sprite& sprite, int w, int h) const;
+
+    static constexpr std::int64_t kPixelBudget = 48ll * 1024 * 1024;  // about 192 MB of RGBA
+    static constexpr std::uint64_t kUnusedFrames = 600;
+
+  private:
+    struct Key {
+        const Sprite* sprite;
+        int w, h;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        SDL_Texture* texture;  // null: the SVG failed once, do not retry every frame
+        std::uint64_t lastUsed;
+        std::int64_t pixels;
+        // The artwork it was made from: a sprite replaced in place gets a new string.
+        const char* svgData;
+        std::size_t svgSize;
+    };
+    using Entries = std::unordered_map<Key, Entry, KeyHash>;
+    SDL_Texture* Rasterise(const Sprite& sprite, int w, int h);
+    Entries::iterator Drop(Entries::iterator it);
+    void Sweep();
+
+    SDL_Renderer* renderer_;
+    bool smooth_;
+    Entries entries_;
+    RasterSize sizes_;
+    SDL_Texture* white_ = nullptr;
+    std::uint64_t frame_ = 0, creations_ = 0;
+    std::int64_t pixels_ = 0;
+};
+
+}  // namespace wp

@@ -1,0 +1,271 @@
+#include "platform/sdl/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace wp {
+
+namespace {
+
+// Decodes one UTF-8 code point at s[i], advancing i; bad bytes read as U+FFFD.
+std::uint32_t NextCodepoint(std::string_view s, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) {
+        ++i;
+        return 0xfffd;
+    }
+    std::uint32_t cp = extra == 0 ? c : c & (0x3f >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xc0) != 0x80) {
+            i += k;
+            return 0xfffd;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3f);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+}  // namespace
+
+FontFiles FontFiles::InFolder(const std::string& dir) {
+    return {dir + "/Comfortaa-Regular.ttf", dir + "/Comfortaa-Bold.ttf", dir + "/DejaVuSans.ttf",
+            dir + "/DejaVuSans-Bold.ttf"};
+}
+
+std::size_t TextCache::Hash::operator()(const KeyView& k) const {
+    std::uint64_t h = std::hash<std::string_view>{}(k.text);
+    h = HashMix(h, static_cast<std::uint64_t>(k.px));
+    h = HashMix(h, static_cast<std::uint64_t>(k.maxW));
+    h = HashMix(h, static_cast<std::uint64_t>(k.outline) * 4 + (k.bold ? 2 : 0));
+    return HashMix(h, static_cast<std::uint64_t>(k.align));
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, bool smooth)
+    : renderer_(renderer),
+      files_{files.regular, files.bold, files.symbol, files.symbolBold},
+      smooth_(smooth) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Error(std::string("Text disabled: ") + TTF_GetError());
+        return;
+    }
+    std::error_code ec;
+    for (int f = Regular; f <= Bold; ++f)
+        if (std::filesystem::exists(files_[f], ec)) fontsOk_ = true;
+    if (!fontsOk_) Log::Error("Text disabled: no font in " + files.regular);
+}
+
+TextCache::~TextCache() {
+    for (auto& [k, e] : entries_) {
+        if (e.r.fill) SDL_DestroyTexture(e.r.fill);
+        if (e.r.outline) SDL_DestroyTexture(e.r.outline);
+    }
+    for (auto& [k, f] : fonts_)
+        if (f.font) TTF_CloseFont(f.font);
+}
+
+TTF_Font* TextCache::Font(int face, int px, int outline) {
+    std::uint64_t key = std::uint64_t(face) | (std::uint64_t(px) << 8) | (std::uint64_t(outline) << 40);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        TTF_Font* font = nullptr;
+        std::error_code ec;
+        if (std::filesystem::exists(files_[face], ec)) {
+            font = TTF_OpenFont(files_[face].c_str(), px);
+            if (!font)
+                Log::Error("Font " + files_[face] + " failed: " + TTF_GetError());
+            else if (outline > 0)
+                TTF_SetFontOutline(font, outline);
+        }
+        it = fonts_.emplace(key, FontEntry{font, frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.font;
+}
+
+int TextCache::FaceFor(bool bold, std::uint32_t cp, int px) {
+    int primary = bold ? Bold : Regular;
+    if (!Font(primary, px, 0)) primary = bold ? Regular : Bold;
+    TTF_Font* main = Font(primary, px, 0);
+    if (cp < 0x80 || (main && TTF_GlyphIsProvided32(main, cp))) return primary;
+    int symbol = bold ? SymbolBold : Symbol;
+    TTF_Font* sym = Font(symbol, px, 0);
+    if (!sym) sym = Font(symbol = Symbol, px, 0);
+    return sym && TTF_GlyphIsProvided32(sym, cp) ? symbol : primary;
+}
+
+struct TextCache::Line {
+    struct Run {
+        std::string text;
+        int face;
+        int x = 0, w = 0;
+    };
+    std::vector<Run> runs;
+    int w = 0;
+};
+
+// Splits the text into lines of runs that share a face, measured at px.
+std::vector<TextCache::Line> TextCache::LayoutAt(const KeyView& k, int px) {
+    std::vector<Line> lines(1);
+    for (std::size_t i = 0; i < k.text.size();) {
+        std::size_t start = i;
+        std::uint32_t cp = NextCodepoint(k.text, i);
+        if (cp == '\n') {
+            lines.emplace_back();
+            continue;
+        }
+        if (cp == '\r') continue;
+        int face = FaceFor(k.bold, cp, px);
+        auto& runs = lines.back().runs;
+        if (runs.empty() || runs.back().face != face) runs.push_back({std::string(), face});
+        runs.back().text.append(k.text.substr(start, i - start));
+    }
+    for (auto& line : lines) {
+        for (auto& run : line.runs) {
+            int w = 0, h = 0;
+            if (TTF_Font* f = Font(run.face, px, 0)) TTF_SizeUTF8(f, run.text.c_str(), &w, &h);
+            run.x = line.w;
+            run.w = w;
+            line.w += w;
+        }
+    }
+    return lines;
+}
+
+int TextCache::Measure(const KeyView& k, int px) {
+    int widest = 0;
+    for (auto& l : LayoutAt(k, px)) widest = std::max(widest, l.w);
+    return widest;
+}
+
+SDL_Surface* TextCache::Compose(const KeyView& k, int px, int outline) {
+    auto lines = LayoutAt(k, px);
+    int primary = k.bold ? Bold : Regular;
+    TTF_Font* main = Font(primary, px, 0);
+    if (!main) main = Font(primary = k.bold ? Regular : Bold, px, 0);
+    if (!main) return nullptr;
+    int w = 0;
+    for (auto& l : lines) w = std::max(w, l.w);
+    int skip = TTF_FontLineSkip(main), height = TTF_FontHeight(main), ascent = TTF_FontAscent(main);
+    int h = skip * static_cast<int>(lines.size() - 1) + height;
+    if (w <= 0 || h <= 0) return nullptr;
+
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, w + 2 * outline, h + 2 * outline, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+    float alignShift = k.align == TextAlign::Left ? 0.f : k.align == TextAlign::Center ? 0.5f : 1.f;
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        int lineX = static_cast<int>((w - lines[li].w) * alignShift);
+        for (auto& run : lines[li].runs) {
+            TTF_Font* f = Font(run.face, px, outline);
+            if (!f || run.text.empty()) continue;
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!s) continue;
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+            // Runs of another face sit on the same baseline as the main face.
+            int y = static_cast<int>(li) * skip + ascent - TTF_FontAscent(Font(run.face, px, 0));
+            SDL_Rect at{lineX + run.x, y, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, canvas, &at);
+            SDL_FreeSurface(s);
+        }
+    }
+    return canvas;
+}
+
+SDL_Texture* TextCache::Upload(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!tex) return nullptr;
+    ++creations_;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return tex;
+}
+
+TextCache::Rendered TextCache::Render(const KeyView& k) {
+    Rendered r;
+    r.px = k.px;
+    int px = k.px;
+    if (k.maxW > 0) {
+        // Shrink until the widest line, outline included, fits.
+        for (int width = Measure(k, px) + 2 * k.outline; width > k.maxW && px > 1;
+             width = Measure(k, px) + 2 * k.outline)
+            px = std::max(1, std::min(px - 1, px * k.maxW / std::max(width, 1)));
+    }
+    SDL_Surface* fill = Compose(k, px, 0);
+    if (!fill) return r;
+    r.w = fill->w;
+    r.h = fill->h;
+    r.fill = Upload(fill);
+    if (k.outline > 0) {
+        r.outline = Upload(Compose(k, px, k.outline));
+        r.outlinePx = r.outline ? k.outline : 0;
+    }
+    return r;
+}
+
+const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner) {
+    if (!fontsOk_ || req.px <= 0 || req.text.empty()) return nullptr;
+    KeyView k{req.text, req.px, std::max(req.maxWidthPx, 0), std::max(req.outlinePx, 0), req.bold, req.align};
+    auto cached = [&](const KeyView& key) -> Entry* {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return nullptr;
+        it->second.lastUsed = frame_;
+        return &it->second;
+    };
+    Entry* e = cached(k);
+    if (!e) {
+        // A size still changing (a punch on a label) renders on a coarse ladder.
+        auto size = sizes_.Choose(owner, 0, k.px, k.maxW, frame_);
+        if (!size.exact) {
+            float f = float(size.w) / float(k.px);
+            k.px = size.w;
+            k.maxW = static_cast<int>(k.maxW * f);
+            k.outline = static_cast<int>(k.outline * f + 0.5f);
+            e = cached(k);
+        }
+    }
+    if (!e) {
+        Key key{std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align};
+        e = &entries_.emplace(std::move(key), Entry{Render(k), frame_}).first->second;
+    }
+    return e->r.fill ? &e->r : nullptr;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 60 == 0) Sweep();
+}
+
+void TextCache::Sweep() {
+    if (frame_ <= kUnusedFrames) return;
+    std::uint64_t old = frame_ - kUnusedFrames;
+    sizes_.Forget(old);
+    if (entries_.size() > kMaxEntries) {
+        std::erase_if(entries_, [&](auto& kv) {
+            if (kv.second.lastUsed >= old) return false;
+            if (kv.second.r.fill) SDL_DestroyTexture(kv.second.r.fill);
+            if (kv.second.r.outline) SDL_DestroyTexture(kv.second.r.outline);
+            return true;
+        });
+    }
+    if (fonts_.size() > 32) {
+        std::erase_if(fonts_, [&](auto& kv) {
+            if (kv.second.lastUsed >= old) return false;
+            if (kv.second.font) TTF_CloseFont(kv.second.font);
+            return true;
+        });
+    }
+}
+
+}  // namespace wp

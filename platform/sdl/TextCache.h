@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Element.h"
+#include "platform/sdl/RasterSize.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace wp {
+
+// Where the font files are. The symbol faces fill in glyphs the main faces lack.
+struct FontFiles {
+    std::string regular, bold, symbol, symbolBold;
+    static FontFiles InFolder(const std::string& fontDir);
+};
+
+// Text rendered white (tinted when drawn, so colour and fade cost nothing),
+// with an optional outline texture beneath, kept by text, size, fitting width
+// and outline. Long lines shrink until they fit the width they are given.
+class TextCache {
+  public:
+    struct Rendered {
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;  // (w + 2*outlinePx) x (h + 2*outlinePx), or null
+        int w = 0, h = 0;                // of the fill
+        int outlinePx = 0;
+        int px = 0;  // the size asked for the raster, before shrinking
+    };
+    struct Request {
+        std::string_view text;
+        int px;
+        int maxWidthPx;  // 0: no limit
+        int outlinePx;
+        bool bold;
+        TextAlign align;
+    };
+
+    TextCache(SDL_Renderer* renderer, FontFiles files, bool smooth);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Null when there is nothing to draw (empty text, no font).
+    const Rendered* Get(const Request& r, const void* owner);
+    void EndFrame();
+    std::uint64_t Creations() const { return creations_; }
+    int Count() const { return static_cast<int>(entries_.size()); }
+    bool HasFonts() const { return fontsOk_; }
+
+    static constexpr std::size_t kMaxEntries = 512;
+    static constexpr std::uint64_t kUnusedFrames = 300;
+
+  private:
+    struct KeyView {
+        std::string_view text;
+        int px, maxW, outline;
+        bool bold;
+        TextAlign align;
+    };
+    struct Key {
+        std::string text;
+        int px, maxW, outline;
+        bool bold;
+        TextAlign align;
+        KeyView View() const { return {text, px, maxW, outline, bold, align}; }
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(const KeyView& k) const;
+        std::size_t operator()(const Key& k) const { return (*this)(k.View()); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        static bool Same(const KeyView& a, const KeyView& b) {
+            return a.text == b.text && a.px == b.px && a.maxW == b.maxW && a.outline == b.outline &&
+                   a.bold == b.bold && a.align == b.align;
+        }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return Same(ViewOf(a), ViewOf(b));
+        }
+        static KeyView ViewOf(const KeyView& k) { return k; }
+        static KeyView ViewOf(const Key& k) { return k.View(); }
+    };
+    struct Entry {
+        Rendered r;
+        std::uint64_t lastUsed;
+    };
+    enum Face { Regular, Bold, Symbol, SymbolBold, FaceCount };
+
+    Rendered Render(const KeyView& k);
+    SDL_Surface* Compose(const KeyView& k, int px, int outline);
+    int Measure(const KeyView& k, int px);  // the widest line's width
+    struct Line;
+    std::vector<Line> LayoutAt(const KeyView& k, int px);
+    TTF_Font* Font(int face, int px, int outline);
+    int FaceFor(bool bold, std::uint32_t codepoint, int px);
+    SDL_Texture* Upload(SDL_Surface* s);
+    void Sweep();
+
+    SDL_Renderer* renderer_;
+    std::string files_[FaceCount];
+    bool smooth_;
+    bool fontsOk_ = false;
+    std::unordered_map<Key, Entry, Hash, Equal> entries_;
+    struct FontEntry {
+        TTF_Font* font;
+        std::uint64_t lastUsed;
+    };
+    std::unordered_map<std::uint64_t, FontEntry> fonts_;  // face, size, outline
+    RasterSize sizes_;
+    std::uint64_t frame_ = 0, creations_ = 0;
+};
+
+}  // namespace wp

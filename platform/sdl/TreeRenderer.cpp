@@ -1,0 +1,203 @@
+#include "platform/sdl/TreeRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace wp {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+
+// The root frame (y up, centred) to screen pixels (y down), read off the engine.
+Affine RootToScreen(const Engine& engine) {
+    Vec2 o = engine.RootToScreen({0, 0});
+    Vec2 ex = engine.RootToScreen({1, 0}) - o, ey = engine.RootToScreen({0, 1}) - o;
+    return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
+}
+
+// How a local axis-aligned box lands on screen: the screen-space lengths of
+// its axes, the clockwise angle of its x axis, and whether it is mirrored.
+struct Placement {
+    float pxPerUnitX, pxPerUnitY, angle;
+    bool mirrored;
+};
+
+Placement Place(const Affine& m) {
+    // Texture rows run down the box: local +y is the texture's -v.
+    float ux = m.a, uy = m.b, vx = -m.c, vy = -m.d;
+    return {Length(ux, uy), Length(vx, vy), std::atan2(uy, ux) * 180.f / kPi, ux * vy - uy * vx < 0};
+}
+
+// Copies a texture (or a part of it) onto the local box [x0,x1] x [y0,y1].
+void CopyBox(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0,
+             float x1, float y1) {
+    Placement p = Place(m);
+    Vec2 c = m.Apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
+    float w = (x1 - x0) * p.pxPerUnitX, h = (y1 - y0) * p.pxPerUnitY;
+    SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    SDL_RenderCopyExF(r, tex, src, &dst, p.angle, nullptr, p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void Tint(SDL_Texture* tex, Color c) {
+    SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(tex, Byte(c.a));
+}
+
+int Px(float v) {
+    return static_cast<int>(std::lround(v));
+}
+
+}  // namespace
+
+TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const FontFiles& fonts, bool smooth)
+    : renderer_(renderer), sprites_(renderer, smooth), texts_(renderer, fonts, smooth) {}
+
+void TreeRenderer::Draw(Engine& engine) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Affine screen = RootToScreen(engine);
+    engine.ForEachVisible([&](Element& e) {
+        Affine m = e.LocalToRoot().Then(screen);
+        if (e.image()) DrawImage(e, m);
+        if (e.text()) DrawText(e, m);
+        for (auto& c : e.Components())
+            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get());
+                fx && fx->enabled() && fx->AliveCount() > 0)
+                DrawParticles(*fx, m);
+    });
+    sprites_.EndFrame();
+    texts_.EndFrame();
+}
+
+void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
+    const Image& img = *e.image();
+    if (!img.enabled || img.color.a <= 0 || img.fillAmount <= 0) return;
+    Vec2 size = e.RectSize();
+    Placement p = Place(m);
+    int w = Px(size.x * p.pxPerUnitX), h = Px(size.y * p.pxPerUnitY);
+    if (w <= 0 || h <= 0) return;
+    SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e) : sprites_.White();
+    if (!tex) return;
+    Tint(tex, img.color);
+
+    float x0 = -e.pivot.x * size.x, y0 = -e.pivot.y * size.y;
+    float x1 = x0 + size.x, y1 = y0 + size.y;
+    float fill = std::min(img.fillAmount, 1.f);
+    if (fill >= 1.f) return CopyBox(renderer_, tex, nullptr, m, x0, y0, x1, y1);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    switch (img.fillMethod) {
+        case FillMethod::Horizontal: {  // filled from the left
+            SDL_Rect src{0, 0, std::max(1, Px(tw * fill)), th};
+            return CopyBox(renderer_, tex, &src, m, x0, y0, x0 + size.x * fill, y1);
+        }
+        case FillMethod::Vertical: {  // filled from the bottom
+            int sh = std::max(1, Px(th * fill));
+            SDL_Rect src{0, th - sh, tw, sh};
+            return CopyBox(renderer_, tex, &src, m, x0, y0, x1, y0 + size.y * fill);
+        }
+        case FillMethod::Radial360:
+            return DrawRadial(e, img, tex, m);
+    }
+}
+
+// A clockwise sweep from the bottom centre, as a triangle fan over the box.
+void TreeRenderer::DrawRadial(const Element& e, const Image& img, SDL_Texture* tex, const Affine& m) {
+    Vec2 size = e.RectSize();
+    float x0 = -e.pivot.x * size.x, y0 = -e.pivot.y * size.y;
+    float hw = size.x * 0.5f, hh = size.y * 0.5f;
+    Vec2 centre{x0 + hw, y0 + hh};
+    // Angles in the box's local frame, counter-clockwise from +x; the sweep starts
+    // at straight down and runs clockwise (decreasing angle).
+    float start = -90.f, end = -90.f - 360.f * std::min(img.fillAmount, 1.f);
+    std::array<float, 8> cuts{};
+    int n = 0;
+    cuts[n++] = start;
+    // Corner angles of the actual box (it need not be square), in sweep order.
+    float ca = std::atan2(hh, hw) * 180.f / kPi;  // angle of the upper-right corner
+    for (float corner : {-180.f + ca, -180.f - ca, -360.f + ca, -360.f - ca})
+        if (corner < start && corner > end) cuts[n++] = corner;
+    cuts[n++] = end;
+
+    auto boundary = [&](float deg) {
+        float r = deg * kPi / 180.f, dx = std::cos(r), dy = std::sin(r);
+        float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e9f,
+                           std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e9f);
+        return Vec2{centre.x + dx * t, centre.y + dy * t};
+    };
+    SDL_Color col{Byte(img.color.r), Byte(img.color.g), Byte(img.color.b), Byte(img.color.a)};
+    auto vertex = [&](Vec2 local) {
+        Vec2 s = m.Apply(local);
+        return SDL_Vertex{{s.x, s.y}, col, {(local.x - x0) / size.x, 1.f - (local.y - y0) / size.y}};
+    };
+    std::array<SDL_Vertex, 3 * 7> verts{};
+    int count = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        verts[count++] = vertex(centre);
+        verts[count++] = vertex(boundary(cuts[i]));
+        verts[count++] = vertex(boundary(cuts[i + 1]));
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(renderer_, tex, verts.data(), count, nullptr, 0);
+}
+
+void TreeRenderer::DrawText(const Element& e, const Affine& m) {
+    const Text& t = *e.text();
+    if (!t.enabled || t.color.a <= 0 || t.text.empty()) return;
+    Vec2 size = e.RectSize();
+    Placement p = Place(m);
+    if (p.pxPerUnitY <= 0 || p.pxPerUnitX <= 0) return;
+    TextCache::Request req{t.text,
+                           Px(t.fontSize * p.pxPerUnitY),
+                           Px(size.x * p.pxPerUnitX),
+                           t.outline > 0 ? std::max(1, Px(t.outline * p.pxPerUnitY)) : 0,
+                           t.bold,
+                           t.align};
+    const TextCache::Rendered* r = texts_.Get(req, &e);
+    if (!r) return;
+    // Into local units; a ladder raster is scaled back to the size asked for.
+    float k = float(req.px) / float(r->px);
+    float w = r->w * k / p.pxPerUnitX, h = r->h * k / p.pxPerUnitY;
+    float ox = r->outlinePx * k / p.pxPerUnitX, oy = r->outlinePx * k / p.pxPerUnitY;
+    float align = t.align == TextAlign::Left ? 0.f : t.align == TextAlign::Center ? 0.5f : 1.f;
+    float left = -e.pivot.x * size.x + ox + (size.x - w - 2 * ox) * align;
+    float bottom = -e.pivot.y * size.y + (size.y - h) * 0.5f;
+    if (r->outline && t.outlineColor.a > 0) {
+        Tint(r->outline,
+             {t.outlineColor.r, t.outlineColor.g, t.outlineColor.b, t.outlineColor.a * t.color.a});
+        CopyBox(renderer_, r->outline, nullptr, m, left - ox, bottom - oy, left + w + ox, bottom + h + oy);
+    }
+    Tint(r->fill, t.color);
+    CopyBox(renderer_, r->fill, nullptr, m, left, bottom, left + w, bottom + h);
+}
+
+void TreeRenderer::DrawParticles(const ParticleEffect& fx, const Affine& m) {
+    Placement p = Place(m);
+    int px = Px(fx.size * p.pxPerUnitY);
+    if (px <= 0) return;
+    SDL_Texture* tex = fx.sprite ? sprites_.Get(*fx.sprite, px, px, &fx) : sprites_.White();
+    if (!tex) return;
+    for (const auto& q : fx.Particles()) {
+        if (q.life <= 0 || q.maxLife <= 0) continue;
+        float alpha = std::clamp(q.life / q.maxLife, 0.f, 1.f);
+        Tint(tex, {fx.material.r, fx.material.g, fx.material.b, fx.material.a * alpha});
+        float half = q.size * 0.5f;
+        Affine local = Affine::Trs(q.pos, q.angle, {1, 1}).Then(m);
+        CopyBox(renderer_, tex, nullptr, local, -half, -half, half, half);
+    }
+}
+
+}  // namespace wp

@@ -1,0 +1,143 @@
+#include "platform/services/AdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Components.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+
+namespace wp {
+
+namespace {
+
+// Plain rounded rectangles, tinted by the image colour; each viewBox has the
+// aspect of the element it fills.
+const Sprite kCardSprite{"ad_card",
+                         "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 900 1500'>"
+                         "<rect x='0' y='0' width='900' height='1500' rx='60' ry='60' fill='#ffffff'/></svg>",
+                         900.f / 1500.f};
+const Sprite kButtonSprite{"ad_button",
+                           "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
+                           "<rect x='0' y='0' width='100' height='100' rx='50' ry='50' fill='#ffffff'/></svg>",
+                           1.f};
+const Sprite kStripSprite{"ad_strip",
+                          "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 160'>"
+                          "<rect x='0' y='0' width='1080' height='160' rx='24' ry='24' fill='#ffffff'/></svg>",
+                          1080.f / 160.f};
+
+constexpr Vec2 kCardSize{900, 1500};
+constexpr float kBannerHeight = 160;
+
+Color NetworkColor(const std::string& network) {
+    if (network == "admob") return Color::Rgb(0x2f6fd6);
+    if (network == "facebook") return Color::Rgb(0x3b4f9a);
+    return Color::Rgb(0x2b2b2b);
+}
+
+Text& Label(Element& parent, const char* name, const std::string& s, float size, Vec2 at) {
+    Element& e = parent.CreateChild(name);
+    e.SetSize({kCardSize.x - 80, size * 1.6f});
+    e.SetAnchoredPosition(at);
+    return e.AddText(s, size);
+}
+
+}  // namespace
+
+AdOverlay::AdOverlay(Element& layer) : layer_(layer) {}
+
+AdOverlay::~AdOverlay() = default;
+
+void AdOverlay::BringToTop() { layer_.SetAsLastSibling(); }
+
+void AdOverlay::Open(CardSpec spec) {
+    BringToTop();
+    Vec2 canvas = layer_.GetEngine().CanvasSize();
+    Element& root = layer_.CreateChild("AdCard");
+    root.SetSize(canvas);
+    // The dimmed backdrop takes every tap meant for the game below.
+    root.AddImage(nullptr).color = Color::Rgb(0x000000, 0.85f);
+
+    Element& card = root.CreateChild("AdCardFace");
+    card.SetSize(kCardSize);
+    card.AddImage(&kCardSprite).color = NetworkColor(spec.network);
+    Label(card, "AdNetwork", spec.network, 96, {0, 520});
+    Label(card, "AdKind", spec.rewarded ? "Rewarded video" : "Interstitial ad", 56, {0, 380});
+    Text* countdown = nullptr;
+    if (spec.rewarded) {
+        countdown = &Label(card, "AdCountdown", std::to_string(int(kRewardSeconds)), 160, {0, 0});
+    } else {
+        Label(card, "AdBody", "Test ad", 72, {0, 0});
+    }
+
+    Element& close = card.CreateChild("AdClose");
+    close.SetSize({140, 140});
+    close.SetAnchoredPosition({kCardSize.x / 2 - 110, kCardSize.y / 2 - 110});
+    close.AddImage(&kButtonSprite).color = Color::White();
+    Element& cross = close.CreateChild("AdCloseLabel");
+    cross.SetSize({140, 140});
+    cross.AddText("X", 72).color = Color::Rgb(0x202020);
+    int id = nextId_++;
+    close.AddComponent<Button>().AddListener("CloseAd", [this, id] { Close(id); });
+    bool closable = !spec.rewarded || spec.closeAtOnce;
+    close.SetActive(closable);
+    layer_.GetEngine().Awaken();
+
+    cards_.push_back({id, std::move(spec), &root, &close, countdown, kRewardSeconds, false});
+}
+
+void AdOverlay::Tick(float dt) {
+    // Callbacks may open or close cards: walk by id, not by reference.
+    std::vector<int> ids;
+    for (auto& c : cards_)
+        if (c.spec.rewarded && !c.countdownDone) ids.push_back(c.id);
+    for (int id : ids) {
+        auto it = std::find_if(cards_.begin(), cards_.end(), [id](const Card& c) { return c.id == id; });
+        if (it == cards_.end()) continue;
+        it->remaining -= dt;
+        if (it->remaining > 0) {
+            it->countdown->text = std::to_string(int(std::ceil(it->remaining)));
+            continue;
+        }
+        it->countdownDone = true;
+        it->countdown->text = "Reward earned";
+        it->countdown->fontSize = 80;
+        it->close->SetActive(true);
+        auto done = it->spec.onCountdownEnd;
+        if (done) done();
+    }
+}
+
+void AdOverlay::Close(int id) {
+    auto it = std::find_if(cards_.begin(), cards_.end(), [id](const Card& c) { return c.id == id; });
+    if (it == cards_.end()) return;
+    Card card = std::move(*it);
+    cards_.erase(it);
+    card.root->SetActive(false);
+    layer_.GetEngine().Destroy(*card.root);
+    bool watched = !card.spec.rewarded || card.countdownDone;
+    if (card.spec.onClosed) card.spec.onClosed(watched);
+}
+
+void AdOverlay::ShowBanner(const std::string& network) {
+    BringToTop();
+    if (!banner_) {
+        Vec2 canvas = layer_.GetEngine().CanvasSize();
+        banner_ = &layer_.CreateChild("AdBanner");
+        banner_->SetSize({canvas.x, kBannerHeight});
+        banner_->SetAnchoredPosition({0, -canvas.y / 2 + kBannerHeight / 2});
+        banner_->AddImage(&kStripSprite).color = NetworkColor(network);
+        Element& label = banner_->CreateChild("AdBannerLabel");
+        label.SetSize({canvas.x, kBannerHeight});
+        label.AddText(network + " test banner", 52);
+    }
+    banner_->SetActive(true);
+}
+
+void AdOverlay::HideBanner() {
+    if (banner_) banner_->SetActive(false);
+}
+
+bool AdOverlay::BannerVisible() const { return banner_ && banner_->activeSelf(); }
+
+}  // namespace wp

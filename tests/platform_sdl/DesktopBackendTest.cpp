@@ -1,0 +1,150 @@
+// The window's pointer path, on SDL's offscreen video driver (no display needed):
+// mouse and finger events reach the element drawn under them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "engine/Engine.h"
+#include "platform/sdl/DesktopBackend.h"
+
+namespace wp {
+namespace {
+
+// SDL's offscreen video driver leaks a few hundred small blocks per window it
+// creates (a bare SDL_CreateWindow shows the same); that is not ours to report.
+struct IgnoreLeaksHere {
+#if defined(__SANITIZE_ADDRESS__)
+    IgnoreLeaksHere() {
+        __lsan_disable();
+    }
+    ~IgnoreLeaksHere() {
+        __lsan_enable();
+    }
+#endif
+};
+
+class DesktopBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");  // same pixels everywhere, and no GL driver loaded
+        engine.SetScreen(540, 960);
+        {
+            IgnoreLeaksHere sdlWindow;
+            backend = std::make_unique<DesktopBackend>(
+                DesktopBackend::Config{540, 960, 1000},
+                FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
+        }
+        if (!backend->Ok()) GTEST_SKIP() << backend->error();
+        window = backend->Window();
+        renderer = SDL_GetRenderer(window);
+        ASSERT_NE(renderer, nullptr);
+        Element& target = engine.ScreenRoot().CreateChild("target");
+        target.SetSize({120, 120});
+        target.SetAnchoredPosition(kTarget);
+        target.AddImage();
+        target.AddComponent<Button>().AddListener("Count", [this] { ++clicks; });
+        engine.Awaken();
+    }
+    void TearDown() override { backend.reset(); }
+
+    // Where the root-frame point shows in the window (window coordinates).
+    Vec2 InWindow(Vec2 root) {
+        Vec2 logical = engine.RootToScreen(root);
+        int wx = 0, wy = 0;
+        SDL_RenderLogicalToWindow(renderer, logical.x, logical.y, &wx, &wy);
+        return {float(wx), float(wy)};
+    }
+    void Push(SDL_Event ev) {
+        ev.common.timestamp = SDL_GetTicks();
+        SDL_PushEvent(&ev);
+    }
+    void Mouse(Uint32 type, Vec2 at, Uint32 which = 0) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.windowID = SDL_GetWindowID(window);
+        ev.button.which = which;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.x = int(at.x);
+        ev.button.y = int(at.y);
+        Push(ev);
+    }
+    void Finger(Uint32 type, Vec2 at, SDL_FingerID id = 7) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_Event ev{};
+        ev.type = type;
+        ev.tfinger.fingerId = id;
+        ev.tfinger.x = at.x / float(ww);  // fingers come as fractions of the window
+        ev.tfinger.y = at.y / float(wh);
+        Push(ev);
+    }
+    void Step() {
+        ASSERT_TRUE(backend->PollEvents(engine));
+        engine.Frame(1.0f / 60.0f);
+    }
+
+    static constexpr Vec2 kTarget{200, -300};
+    Engine engine;
+    std::unique_ptr<DesktopBackend> backend;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(DesktopBackendTest, WindowFitsTheDesktopAndKeepsThePortraitShape) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    EXPECT_LE(wh, usable.h);
+    EXPECT_NEAR(float(ww) / float(wh), 540.f / 960.f, 0.01f);
+}
+
+TEST_F(DesktopBackendTest, MouseAndFingerBothClickWhatIsUnderThem) {
+    Vec2 on = InWindow(kTarget), off = InWindow({-200, 300});
+    Mouse(SDL_MOUSEBUTTONDOWN, on);
+    Mouse(SDL_MOUSEBUTTONUP, on);
+    Step();
+    EXPECT_EQ(clicks, 1);
+    Finger(SDL_FINGERDOWN, on);
+    Finger(SDL_FINGERUP, on);
+    Step();
+    EXPECT_EQ(clicks, 2);
+    Finger(SDL_FINGERDOWN, off);
+    Finger(SDL_FINGERUP, off);
+    Mouse(SDL_MOUSEBUTTONDOWN, off);
+    Mouse(SDL_MOUSEBUTTONUP, off);
+    Step();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(DesktopBackendTest, TouchesComeOnlyFromFingersAndOnlyTheFirstFingerPoints) {
+    Vec2 on = InWindow(kTarget), off = InWindow({-200, 300});
+    // SDL repeats a touch as mouse clicks from the touch device; the finger events carry it.
+    Mouse(SDL_MOUSEBUTTONDOWN, on, SDL_TOUCH_MOUSEID);
+    Mouse(SDL_MOUSEBUTTONUP, on, SDL_TOUCH_MOUSEID);
+    Step();
+    EXPECT_EQ(clicks, 0);
+    // A second finger landing elsewhere mid-press neither steals nor ends the press.
+    Finger(SDL_FINGERDOWN, on, 7);
+    Finger(SDL_FINGERDOWN, off, 8);
+    Finger(SDL_FINGERUP, off, 8);
+    Finger(SDL_FINGERUP, on, 7);
+    Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DesktopBackendTest, FrameTimeIsClampedAfterAStall) {
+    backend->NextFrameTime();
+    SDL_Delay(150);
+    EXPECT_FLOAT_EQ(backend->NextFrameTime(), DesktopBackend::kMaxFrameTime);
+}
+
+}  // namespace
+}  // namespace wp

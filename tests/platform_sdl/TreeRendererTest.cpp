@@ -1,0 +1,231 @@
+// Draws small trees with the software renderer and reads the pixels back.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "platform/sdl/Offscreen.h"
+
+namespace wp {
+namespace {
+
+FontFiles TestFonts() {
+    return FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts");
+}
+
+const Sprite kDisc{"disc", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+<circle cx="50" cy="50" r="48" fill="#ffffff"/></svg>)svg",
+                   1.f};
+const Sprite kSquare{"square", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+<rect width="100" height="100" fill="#ffffff"/></svg>)svg",
+                     1.f};
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+class TreeRendererTest : public ::testing::Test {
+  protected:
+    void Screen(int w, int h) {
+        engine.SetScreen(w, h);
+        canvas = std::make_unique<Offscreen>(w, h, TestFonts());
+        ASSERT_TRUE(canvas->Ok()) << canvas->error();
+    }
+    void SetUp() override { Screen(1080, 1920); }
+
+    Element& Box(Vec2 at, Vec2 size, Color color, const Sprite* sprite = nullptr) {
+        Element& e = engine.ScreenRoot().CreateChild("box");
+        e.SetSize(size);
+        e.SetAnchoredPosition(at);
+        e.AddImage(sprite).color = color;
+        return e;
+    }
+    // The pixel drawn where the root-frame point lands.
+    Rgb At(Vec2 root) {
+        Vec2 p = engine.RootToScreen(root);
+        SDL_Surface* s = canvas->Surface();
+        auto* row = static_cast<const Uint8*>(s->pixels) + int(p.y) * s->pitch;
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[int(p.x)], s->format, &r, &g, &b, &a);
+        return {r, g, b};
+    }
+    void Draw() { canvas->Draw(engine); }
+
+    Engine engine;
+    std::unique_ptr<Offscreen> canvas;
+};
+
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0};
+
+TEST_F(TreeRendererTest, ImagesLandWhereTheTreeSays) {
+    struct Case {
+        const char* what;
+        void (*setup)(Element&);
+        Vec2 probe;
+        Rgb expected;
+    };
+    // A 200x200 red box at the centre of the root frame.
+    const Case cases[] = {
+        {"inside", [](Element&) {}, {0, 0}, kRed},
+        {"outside", [](Element&) {}, {0, 150}, kBlack},
+        {"alpha zero draws nothing", [](Element& e) { e.image()->color.a = 0; }, {0, 0}, kBlack},
+        {"disabled image draws nothing", [](Element& e) { e.image()->enabled = false; }, {0, 0}, kBlack},
+        {"inactive element draws nothing", [](Element& e) { e.SetActive(false); }, {0, 0}, kBlack},
+        {"horizontal fill keeps the left", [](Element& e) { e.image()->fillAmount = 0.5f; }, {-50, 0}, kRed},
+        {"horizontal fill drops the right",
+         [](Element& e) { e.image()->fillAmount = 0.5f; },
+         {50, 0},
+         kBlack},
+        {"vertical fill keeps the bottom",
+         [](Element& e) {
+             e.image()->fillMethod = FillMethod::Vertical;
+             e.image()->fillAmount = 0.5f;
+         },
+         {0, -50},
+         kRed},
+        {"vertical fill drops the top",
+         [](Element& e) {
+             e.image()->fillMethod = FillMethod::Vertical;
+             e.image()->fillAmount = 0.5f;
+         },
+         {0, 50},
+         kBlack},
+        {"radial fill starts at the bottom, clockwise",
+         [](Element& e) {
+             e.image()->fillMethod = FillMethod::Radial360;
+             e.image()->fillAmount = 0.25f;
+         },
+         {-60, -30},
+         kRed},
+        {"radial fill not yet past the left",
+         [](Element& e) {
+             e.image()->fillMethod = FillMethod::Radial360;
+             e.image()->fillAmount = 0.25f;
+         },
+         {60, -30},
+         kBlack},
+        {"rotation turns the box", [](Element& e) { e.rotation = 45; }, {0, 130}, kRed},
+        {"a scaled parent scales the child",
+         [](Element& e) {
+             e.localScale = {2, 2, 1};
+         },
+         {0, 150},
+         kRed},
+        {"pivot moves the box",
+         [](Element& e) {
+             e.pivot = {0, 0};
+         },
+         {150, 150},
+         kRed},
+    };
+    for (const Case& c : cases) {
+        Element& e = Box({0, 0}, {200, 200}, Color::Rgb(0xff0000));
+        c.setup(e);
+        Draw();
+        EXPECT_EQ(At(c.probe), c.expected) << c.what;
+        engine.DestroyNow(e);
+    }
+}
+
+TEST_F(TreeRendererTest, LaterSiblingsDrawOverEarlierOnes) {
+    Box({0, 0}, {200, 200}, Color::Rgb(0xff0000));
+    Box({50, 0}, {200, 200}, Color::Rgb(0x0000ff));
+    Draw();
+    EXPECT_EQ(At({-80, 0}), kRed);
+    EXPECT_EQ(At({0, 0}), (Rgb{0, 0, 255}));
+}
+
+TEST_F(TreeRendererTest, SpritesAreTintedAndRasterisedAtTheSizeOnScreen) {
+    Screen(540, 960);  // half the reference: one canvas unit is half a pixel
+    Element& e = Box({0, 0}, {200, 100}, Color::Rgb(0x00ff00), &kSquare);
+    Draw();
+    EXPECT_TRUE(canvas->Tree().sprites().Has(kSquare, 100, 50));
+    EXPECT_EQ(At({0, 0}), (Rgb{0, 255, 0}));
+    e.image()->color = Color::Rgb(0x0000ff, 0.5f);  // straight alpha over black
+    Draw();
+    Rgb half = At({0, 0});
+    EXPECT_EQ(half.r, 0);
+    EXPECT_NEAR(half.b, 128, 2);
+}
+
+TEST_F(TreeRendererTest, ASpriteReplacedInPlaceIsDrawnAnew) {
+    Sprite art{"swatch", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+<rect width="10" height="10" fill="#ff0000"/></svg>)svg",
+               1.f};
+    Box({0, 0}, {200, 200}, Color::White(), &art);
+    Draw();
+    EXPECT_EQ(At({0, 0}), kRed);
+    art = Sprite{"swatch", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+<rect width="10" height="10" fill="#0000ff"/></svg>)svg",
+                 1.f};  // as the sprite library's Add does
+    Draw();
+    EXPECT_EQ(At({0, 0}), (Rgb{0, 0, 255}));
+}
+
+TEST_F(TreeRendererTest, TextShowsAndShrinksToItsWidth) {
+    Element& label = engine.ScreenRoot().CreateChild("label");
+    label.SetSize({300, 120});
+    label.AddText("A line far too long for this small box", 60).color = Color::Rgb(0xffffff);
+    Draw();
+    ASSERT_TRUE(canvas->Tree().texts().HasFonts());
+    TextCache::Request req{"A line far too long for this small box", 60, 300, 0, true, TextAlign::Center};
+    const TextCache::Rendered* r = canvas->Tree().texts().Get(req, &label);
+    ASSERT_NE(r, nullptr);
+    EXPECT_LE(r->w, 300);
+    EXPECT_GT(r->w, 200);
+    int lit = 0;
+    for (float x = -150; x < 150; x += 3)
+        lit += At({x, 0}).r > 128 || At({x, 8}).r > 128 || At({x, -8}).r > 128;
+    EXPECT_GT(lit, 10);
+    EXPECT_EQ(At({0, 100}), kBlack);
+}
+
+TEST_F(TreeRendererTest, SymbolsFallBackToAFaceThatHasThem) {
+    TextCache& texts = canvas->Tree().texts();
+    ASSERT_TRUE(texts.HasFonts());
+    // Comfortaa has neither stars nor notes: without the fallback both would come
+    // out as its same missing-glyph box, so they would measure the same.
+    const TextCache::Rendered* stars =
+        texts.Get({"\u2605\u2605\u2605\u2605", 80, 0, 0, true, TextAlign::Center}, this);
+    ASSERT_NE(stars, nullptr);
+    int starWidth = stars->w;
+    const TextCache::Rendered* notes =
+        texts.Get({"\u266a\u266a\u266a\u266a", 80, 0, 0, true, TextAlign::Center}, this);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_NE(starWidth, notes->w);
+}
+
+// Everything a screen does at rest and in its loops, drawn frame after frame:
+// once every size the loops pass through has been seen, no frame makes a texture.
+TEST_F(TreeRendererTest, SteadyStateCreatesNoTextures) {
+    Screen(540, 960);
+    Element& spinner = Box({-200, 0}, {220, 220}, Color::White(), &kDisc);
+    engine.tweens().Rotate(spinner, -360, 2).SetEase(Ease::Linear).SetLoops(-1);
+    Element& pulser = Box({200, 0}, {220, 220}, Color::Rgb(0xff8800), &kDisc);
+    engine.tweens().Scale(pulser, 1.3f, 1).SetEase(Ease::InOutSine).SetLoops(-1);
+    Element& label = engine.ScreenRoot().CreateChild("label");
+    label.SetSize({600, 100});
+    label.SetAnchoredPosition({0, 300});
+    label.AddText("Score 12600 \u2605", 64).outline = 4;
+    engine.tweens().Scale(label, 1.15f, 0.5f).SetLoops(-1);
+    Box({0, -300}, {800, 60}, Color::Rgb(0x3366ff));  // no sprite: a tinted rect
+
+    auto runFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.Frame(1.0f / 60.0f);
+            Draw();
+        }
+    };
+    runFrames(600);
+    std::uint64_t warmed = canvas->Tree().TextureCreations();
+    EXPECT_GT(warmed, 3u);
+    runFrames(300);
+    EXPECT_EQ(canvas->Tree().TextureCreations(), warmed);
+    // Bounded while warming up too: a handful of sizes, not one per frame.
+    EXPECT_LT(warmed, 200u);
+}
+
+}  // namespace
+}  // namespace wp
