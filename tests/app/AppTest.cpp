@@ -76,6 +76,7 @@ int Lines(const std::string& s) {
 
 TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
     std::ofstream(Path("plain-file")) << "not a folder";
+    std::ofstream(Path("broken.json")) << "{\"config_key\": ";
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
         {"--screen", "12x"},
@@ -91,6 +92,7 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         {"--settings", (dir_ / "missing.json").string()},
         {"--screenshot", (dir_ / "no-such-folder" / "x.png").string()},
         {"--data-dir", (dir_ / "plain-file" / "data").string()},
+        {"--settings", (dir_ / "broken.json").string()},
     };
     for (const auto& args : cases) {
         Result r = Run(args);
@@ -172,6 +174,21 @@ TEST_F(AppTest, ScreenshotHasTheScreenSizeAndShowsSomething) {
     EXPECT_GT(distinct, rgba->w * rgba->h / 10);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
+}
+
+TEST_F(AppTest, SameSeedAndScriptGiveTheSamePicture) {
+    // The click throws particles, whose directions come from the seeded generator.
+    auto shoot = [&](const std::string& name, const std::string& seed) {
+        fs::path script = WriteScript(name + ".txt", "wait 0.3\nclick DemoButton\nwait 0.25\nscreenshot " +
+                                                         Path(name + ".png").string() + "\n");
+        Result r = Run({"--headless", "--seed", seed, "--screen", "270x480", "--script", script.string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return Slurp(Path(name + ".png"));
+    };
+    std::string first = shoot("first", "7"), second = shoot("second", "7"), other = shoot("other", "8");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other);
 }
 
 TEST_F(AppTest, PreferencesSurviveARestart) {
