@@ -11,7 +11,10 @@ void RankItem::GetRankItem(std::int32_t rank, std::int64_t score, std::string na
     if (txtScoreUse && txtScoreUse->text()) txtScoreUse->text()->text = std::to_string(score);
     if (txtNameUse && txtNameUse->text()) txtNameUse->text()->text = std::move(name);
     picture_ = std::move(picture);
-    if (imgProfile && imgProfile->image()) imgProfile->image()->sprite = picture_.get();
+    if (Image* img = imgProfile ? imgProfile->image() : nullptr) {
+        img->sprite = picture_.get();
+        img->enabled = picture_ != nullptr;  // an empty image, not a blank square
+    }
 }
 
 }  // namespace wp
