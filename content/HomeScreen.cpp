@@ -254,7 +254,7 @@ Main BuildMain(Element& root, UIHome* home) {
     Element& modeButton = ui::Picture(modeRow, "ButtonMode", modePill, kCentre, {0, 0}, modeSize);
     ui::MakeButton(modeButton, "OnClickButtonMode", [home] { home->OnClickButtonMode(); });
     ui::Picture(modeButton, "Icon", Art("icon_time"), kCentre, {-modeSize.x / 2 + 84, 4}, {104, 104});
-    Caption(modeButton, "Text", "CLASSIC MODE", 44, {56, 4}, {370, 60});
+    Caption(modeButton, "Text", "CLASSIC MODE", 44, {60, 4}, {400, 60});
     Element& choices = ui::Node(modeRow, "ModeChoices", kCentre, {0, 0}, {860, 160});
     PillButton(choices, "ButtonModeScore", Art("button_green"), {-215, 0}, {420, 144}, "OnClickButtonModeScore",
                [home] { home->OnClickButtonModeScore(); }, "CLASSIC", 50);
@@ -334,9 +334,10 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     Element& card = ui::Picture(panel, "RankCard", Art("panel"), kCentre, {0, UIHome::kPanelHiddenY}, {cardW, cardH});
     card.image()->raycastTarget = true;
 
+    const float ribbonW = 780;
     Element& ribbon = ui::Picture(card, "Ribbon", Art("praise_cool"), kCentre, {0, cardH / 2 - 20},
-                                  {720, 720 / art::kRibbonAspect});
-    Caption(ribbon, "Title", "LEADERBOARD", 60, {0, 14}, {460, 76});
+                                  {ribbonW, ribbonW / art::kRibbonAspect});
+    Caption(ribbon, "Title", "LEADERBOARD", 54, {0, 14}, {ribbonW * art::kRibbonWordWidth, 70});
 
     Element& tabs = ui::Node(card, "Tabs", kCentre, {0, cardH / 2 - 220 - UIHome::kTabSelectedY}, {880, 160});
     r.tabScore = &PillButton(tabs, "TabScore", Art("button_blue"), {-215, UIHome::kTabSelectedY}, {420, 144},
