@@ -128,16 +128,22 @@ TEST_F(AppTest, ScriptPlaysToTheEndAndExitsZero) {
     fs::path shot = Path("scripted.png");
     fs::path script = WriteScript("play.txt",
                                   "# a short session\n"
-                                  "wait 0.2\n"
-                                  "click DemoButton\n"
-                                  "wait 0.1\n"
-                                  "click DemoButton\n"
-                                  "wait 0.1\n"
+                                  "wait 3\n"
+                                  "dump board\n"
+                                  "tap 0 0\n"
+                                  "wait 0.5\n"
+                                  "click OnClickPauseGame\n"
+                                  "wait 0.3\n"
                                   "screenshot " +
                                       shot.string() + "\n");
     Result r = Run({"--headless", "--screen", "270x480", "--script", script.string()});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("Demo button clicked (2)"), std::string::npos) << r.err;
+    // The board dump: ten rows of ten cells.
+    std::istringstream rows(r.out);
+    int boardRows = 0;
+    for (std::string line; std::getline(rows, line);)
+        if (line.size() == 10 && line.find_first_not_of("YPBGW.") == std::string::npos) ++boardRows;
+    EXPECT_EQ(boardRows, 10) << r.out;
     EXPECT_TRUE(fs::exists(shot));
 }
 
@@ -177,11 +183,14 @@ TEST_F(AppTest, ScreenshotHasTheScreenSizeAndShowsSomething) {
 }
 
 TEST_F(AppTest, SameSeedAndScriptGiveTheSamePicture) {
-    // The click throws particles, whose directions come from the seeded generator.
+    // The seed deals the board; the tap pops whatever group is there.
     auto shoot = [&](const std::string& name, const std::string& seed) {
-        fs::path script = WriteScript(name + ".txt", "wait 0.3\nclick DemoButton\nwait 0.25\nscreenshot " +
+        fs::path script = WriteScript(name + ".txt", "wait 3\ntap 0 0\nwait 0.25\nscreenshot " +
                                                          Path(name + ".png").string() + "\n");
-        Result r = Run({"--headless", "--seed", seed, "--screen", "270x480", "--script", script.string()});
+        // Each run starts from a fresh data folder: the saved boards a first start deals take draws too.
+        Result r = Run({"--headless", "--seed", seed, "--screen", "270x480", "--data-dir", Path(name).string(),
+                        "--script", script.string()},
+                       false);
         EXPECT_EQ(r.code, 0) << r.err;
         return Slurp(Path(name + ".png"));
     };
