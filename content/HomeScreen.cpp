@@ -35,7 +35,9 @@ using ui::kBottom;
 using ui::kCentre;
 using ui::kTop;
 
-const Sprite& Art(std::string_view name) { return GameSprites().Get(name); }
+const Sprite& Art(std::string_view name) {
+    return GameSprites().Get(name);
+}
 
 // Artworks redrawn for the shapes this screen shows them at.
 const Sprite& Variant(const std::string& name, std::string svg, float aspect) {
@@ -54,7 +56,9 @@ constexpr Color kDisabled = Color::Rgb(0x9a93a8);
 constexpr int kRows = 5;
 constexpr float kRowW = 820, kRowH = 150, kRowStep = 162;
 
-const Sprite& RowPlate() { return Variant("home_row_plate", art::Plate(kRowW / kRowH), kRowW / kRowH); }
+const Sprite& RowPlate() {
+    return Variant("home_row_plate", art::Plate(kRowW / kRowH), kRowW / kRowH);
+}
 
 HomeServices& Installed() {
     static HomeServices services;
@@ -65,7 +69,7 @@ HomeServices& Installed() {
 
 // Pops its element in whenever it is shown.
 class PopIn : public Behaviour {
-public:
+  public:
     void OnEnable() override {
         element().localScale = {0.7f, 0.7f, 1};
         engine().tweens().Scale(element(), 1.0f, 0.3f).SetEase(Ease::OutBack);
@@ -74,7 +78,7 @@ public:
 
 // Greys a button out while it is not interactable.
 class InteractableTint : public Behaviour {
-public:
+  public:
     Button* button = nullptr;
     void Update() override {
         if (button && element().image()) element().image()->color = button->interactable ? kWhite : kDisabled;
@@ -85,7 +89,7 @@ public:
 // pop up over the mode button while open and fold away otherwise. Read once a
 // frame, so the passing state between two SetBool calls never shows.
 class ModeSelectorLook : public Behaviour {
-public:
+  public:
     Animator* animator = nullptr;
     Element* button = nullptr;
     Element* choices = nullptr;
@@ -112,7 +116,7 @@ public:
         }
     }
 
-private:
+  private:
     void RefreshLabel() {
         const bool time = PreferenceStore::GetInt(StringData::MODE) != 0;
         if (label && label->text()) label->text()->text = time ? "TIME MODE" : "CLASSIC MODE";
@@ -123,7 +127,7 @@ private:
 // The wheel panel opening ("OPEN" true) and closing, well inside the 0.75 s the
 // home screen waits before hiding it.
 class WheelPanelLook : public Behaviour {
-public:
+  public:
     Animator* animator = nullptr;
     Element* panel = nullptr;  // its image is the dimmer
     Element* card = nullptr;
@@ -147,18 +151,19 @@ public:
         }
     }
 
-private:
+  private:
     bool open_ = false;
 };
 
 // The raised tab is the selected one; the other is tinted down a little.
 class TabLook : public Behaviour {
-public:
+  public:
     Element* tabs[2] = {nullptr, nullptr};
     void Update() override {
         for (Element* tab : tabs) {
             if (!tab || !tab->image()) continue;
-            const bool selected = tab->anchoredPosition().y > (UIHome::kTabSelectedY + UIHome::kTabOtherY) / 2;
+            const bool selected =
+                tab->anchoredPosition().y > (UIHome::kTabSelectedY + UIHome::kTabOtherY) / 2;
             tab->image()->color = selected ? kWhite : Color::Rgb(0xc9c2d6);
         }
     }
@@ -166,7 +171,7 @@ public:
 
 // Says so when the list on show has no rows.
 class EmptyListHint : public Behaviour {
-public:
+  public:
     Element* lists[2] = {nullptr, nullptr};
     void Update() override {
         bool any = false;
@@ -175,6 +180,30 @@ public:
                 for (auto& row : list->Children()) any = any || row->activeSelf();
         if (element().text()) element().text()->enabled = !any;
     }
+};
+
+// Shows its element while today's free spin is still there.
+class SpinReadyBadge : public Behaviour {
+  public:
+    Element* badge = nullptr;
+    void Update() override {
+        if (badge) badge->SetActive(PreferenceStore::GetInt(StringData::WHEEL) == 0);
+    }
+};
+
+// A slow bob, each cat a little after the one before.
+class Bob : public Behaviour {
+  public:
+    float phase = 0, height = 10, period = 2.4f;
+    void Start() override { base_ = element().anchoredPosition(); }
+    void Update() override {
+        const float t = static_cast<float>(engine().time()) / period + phase;
+        element().SetAnchoredPosition(
+            {base_.x, base_.y + height * std::sin(2 * std::numbers::pi_v<float> * t)});
+    }
+
+  private:
+    Vec2 base_;
 };
 
 // ---- builders ---------------------------------------------------------------
@@ -220,7 +249,8 @@ Main BuildMain(Element& root, UIHome* home) {
     Element& bg = ui::Stretched(root, "Background");
     bg.AddImage(&Art("background_home")).raycastTarget = false;
 
-    m.screenTxt = &ui::Label(root, "ScreenSize", "", 26, kTop, {400, -34}, {240, 36}, Color::Rgb(0x8b5e3c, 0.7f));
+    m.screenTxt =
+        &ui::Label(root, "ScreenSize", "", 26, kTop, {400, -34}, {240, 36}, Color::Rgb(0x8b5e3c, 0.7f));
 
     // Title: the plaque with its ears, the name on its middle.
     const float plateW = 900, plateH = plateW / art::kTitleAspect;
@@ -234,17 +264,21 @@ Main BuildMain(Element& root, UIHome* home) {
     const CatKind cats[] = {CatKind::Purple, CatKind::Blue, CatKind::Yellow, CatKind::Green, CatKind::White};
     for (int i = 0; i < 5; ++i) {
         const float x = (i - 2) * 170.0f, size = i == 2 ? 170.0f : 140.0f;
-        Element& cat = ui::Picture(*m.titleCats, "Cat" + std::to_string(i), Art(SpriteLibrary::CatName(cats[i], i % 2 == 0)),
-                                   kCentre, {x, i == 2 ? 10.0f : -6.0f}, {size, size});
+        Element& cat = ui::Picture(*m.titleCats, "Cat" + std::to_string(i),
+                                   Art(SpriteLibrary::CatName(cats[i], i % 2 == 0)), kCentre,
+                                   {x, i == 2 ? 10.0f : -6.0f}, {size, size});
         cat.rotation = (i - 2) * -5.0f;
+        cat.AddComponent<Bob>().phase = i * 0.18f;
     }
 
     // New Game, Continue and the mode selector.
     m.play = &ui::Node(root, "PlayButtons", kCentre, {0, -190}, {700, 640});
-    PillButton(*m.play, "ButtonNewGame", Art("button_play"), {0, 215}, {660, 660 / art::kBigButtonAspect},
-               "OnClickNewGameButton", [home] { home->OnClickNewGameButton(); }, "NEW GAME", 62, 46);
-    PillButton(*m.play, "ButtonContinue", Art("button_continue"), {0, 0}, {660, 660 / art::kBigButtonAspect},
-               "OnClickContinueButton", [home] { home->OnClickContinueButton(); }, "CONTINUE", 62, 46);
+    PillButton(
+        *m.play, "ButtonNewGame", Art("button_play"), {0, 215}, {660, 660 / art::kBigButtonAspect},
+        "OnClickNewGameButton", [home] { home->OnClickNewGameButton(); }, "NEW GAME", 62, 46);
+    PillButton(
+        *m.play, "ButtonContinue", Art("button_continue"), {0, 0}, {660, 660 / art::kBigButtonAspect},
+        "OnClickContinueButton", [home] { home->OnClickContinueButton(); }, "CONTINUE", 62, 46);
 
     Element& modeRow = ui::Node(*m.play, "ModeRow", kCentre, {0, -215}, {860, 170});
     const Vec2 modeSize = {580, 168};
@@ -256,10 +290,12 @@ Main BuildMain(Element& root, UIHome* home) {
     ui::Picture(modeButton, "Icon", Art("icon_time"), kCentre, {-modeSize.x / 2 + 84, 4}, {104, 104});
     Caption(modeButton, "Text", "CLASSIC MODE", 44, {60, 4}, {400, 60});
     Element& choices = ui::Node(modeRow, "ModeChoices", kCentre, {0, 0}, {860, 160});
-    PillButton(choices, "ButtonModeScore", Art("button_green"), {-215, 0}, {420, 144}, "OnClickButtonModeScore",
-               [home] { home->OnClickButtonModeScore(); }, "CLASSIC", 50);
-    PillButton(choices, "ButtonModeTime", Art("button_orange"), {215, 0}, {420, 144}, "OnClickButtonModeTime",
-               [home] { home->OnClickButtonModeTime(); }, "TIME", 50);
+    PillButton(
+        choices, "ButtonModeScore", Art("button_green"), {-215, 0}, {420, 144}, "OnClickButtonModeScore",
+        [home] { home->OnClickButtonModeScore(); }, "CLASSIC", 50);
+    PillButton(
+        choices, "ButtonModeTime", Art("button_orange"), {215, 0}, {420, 144}, "OnClickButtonModeTime",
+        [home] { home->OnClickButtonModeTime(); }, "TIME", 50);
     choices.localScale = {0, 0, 1};
     choices.SetActive(false);
     m.mode = &modeRow.AddComponent<Animator>();
@@ -289,9 +325,14 @@ Main BuildMain(Element& root, UIHome* home) {
         Element& b = ui::Picture(*m.bottom, r.name, Art(r.icon), kCentre, {x, 22}, {176, 176});
         auto click = r.click;
         ui::MakeButton(b, r.operation, [home, click] { (home->*click)(); });
-        ui::Label(*m.bottom, std::string(r.name) + "Caption", r.caption, 34, kCentre, {x, -94}, {220, 46}, kCaption, 4,
-                  kCaptionOutline);
+        ui::Label(*m.bottom, std::string(r.name) + "Caption", r.caption, 34, kCentre, {x, -94}, {220, 46},
+                  kCaption, 4, kCaptionOutline);
         if (r.click == &UIHome::OnClickButtonSound) m.sound = &b;
+        if (r.click == &UIHome::OnClickButtonSpin) {
+            Element& badge = ui::Picture(b, "Ready", Art("badge"), kCentre, {60, 60}, {64, 64});
+            Caption(badge, "Text", "1", 36, {0, 2}, {40, 44}, kWhite, 3);
+            m.bottom->AddComponent<SpinReadyBadge>().badge = &badge;
+        }
         x += 240;
     }
     return m;
@@ -308,16 +349,17 @@ std::vector<RankItem*> BuildRows(Element& list) {
         Element& row = ui::Picture(list, "Row" + std::to_string(i), RowPlate(), kCentre,
                                    {0, (kRows - 1) / 2.0f * kRowStep - i * kRowStep}, {kRowW, kRowH});
         RankItem& item = row.AddComponent<RankItem>();
-        Element& badge = ui::Picture(row, "Badge", Art("rank_star"), kCentre, {-kRowW / 2 + 80, 0}, {116, 116});
+        Element& badge =
+            ui::Picture(row, "Badge", Art("rank_star"), kCentre, {-kRowW / 2 + 80, 0}, {116, 116});
         item.txtStRank = &Caption(badge, "Rank", std::to_string(i + 1), 44, {0, 2}, {70, 52});
         ui::Picture(row, "Frame", Art("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {112, 112});
-        item.imgProfile = &ui::Picture(row, "Profile", Art("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {100, 100});
+        item.imgProfile =
+            &ui::Picture(row, "Profile", Art("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {100, 100});
         item.imgProfile->image()->enabled = false;
-        item.txtNameUse =
-            &ui::Label(row, "Name", "", 40, kCentre, {40, 0}, {340, 56}, ui::kInk);
+        item.txtNameUse = &ui::Label(row, "Name", "", 40, kCentre, {40, 0}, {340, 56}, ui::kInk);
         item.txtNameUse->text()->align = TextAlign::Left;
-        item.txtScoreUse = &ui::Label(row, "Score", "", 46, kCentre, {kRowW / 2 - 130, 0}, {220, 60},
-                                      Color::Rgb(0xd9570f));
+        item.txtScoreUse =
+            &ui::Label(row, "Score", "", 46, kCentre, {kRowW / 2 - 130, 0}, {220, 60}, Color::Rgb(0xd9570f));
         item.txtScoreUse->text()->align = TextAlign::Right;
         rows.push_back(&item);
     }
@@ -331,7 +373,8 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     r.panel = &panel;
     // The sliding card is the panel's first child.
     const float cardW = 960, cardH = cardW / art::kPanelAspect;
-    Element& card = ui::Picture(panel, "RankCard", Art("panel"), kCentre, {0, UIHome::kPanelHiddenY}, {cardW, cardH});
+    Element& card =
+        ui::Picture(panel, "RankCard", Art("panel"), kCentre, {0, UIHome::kPanelHiddenY}, {cardW, cardH});
     card.image()->raycastTarget = true;
 
     const float ribbonW = 780;
@@ -340,17 +383,19 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     Caption(ribbon, "Title", "LEADERBOARD", 54, {0, 14}, {ribbonW * art::kRibbonWordWidth, 70});
 
     Element& tabs = ui::Node(card, "Tabs", kCentre, {0, cardH / 2 - 220 - UIHome::kTabSelectedY}, {880, 160});
-    r.tabScore = &PillButton(tabs, "TabScore", Art("button_blue"), {-215, UIHome::kTabSelectedY}, {420, 144},
-                             "OnClickButtonRankScore", [home] { home->OnClickButtonRankScore(); }, "CLASSIC", 48);
-    r.tabTime = &PillButton(tabs, "TabTime", Art("button_orange"), {215, UIHome::kTabOtherY}, {420, 144},
-                            "OnClickButtonRankTime", [home] { home->OnClickButtonRankTime(); }, "TIME", 48);
+    r.tabScore = &PillButton(
+        tabs, "TabScore", Art("button_blue"), {-215, UIHome::kTabSelectedY}, {420, 144},
+        "OnClickButtonRankScore", [home] { home->OnClickButtonRankScore(); }, "CLASSIC", 48);
+    r.tabTime = &PillButton(
+        tabs, "TabTime", Art("button_orange"), {215, UIHome::kTabOtherY}, {420, 144}, "OnClickButtonRankTime",
+        [home] { home->OnClickButtonRankTime(); }, "TIME", 48);
     TabLook& tabLook = tabs.AddComponent<TabLook>();
     tabLook.tabs[0] = r.tabScore;
     tabLook.tabs[1] = r.tabTime;
 
     const float listY = -130;
-    Element& hint = ui::Label(card, "EmptyHint", "No scores yet - play a game!", 44, kCentre, {0, listY}, {760, 60},
-                              Color::Rgb(0xb08a6a));
+    Element& hint = ui::Label(card, "EmptyHint", "No scores yet - play a game!", 44, kCentre, {0, listY},
+                              {760, 60}, Color::Rgb(0xb08a6a));
     r.scoreList = &ui::Node(card, "ListScore", kCentre, {0, listY}, {kRowW, kRows * kRowStep});
     r.timeList = &ui::Node(card, "ListTime", kCentre, {0, listY}, {kRowW, kRows * kRowStep});
     EmptyListHint& empty = hint.AddComponent<EmptyListHint>();
@@ -359,8 +404,8 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     r.scoreRows = BuildRows(*r.scoreList);
     r.timeRows = BuildRows(*r.timeList);
 
-    Element& close = ui::Picture(card, "ButtonCloseRank", Art("icon_close"), kCentre, {cardW / 2 - 40, cardH / 2 - 40},
-                                 {150, 150});
+    Element& close = ui::Picture(card, "ButtonCloseRank", Art("icon_close"), kCentre,
+                                 {cardW / 2 - 40, cardH / 2 - 40}, {150, 150});
     ui::MakeButton(close, "OnClickCloseRank", [home] { home->OnClickCloseRank(); });
     panel.SetActive(false);
     return r;
@@ -379,7 +424,7 @@ constexpr float kFaceTurn = -static_cast<float>(WheelSpin::kRestOffset);
 void BuildWheelFace(Element& wheelImg, float side, WheelSpin& spin) {
     Element& face = ui::Picture(wheelImg, "WheelFace", Art("wheel"), kCentre, {0, 0}, {side, side});
     face.rotation = kFaceTurn;
-    const char* icons[WheelSpin::kSegments] = {"coin", "item_paw", "coin", "item_rainbow_cat",
+    const char* icons[WheelSpin::kSegments] = {"coin", "item_paw",  "coin", "item_rainbow_cat",
                                                "coin", "item_bomb", "coin", "item_rearrange"};
     const float radius = art::kWheelIconRadius * side, icon = art::kWheelIconSize * side * 1.15f;
     for (int s = 0; s < WheelSpin::kSegments; ++s) {
@@ -415,15 +460,18 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     BuildWheelFace(wheelImg, side, spin);
     ui::Picture(card, "Pointer", Art("wheel_pointer"), kCentre, {0, 10 + side / 2 - 24}, {120, 120});
 
-    Element& spinButton = ui::Picture(card, "ButtonStartSpin", Art("wheel_spin_button"), kCentre, {0, 10}, {230, 230});
-    spin.btnSpin = &ui::MakeButton(spinButton, "OnClickStartWheelRotation", [wheel] { wheel->OnClickStartWheelRotation(); });
+    Element& spinButton =
+        ui::Picture(card, "ButtonStartSpin", Art("wheel_spin_button"), kCentre, {0, 10}, {230, 230});
+    spin.btnSpin = &ui::MakeButton(spinButton, "OnClickStartWheelRotation",
+                                   [wheel] { wheel->OnClickStartWheelRotation(); });
     Caption(spinButton, "Text", "SPIN", 54, {0, 0}, {160, 70});
     spinButton.AddComponent<InteractableTint>().button = spin.btnSpin;
 
-    ui::Label(card, "Hint", "One free spin every day!", 42, kCentre, {0, -cardH / 2 + 90}, {760, 56}, ui::kInk);
+    ui::Label(card, "Hint", "One free spin every day!", 42, kCentre, {0, -cardH / 2 + 90}, {760, 56},
+              ui::kInk);
 
-    Element& close = ui::Picture(card, "ButtonCloseSpin", Art("icon_close"), kCentre, {cardW / 2 - 40, cardH / 2 - 40},
-                                 {150, 150});
+    Element& close = ui::Picture(card, "ButtonCloseSpin", Art("icon_close"), kCentre,
+                                 {cardW / 2 - 40, cardH / 2 - 40}, {150, 150});
     ui::MakeButton(close, "OnClickCloseButtonSpin", [home] { home->OnClickCloseButtonSpin(); });
 
     // The prize-won panel over the wheel; its own image fades in.
@@ -439,10 +487,12 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     ui::Picture(prize, "Glow", Art("skill_marker"), kCentre, {0, 150}, {380, 380});
     spin.ItemGet = &ui::Picture(prize, "ItemGet", Art("coin"), kCentre, {0, 150}, {240, 240});
     spin.txtNumItem = &Caption(prize, "NumItem", "+0", 90, {0, -60}, {500, 110}, Color::Rgb(0xffd24a), 7);
-    PillButton(prize, "ButtonClaim", Art("button_green"), {0, -210}, {440, 147}, "OnClickClaimReward",
-               [wheel] { wheel->OnClickClaimReward(); }, "CLAIM", 54);
-    Element& twice = PillButton(prize, "ButtonClaimX2", Art("button_orange"), {0, -375}, {440, 147},
-                                "OnClickClaimRewardX2", [wheel] { wheel->OnClickClaimRewardX2(); }, "x2", 58, 40);
+    PillButton(
+        prize, "ButtonClaim", Art("button_green"), {0, -210}, {440, 147}, "OnClickClaimReward",
+        [wheel] { wheel->OnClickClaimReward(); }, "CLAIM", 54);
+    Element& twice = PillButton(
+        prize, "ButtonClaimX2", Art("button_orange"), {0, -375}, {440, 147}, "OnClickClaimRewardX2",
+        [wheel] { wheel->OnClickClaimRewardX2(); }, "x2", 58, 40);
     ui::Picture(twice, "Icon", Art("icon_video"), kCentre, {-110, 4}, {100, 100});
     gif.SetActive(false);
 
@@ -450,7 +500,8 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     Element& reward = ui::Node(panel, "RewardDisplay", kCentre, {0, WheelSpin::kRewardHomeY}, {440, 160});
     spin.rewardDisplay.reward = &reward;
     spin.rewardDisplay.img = &ui::Picture(reward, "Icon", Art("coin"), kCentre, {-100, 0}, {140, 140});
-    spin.rewardDisplay.txt = &Caption(reward, "Amount", "0", 96, {80, 0}, {240, 116}, Color::Rgb(0xffd24a), 7);
+    spin.rewardDisplay.txt =
+        &Caption(reward, "Amount", "0", 96, {80, 0}, {240, 116}, Color::Rgb(0xffd24a), 7);
     reward.SetActive(false);
 
     w.anim = &panel.AddComponent<Animator>();
@@ -465,8 +516,12 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
 
 }  // namespace
 
-void SetHomeServices(HomeServices services) { Installed() = std::move(services); }
-const HomeServices& CurrentHomeServices() { return Installed(); }
+void SetHomeServices(HomeServices services) {
+    Installed() = std::move(services);
+}
+const HomeServices& CurrentHomeServices() {
+    return Installed();
+}
 
 void BuildHomeScreen(Engine& engine, Element& root, const HomeServices& services) {
     (void)engine;

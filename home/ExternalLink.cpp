@@ -6,7 +6,11 @@ namespace {
 ExternalLink* installed = nullptr;
 }
 
-ExternalLink* ExternalLink::Current() { return installed; }
-void ExternalLink::Install(ExternalLink* link) { installed = link; }
+ExternalLink* ExternalLink::Current() {
+    return installed;
+}
+void ExternalLink::Install(ExternalLink* link) {
+    installed = link;
+}
 
 }  // namespace wp

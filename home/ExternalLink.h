@@ -7,7 +7,7 @@ namespace wp {
 // Hands a link to whatever the platform opens links with (the app store on a
 // phone, the desktop's opener here).
 class ExternalLink {
-public:
+  public:
     virtual ~ExternalLink() = default;
     // False when the link could not be handed on.
     virtual bool Open(const std::string& url) = 0;

@@ -6,7 +6,11 @@ namespace {
 LocalDate* installed = nullptr;
 }
 
-LocalDate* LocalDate::Current() { return installed; }
-void LocalDate::Install(LocalDate* date) { installed = date; }
+LocalDate* LocalDate::Current() {
+    return installed;
+}
+void LocalDate::Install(LocalDate* date) {
+    installed = date;
+}
 
 }  // namespace wp

@@ -5,7 +5,7 @@ namespace wp {
 // Today's date on the device's local clock. The game never reads a clock
 // itself: the platform installs one, and tests install a calendar of their own.
 class LocalDate {
-public:
+  public:
     virtual ~LocalDate() = default;
     virtual int DayOfMonth() = 0;  // 1 to 31
 

@@ -13,15 +13,16 @@ struct Sprite;
 
 // One row of a leaderboard list on the home screen.
 class RankItem : public Behaviour {
-public:
+  public:
     Element* txtStRank = nullptr;  // left as the scene labels it
     Element* txtScoreUse = nullptr;
     Element* txtNameUse = nullptr;
     Element* imgProfile = nullptr;
 
-    void GetRankItem(std::int32_t rank, std::int64_t score, std::string name, std::shared_ptr<const Sprite> picture);
+    void GetRankItem(std::int32_t rank, std::int64_t score, std::string name,
+                     std::shared_ptr<const Sprite> picture);
 
-private:
+  private:
     // Keeps the picture alive while the row shows it, whatever the list does meanwhile.
     std::shared_ptr<const Sprite> picture_;
 };

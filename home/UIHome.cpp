@@ -24,7 +24,9 @@ constexpr float kPanelTime = 0.25f;
 constexpr float kPanelOpacity = 0.9f;
 constexpr float kCloseSpinWait = 0.75f;
 
-void Set(std::string_view key, int value) { PreferenceStore::SetInt(key, value); }
+void Set(std::string_view key, int value) {
+    PreferenceStore::SetInt(key, value);
+}
 
 }  // namespace
 
@@ -153,24 +155,34 @@ void UIHome::OnClickCloseRank() {
 
 void UIHome::SelectTab(bool score) {
     if (btnRankScore)
-        engine().tweens().AnchorMoveY(*btnRankScore, score ? kTabSelectedY : kTabOtherY, kTabTime).SetEase(Ease::OutCirc);
+        engine()
+            .tweens()
+            .AnchorMoveY(*btnRankScore, score ? kTabSelectedY : kTabOtherY, kTabTime)
+            .SetEase(Ease::OutCirc);
     if (PanelRankTime) PanelRankTime->SetActive(!score);
     if (PanelRankScore) PanelRankScore->SetActive(score);
     if (btnRankTime)
-        engine().tweens().AnchorMoveY(*btnRankTime, score ? kTabOtherY : kTabSelectedY, kTabTime).SetEase(Ease::OutCirc);
+        engine()
+            .tweens()
+            .AnchorMoveY(*btnRankTime, score ? kTabOtherY : kTabSelectedY, kTabTime)
+            .SetEase(Ease::OutCirc);
 }
 
-void UIHome::OnClickButtonRankScore() { SelectTab(true); }
+void UIHome::OnClickButtonRankScore() {
+    SelectTab(true);
+}
 
-void UIHome::OnClickButtonRankTime() { SelectTab(false); }
+void UIHome::OnClickButtonRankTime() {
+    SelectTab(false);
+}
 
 std::string UIHome::StoreLink(const std::string& packageId) {
     // The identifier comes from settings: escape it so it can only ever be the query's value.
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string link = "market://details?id=";
     for (unsigned char c : packageId) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                           c == '_' || c == '-' || c == '~';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '_' || c == '-' || c == '~';
         if (plain) {
             link += static_cast<char>(c);
         } else {
@@ -231,17 +243,20 @@ void UIHome::FillRows(const std::vector<RankItem*>& rows, const std::vector<Play
         row->element().SetActive(true);
         // An empty id is no one's: a player who is not signed in owns no row.
         const bool mine = !me.empty() && entry.user_id == me;
-        row->GetRankItem(entry.rank, entry.score, mine ? entry.username + " (YOU)" : entry.username, entry.profile);
+        row->GetRankItem(entry.rank, entry.score, mine ? entry.username + " (YOU)" : entry.username,
+                         entry.profile);
     }
 }
 
 void UIHome::LoadCustomLeaderBoardScore() {
-    const std::string me = GooglePlayLeaderboad::Instance ? GooglePlayLeaderboad::Instance->IdUse() : std::string();
+    const std::string me =
+        GooglePlayLeaderboad::Instance ? GooglePlayLeaderboad::Instance->IdUse() : std::string();
     FillRows(rankScore, GooglePlayLeaderboad::leadersScore, me);
 }
 
 void UIHome::LoadCustomLeaderBoardTime() {
-    const std::string me = GooglePlayLeaderboad::Instance ? GooglePlayLeaderboad::Instance->IdUse() : std::string();
+    const std::string me =
+        GooglePlayLeaderboad::Instance ? GooglePlayLeaderboad::Instance->IdUse() : std::string();
     FillRows(rankTime, GooglePlayLeaderboad::leadersTime, me);
 }
 

@@ -19,7 +19,7 @@ struct Sprite;
 // the wheel and leaderboard panels and the store link. It keeps no state of
 // its own; what it decides goes to the preference store.
 class UIHome : public Behaviour {
-public:
+  public:
     static constexpr int kGameScreen = 1;
     static constexpr float kTabSelectedY = 245;
     static constexpr float kTabOtherY = 235;
@@ -72,14 +72,14 @@ public:
     // "market://details?id=" and the identifier, escaped for a query value.
     static std::string StoreLink(const std::string& packageId);
 
-private:
+  private:
     Routine CloseSpin();
     void SetModeState(bool idle, bool open);
     void ShowSoundIcon(const Sprite* sprite);
     void SelectTab(bool score);
     void FitLayout();
-    static void FillRows(const std::vector<RankItem*>& rows, const std::vector<PlayGameLeaderboardData>& leaders,
-                         const std::string& me);
+    static void FillRows(const std::vector<RankItem*>& rows,
+                         const std::vector<PlayGameLeaderboardData>& leaders, const std::string& me);
 };
 
 }  // namespace wp

@@ -21,7 +21,7 @@ struct Band {
 
 // Not in segment order: 10 and 85 are carved out of their neighbours for segment 7.
 constexpr Band kBands[] = {
-    {0, 9, 0}, {10, 10, 7}, {11, 30, 2}, {31, 63, 4}, {64, 70, 6},
+    {0, 9, 0},   {10, 10, 7}, {11, 30, 2}, {31, 63, 4}, {64, 70, 6},
     {71, 84, 1}, {85, 85, 7}, {86, 90, 3}, {91, 95, 5}, {96, 99, 7},
 };
 
@@ -34,7 +34,9 @@ void LogEvent(std::string_view name) {
     if (APIHelper::Instance) APIHelper::Instance->LogEvent(name);
 }
 
-void AddTo(std::string_view key, int amount) { PreferenceStore::SetInt(key, PreferenceStore::GetInt(key) + amount); }
+void AddTo(std::string_view key, int amount) {
+    PreferenceStore::SetInt(key, PreferenceStore::GetInt(key) + amount);
+}
 
 }  // namespace
 
@@ -44,7 +46,9 @@ int WheelSpin::SegmentFor(int r) {
     return kBands[0].segment;  // r outside [0, 100) is a caller's mistake; keep the commonest prize
 }
 
-std::string_view WheelSpin::KeyFor(int segment) { return kKeys[segment]; }
+std::string_view WheelSpin::KeyFor(int segment) {
+    return kKeys[segment];
+}
 
 float WheelSpin::RestAngle(int segment) const {
     return static_cast<float>(radian[segment] + kRestOffset + kExtraTurns);
@@ -124,7 +128,8 @@ void WheelSpin::ClaimDoubled() {
 
 void WheelSpin::SetRewardItem(const Sprite* sprite, int amount) {
     if (rewardDisplay.img && rewardDisplay.img->image()) rewardDisplay.img->image()->sprite = sprite;
-    if (rewardDisplay.txt && rewardDisplay.txt->text()) rewardDisplay.txt->text()->text = std::to_string(amount);
+    if (rewardDisplay.txt && rewardDisplay.txt->text())
+        rewardDisplay.txt->text()->text = std::to_string(amount);
 }
 
 void WheelSpin::OnClosePanelGif() {

@@ -17,7 +17,7 @@ struct Sprite;
 // The lucky wheel panel: one spin a day, the prize credited the moment the
 // wheel starts turning, then a prize-won panel with a plain and a doubled claim.
 class WheelSpin : public Behaviour {
-public:
+  public:
     static constexpr int kSegments = 8;
     // The wheel rests this much short of a segment's angle, three turns on.
     static constexpr int kRestOffset = -23;
@@ -57,7 +57,7 @@ public:
     // Where the wheel turns to for a segment: counter-clockwise degrees, not wrapped.
     float RestAngle(int segment) const;
 
-private:
+  private:
     Routine TimeActiveGif();
     void ClaimDoubled();
     // Ends with the component, so a late ad callback finds it gone.

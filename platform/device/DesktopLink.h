@@ -10,11 +10,11 @@ namespace wp {
 // argument of its own, never through a shell, so no character in it can turn
 // into a command.
 class DesktopLink : public ExternalLink {
-public:
+  public:
     explicit DesktopLink(std::string opener = "xdg-open") : opener_(std::move(opener)) {}
     bool Open(const std::string& url) override;
 
-private:
+  private:
     std::string opener_;
 };
 

@@ -6,7 +6,7 @@ namespace wp {
 
 // The day of the month on this machine's local clock and time zone.
 class SystemDate : public LocalDate {
-public:
+  public:
     int DayOfMonth() override;
 };
 

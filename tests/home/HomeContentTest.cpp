@@ -1,5 +1,4 @@
 #include <SDL2/SDL.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,8 +43,8 @@ TEST_F(HomeContent, EveryTextFitsItsBoxInTheGamesFont) {
         auto check = [&](const Element& e, const std::string& text) {
             const Text& t = *e.text();
             const int outline = t.outline > 0 ? static_cast<int>(t.outline + 0.5f) : 0;
-            const TextCache::Rendered* r = texts.Get(
-                {text, static_cast<int>(t.fontSize), 0, outline, t.bold, t.align}, &e);
+            const TextCache::Rendered* r =
+                texts.Get({text, static_cast<int>(t.fontSize), 0, outline, t.bold, t.align}, &e);
             ASSERT_NE(r, nullptr) << e.name;
             const Vec2 box = e.RectSize();
             EXPECT_LE(r->w + 2 * r->outlinePx, box.x) << e.name << " \"" << text << "\"";
@@ -84,7 +83,8 @@ TEST_F(HomeContent, SegmentIconsSitWhereTheRestAnglesBringThemUnderThePointer) {
         const Vec2 centre = wheel.WheelImg->LocalToRoot().Apply({0, 0});
         const Vec2 at = seg.LocalToRoot().Apply({0, 0}) - centre;
         const float off = std::atan2(at.x, at.y) * 180 / 3.14159265f;
-        EXPECT_LT(std::abs(off), 22.5f / 2) << "segment " << s << " is " << off << " degrees from the pointer";
+        EXPECT_LT(std::abs(off), 22.5f / 2)
+            << "segment " << s << " is " << off << " degrees from the pointer";
     }
 }
 

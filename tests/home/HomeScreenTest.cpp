@@ -177,7 +177,8 @@ TEST_F(HomeScreen, RateOpensTheStorePageOfThePackage) {
 
 TEST(StoreLink, TheIdentifierCanOnlyBeTheQueryValue) {
     EXPECT_EQ(UIHome::StoreLink("com.a_b-c~d"), "market://details?id=com.a_b-c~d");
-    EXPECT_EQ(UIHome::StoreLink("x&id=y z;$(rm -rf)"), "market://details?id=x%26id%3Dy%20z%3B%24%28rm%20-rf%29");
+    EXPECT_EQ(UIHome::StoreLink("x&id=y z;$(rm -rf)"),
+              "market://details?id=x%26id%3Dy%20z%3B%24%28rm%20-rf%29");
 }
 
 // The size label, and the four placed elements, for a few screens.
@@ -188,7 +189,7 @@ struct Screen {
 };
 
 class ScreenSizes : public HomeWorld, public ::testing::WithParamInterface<Screen> {
-protected:
+  protected:
     void SetUp() override {}
 };
 
@@ -209,7 +210,8 @@ TEST_P(ScreenSizes, TheLabelReadsTheSizeAndTheLayoutComesFromItsRecord) {
 INSTANTIATE_TEST_SUITE_P(Home, ScreenSizes,
                          ::testing::Values(Screen{1080, 1920, "1080 1920", &FixScreen::catDistance1080x1920},
                                            Screen{720, 1280, "720 1280", &FixScreen::catDistance720x1280},
-                                           Screen{1080, 2220, "1080 2220", &FixScreen::catDistance1080x2220}));
+                                           Screen{1080, 2220, "1080 2220",
+                                                  &FixScreen::catDistance1080x2220}));
 
 }  // namespace
 }  // namespace wp::test

@@ -74,7 +74,7 @@ struct QuietGameServices : gameservices::Package {
 };
 
 class HomeWorld : public ::testing::Test {
-protected:
+  protected:
     FakeDate date;
     FakeLink link;
     FakeDevice device;

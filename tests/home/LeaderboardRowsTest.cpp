@@ -7,7 +7,7 @@ namespace wp::test {
 namespace {
 
 class LeaderboardRows : public HomeWorld {
-protected:
+  protected:
     static PlayGameLeaderboardData Entry(std::string id, std::int64_t score, int rank, std::string name,
                                          std::shared_ptr<const Sprite> picture = nullptr) {
         return {std::move(id), score, rank, std::move(name), std::move(picture)};
@@ -66,7 +66,8 @@ TEST_F(LeaderboardRows, OnlyThePlayersOwnRowSaysYou) {
 TEST_F(LeaderboardRows, AScoreShowsAsPlainDigitsAndEachRowLogsItsPicture) {
     Open();
     auto picture = std::make_shared<const Sprite>(Sprite{"avatar_a", "<svg/>", 1});
-    GooglePlayLeaderboad::leadersScore = {Entry("a", 1234567, 1, "Mochi", picture), Entry("b", 5, 2, "Biscuit")};
+    GooglePlayLeaderboad::leadersScore = {Entry("a", 1234567, 1, "Mochi", picture),
+                                          Entry("b", 5, 2, "Biscuit")};
     OpenPanel();
     const auto& rows = Home().rankScore;
     EXPECT_EQ(Score(rows[0]), "1234567");
@@ -82,7 +83,8 @@ TEST_F(LeaderboardRows, AScoreShowsAsPlainDigitsAndEachRowLogsItsPicture) {
 }
 
 TEST_F(LeaderboardRows, BeforeTheLoadNoRowsAfterItTheBoardWithTheMarkedPlayer) {
-    LocalGameServices& games = LocalGameServices::Install(h->engine(), h->DataDir(), GameServicesSandbox{}, "Kit");
+    LocalGameServices& games =
+        LocalGameServices::Install(h->engine(), h->DataDir(), GameServicesSandbox{}, "Kit");
     SetHomeServices({&games, "lb_score", "lb_time", &device});
     Open();
     OpenPanel();

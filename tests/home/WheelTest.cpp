@@ -43,7 +43,7 @@ std::uint64_t SeedFor(int segment) {
 }
 
 class LuckyWheel : public HomeWorld {
-protected:
+  protected:
     void SetUp() override {
         HomeWorld::SetUp();
         Open();  // a fresh install: the daily check opens the wheel
@@ -57,7 +57,8 @@ protected:
     // The turn, the half second and the prize panel's fade.
     void WaitForPrizePanel(int segment) { h->RunFor(Wheel().timeRotation[segment] + 0.5f + 0.6f); }
     int Count(const std::string& event) const {
-        return static_cast<int>(std::count(analytics.events.begin(), analytics.events.end(), "Zindle_" + event));
+        return static_cast<int>(
+            std::count(analytics.events.begin(), analytics.events.end(), "Zindle_" + event));
     }
 };
 
@@ -171,7 +172,8 @@ TEST_P(DailyCheck, OnlyADifferentDayOfTheMonthReopensTheWheel) {
 INSTANTIATE_TEST_SUITE_P(Home, DailyCheck,
                          ::testing::Values(Day{"fresh install", 0, 0, 17, 0}, Day{"next day", 4, 1, 5, 0},
                                            Day{"same date next month", 4, 1, 4, 1},
-                                           Day{"month turns over", 31, 2, 1, 0}, Day{"same day", 12, 1, 12, 1}),
+                                           Day{"month turns over", 31, 2, 1, 0},
+                                           Day{"same day", 12, 1, 12, 1}),
                          [](const auto& info) {
                              std::string name = info.param.what;
                              std::replace(name.begin(), name.end(), ' ', '_');

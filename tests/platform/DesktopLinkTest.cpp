@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "platform/TempDir.h"
 #include "platform/device/DesktopLink.h"
 #include "platform/device/SystemDate.h"
-#include "platform/TempDir.h"
 
 namespace wp::test {
 namespace {
@@ -32,8 +32,8 @@ TEST(DesktopLink, TheLinkReachesTheOpenerAsOneArgumentAndNothingRunsIt) {
     TempDir dir;
     CaptureSink log;
     DesktopLink link(FakeOpener(dir));
-    const std::string hostile = "market://details?id=x; touch " + dir.File("pwned") + " $(touch " +
-                                dir.File("pwned2") + ")";
+    const std::string hostile =
+        "market://details?id=x; touch " + dir.File("pwned") + " $(touch " + dir.File("pwned2") + ")";
     ASSERT_TRUE(link.Open(hostile));
     EXPECT_EQ(WaitForFile(dir.File("seen")), "1\n" + hostile);
     EXPECT_FALSE(std::filesystem::exists(dir.File("pwned")));
@@ -41,11 +41,14 @@ TEST(DesktopLink, TheLinkReachesTheOpenerAsOneArgumentAndNothingRunsIt) {
     EXPECT_TRUE(log.Contains("Opening link: " + hostile));
 }
 
-TEST(DesktopLink, AMissingOpenerIsNotAFailureOfTheGame) {
+TEST(DesktopLink, AMissingOpenerIsAnErrorLineAndNothingElse) {
     TempDir dir;
     CaptureSink log;
-    DesktopLink link(dir.File("no-such-opener"));
-    link.Open("market://details?id=com.whiskerpop.game");  // the opener's own failure stays its own
+    for (const std::string& opener : {dir.File("no-such-opener"), std::string("wp-no-such-opener")}) {
+        DesktopLink link(opener);
+        EXPECT_FALSE(link.Open("market://details?id=com.whiskerpop.game"));
+        EXPECT_TRUE(log.Contains("Opening link failed: " + opener + " is not installed"));
+    }
     EXPECT_TRUE(log.Contains("Opening link: market://details?id=com.whiskerpop.game"));
 }
 
