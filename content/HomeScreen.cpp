@@ -191,6 +191,17 @@ class SpinReadyBadge : public Behaviour {
     }
 };
 
+// The wheel's hint follows the day's spin.
+class SpinHint : public Behaviour {
+  public:
+    static constexpr const char* kReady = "One free spin every day!";
+    static constexpr const char* kUsed = "Next free spin tomorrow!";
+    void Update() override {
+        if (element().text())
+            element().text()->text = PreferenceStore::GetInt(StringData::WHEEL) == 0 ? kReady : kUsed;
+    }
+};
+
 // A slow bob, each cat a little after the one before.
 class Bob : public Behaviour {
   public:
@@ -467,8 +478,8 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     Caption(spinButton, "Text", "SPIN", 54, {0, 0}, {160, 70});
     spinButton.AddComponent<InteractableTint>().button = spin.btnSpin;
 
-    ui::Label(card, "Hint", "One free spin every day!", 42, kCentre, {0, -cardH / 2 + 90}, {760, 56},
-              ui::kInk);
+    ui::Label(card, "Hint", SpinHint::kReady, 42, kCentre, {0, -cardH / 2 + 90}, {760, 56}, ui::kInk)
+        .AddComponent<SpinHint>();
 
     Element& close = ui::Picture(card, "ButtonCloseSpin", Art("icon_close"), kCentre,
                                  {cardW / 2 - 40, cardH / 2 - 40}, {150, 150});

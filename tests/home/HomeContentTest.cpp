@@ -63,6 +63,7 @@ TEST_F(HomeContent, EveryTextFitsItsBoxInTheGamesFont) {
         check(mode, "TIME MODE");
         WheelSpin& wheel = Wheel();
         check(*wheel.txtNumItem, "+100");
+        check(*h->engine().FindByName("Hint"), "Next free spin tomorrow!");
         check(*wheel.rewardDisplay.txt, "200");
         RankItem& row = *Home().rankScore[0];
         check(*row.txtScoreUse, "9999999");
