@@ -445,7 +445,8 @@ void BuildWheelFace(Element& wheelImg, float side, WheelSpin& spin) {
         seg.rotation = -s * 45.0f;  // the icon's top points outwards
         spin.spItem[s] = &Art(icons[s]);
         ui::Picture(seg, "Icon", *spin.spItem[s], kCentre, {0, 10}, {icon, icon});
-        const std::string amount = (s % 2 == 0 ? "" : "x") + std::to_string(spin.NumItemGet[s]);
+        std::string amount = std::to_string(spin.NumItemGet[s]);
+        if (s % 2 == 1) amount.insert(0, 1, 'x');  // items count, coins are a sum
         Caption(seg, "Amount", amount, 36, {0, -icon / 2 - 8}, {icon * 1.2f, 44}, kWhite, 4);
     }
 }
@@ -535,7 +536,6 @@ const HomeServices& CurrentHomeServices() {
 }
 
 void BuildHomeScreen(Engine& engine, Element& root, const HomeServices& services) {
-    (void)engine;
     BuildSystem(root, services);
     Element& controller = root.CreateChild("HomeUI");
     UIHome& home = controller.AddComponent<UIHome>();
