@@ -122,6 +122,11 @@ class CreatMap : public Behaviour {
     Routine UseItemPaw(CatItem* cat);
     Routine UseItemCatRainBow(CatItem* cat);
     Routine UseSkillRerange();
+    // The two-cat swap: reachable from code only, no input leads to it.
+    void UseItemSwapCat(CatItem* cat);
+    Routine ActionUseItemSwapCat(CatItem* cat);
+    Routine RewardItem();
+    void FlyItemScore(CatItem& from, int amount);
 
     // The board-plane place of a cell's current logical position.
     Vec2 PlaceOf(const CatItem& cell) const;

@@ -14,6 +14,7 @@
 #include "board/Talk.h"
 #include "content/EndPanels.h"
 #include "content/GameArt.h"
+#include "content/ItemsContent.h"
 #include "content/Layouts.h"
 #include "content/UiKit.h"
 #include "content/art/SpriteLibrary.h"
@@ -355,6 +356,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.PosBtnPaw = skills.paw;
     ui.PosBtnExchange = skills.rerange;
     ui.PosBtnCatRainBow = skills.rainbow;
+    BuildItemsContent(root, ui);
     ui.ParentSkillEffect = skills.markers;
 }
 

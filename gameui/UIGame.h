@@ -118,8 +118,16 @@ class UIGame : public Behaviour {
     void DisplayReward();
     void SetTxtSkip(Element* text);
 
+    // Item buttons and shop
+    void SetUpButtonSkillColor(bool bomb, bool exchange, bool paw, bool catrainbow);
+    // After a purchase: the stock labels, and the coin balance just spent.
+    void ShowPurchase();
+
     // Tutorials
     Routine checkTutorials();
+    void SetUpTutorials(const Tutorials& _tutorial);
+    void SetUpTouchTutorials(bool bomb, bool exchange, bool paw, bool catrainbow);
+    void CloseTutorials();
 
   private:
     void TouchInIt();

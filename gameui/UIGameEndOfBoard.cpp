@@ -16,18 +16,6 @@
 
 namespace wp {
 
-// Entry points of the item buttons, the coin shop and the tutorials. The
-// screen and the board already call them; what each does arrives with the
-// button it belongs to.
-void UIGame::OnClickButtonSkilPaw() {}
-void UIGame::OnClickButtonSkillRerange() {}
-void UIGame::OnClickButtonSkillBomb() {}
-void UIGame::OnClickButtonSkillRainBow() {}
-void UIGame::OnClickButtonShop() {}
-void UIGame::OnClickCloseShop() {}
-Routine UIGame::checkTutorials() {
-    co_return;
-}
 
 // ---- the end of a board ----------------------------------------------------
 
