@@ -58,6 +58,14 @@ std::string Fps(AppOptions& o, std::string_view v) {
     return {};
 }
 
+std::string Levels(AppOptions& o, std::string_view v) {
+    int n = 0;
+    if (!ParseNumber(v, n) || n < 1) return "--levels wants a count of levels (1 or more), got '" + std::string(v) + "'";
+    o.levels = n;
+    o.autoplay = true;
+    return {};
+}
+
 std::string Screenshot(AppOptions& o, std::string_view v) {
     namespace fs = std::filesystem;
     fs::path p(v);
@@ -100,6 +108,9 @@ constexpr Flag kFlags[] = {
          return ReadableFile("--script", v, o.scriptFile);
      },
      nullptr},
+    {"--autoplay", "", "the game plays itself through the same taps a finger makes", nullptr, &AppOptions::autoplay},
+    {"--levels", "N", "autoplay (implied) stops after N levels, won or lost, and prints levels, scores and time",
+     Levels, nullptr},
     {"--fps", "N", "frames per second (headless frame time 1/N; window pacing)", Fps, nullptr},
     {"--realtime", "", "headless frames keep to the wall clock", nullptr, &AppOptions::realtime},
     {"--help", "", "show this text", nullptr, &AppOptions::help},
