@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -613,7 +614,9 @@ class Parser {
     std::string error_;
     std::int32_t rootId_ = 0;
     std::unordered_set<std::int32_t> libraries_;
-    std::vector<ClassInfo> classes_;
+    // A deque, as a class's member loop holds on to its entry while member
+    // values define further classes.
+    std::deque<ClassInfo> classes_;
     std::unordered_map<std::int32_t, int> classById_;
     std::unordered_map<std::int32_t, Object> objects_;
     std::vector<std::int32_t> refs_;
