@@ -513,12 +513,15 @@ class Parser {
         std::uint8_t shape, type, prim = 0;
         if (!in_.I32(id) || !in_.U8(shape) || !in_.I32(rank)) return Short();
         if (shape > 5 || rank < 1 || rank > 32) return Fail("bad array shape");
+        // Far more elements than any file has bytes; the product stops there
+        // rather than overflow.
+        constexpr std::int64_t kMaxElements = std::int64_t(1) << 40;
         std::int64_t total = 1;
         for (int i = 0; i < rank; ++i) {
             std::int32_t n;
             if (!in_.I32(n)) return Short();
             if (n < 0) return Fail("bad array length");
-            total = std::min<std::int64_t>(total * n, std::int64_t(1) << 40);
+            total = n != 0 && total > kMaxElements / n ? kMaxElements : total * n;
         }
         bool zeroBased = true;
         if (shape >= 3) {

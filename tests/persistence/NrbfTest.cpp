@@ -240,6 +240,8 @@ std::vector<Damaged> DamagedCases() {
          head().Class(1, 2).U8(9).I32(3).F32(1).IntArray(3, cells, 101).U8(11).b},
         {"array claims 2^31-1 cells", head().Class(1, 2).U8(9).I32(3).F32(1).IntArray(3, {}, 0x7fffffff).b},
         {"negative array length", head().Class(1, 2).U8(9).I32(3).F32(1).IntArray(3, {}, -1).U8(11).b},
+        // found by fuzzing: the element count overflowed and came out negative, so no element was read
+        {"array dimensions multiplying past 64 bits", ReadBytes(Fixture("array-size-overflow.nrbf"))},
         {"library name longer than the file", Bytes().Header(1).U8(12).I32(2).U8(0xff).U8(0xff).U8(0x7f).b},
         {"string length over five bytes",
          Bytes().Header(1).U8(12).I32(2).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x7f).b},
