@@ -190,3 +190,19 @@ TEST(Tutorial, ACardInterruptedByLeavingBlocksNothingAndComesBackAtItsLevel) {
 
 }  // namespace
 }  // namespace wp
+
+namespace wp {
+namespace {
+
+// The card waits above the top edge, and on the tallest phones too.
+TEST(Tutorial, TheCardRestsOutOfSightOnEveryScreen) {
+    for (auto [w, hgt] : {std::pair{1080, 1920}, {720, 1440}, {1080, 2220}, {1440, 3040}, {1536, 2048}}) {
+        GameHarness h(GameHarness::Options{.width = w, .height = hgt});
+        const Element& card = *h.Screen().posTutorials;
+        const float bottom = card.position().y - card.RectSize().y / 2 * card.localScale.y;
+        EXPECT_GT(bottom, h.engine().CanvasSize().y / 2) << w << "x" << hgt;
+    }
+}
+
+}  // namespace
+}  // namespace wp
