@@ -72,6 +72,7 @@ class CreatMap : public Behaviour {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Board model
@@ -101,6 +102,12 @@ class CreatMap : public Behaviour {
     // End of a board
     bool CheckEndGame() const;
     void CheckGameWinOrLose();
+    void CheckActionGameWin();
+    void CheckActionGameLose();
+    void RemoveAndCreatCat();
+    Routine ActionGameWin();
+    Routine ActionGameLose();
+    Routine ActionRemoveAndCreatCat();
 
     // Saving
     void SaveMap();
@@ -128,6 +135,9 @@ class CreatMap : public Behaviour {
     float PunchHeight() const { return layout_.DirY * kPunchShare; }
 
   private:
+    struct EndSequence;
+    Routine PlayOutBoard(const EndSequence* sequence);
+    void SettleOutcome();
     static constexpr float kPunchShare = 0.125f;
     void Land(CatItem* x, float punchSeconds);
     DistanceCat layout_;

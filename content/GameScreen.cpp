@@ -12,6 +12,7 @@
 #include "board/ScoreImage.h"
 #include "board/Shake.h"
 #include "board/Talk.h"
+#include "content/EndPanels.h"
 #include "content/GameArt.h"
 #include "content/ItemsContent.h"
 #include "content/Layouts.h"
@@ -324,6 +325,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     Element& scores = ui::Stretched(root, "ScoreLayer");
     Skills skills = BuildSkills(root, game);
     Element& pause = BuildPausePanel(root, game);
+    BuildEndPanels(root, ui);
 
     Talk& talk = BuildPraise(praise);
 
@@ -356,8 +358,6 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.PosBtnCatRainBow = skills.rainbow;
     BuildItemsContent(root, ui);
     ui.ParentSkillEffect = skills.markers;
-    ui.spCoin = &Art("coin");
-    ui.sbuttonSkip = {"No, thanks", "Skip", "Maybe later"};
 }
 
 }  // namespace wp

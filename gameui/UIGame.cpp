@@ -61,6 +61,8 @@ void UIGame::OnDestroy() {
     // The static hooks outlive the screen; only the live screen may answer them.
     CoinShop::TextSkill.RemoveAll(this);
     MapTouch::DisPlayReward.RemoveAll(this);
+    // The pause panel goes with the screen, and so does the pause it stood for.
+    GAMEINFO::GAMEPAUSE = false;
 }
 
 void UIGame::UIGameInit() {
