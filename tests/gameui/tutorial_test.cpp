@@ -91,7 +91,11 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     EXPECT_EQ(paid.calls, 0);
     h.RunFor(0.15f);
     EXPECT_EQ(paid.calls, 1);
-    EXPECT_EQ(ui.numPawItem, 1) << "the pending grant the reward display pays";
+    EXPECT_EQ(Stock(StringData::PAWITEM), 2) << "one left after arming, and the free one";
+    EXPECT_EQ(LabelText(ui.numSkillPaw), "2");
+    EXPECT_TRUE(ui.posReward->activeSelf());
+    EXPECT_EQ(ui.imgReward->image()->sprite, ui.ItemClaw.spItem);
+    EXPECT_EQ(LabelText(ui.rewardDisPlay), "+1");
     h.RunFor(3.0f);
     EXPECT_EQ(paid.calls, 1);
 }
