@@ -5,9 +5,11 @@
 #include <sstream>
 #include <string>
 
+#include "ads/Settings.h"
 #include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "app/RegisterScreens.h"
+#include "app/Services.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -63,7 +65,7 @@ std::string LoadScript(Engine& engine, Backend& backend, const AppOptions& o) {
 }
 
 // The engine, the backend and the screens; the log sinks and the store outlive them.
-int RunGame(const AppOptions& o) {
+int RunGame(const AppOptions& o, const std::string& dataDir) {
     std::string assets = FindAssetDir();
     if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
@@ -77,9 +79,13 @@ int RunGame(const AppOptions& o) {
     if (!backend) return Fail(kExitFailure, error);
     // Headless runs keep the engine's silent backend, which follows the game clock.
     std::unique_ptr<SdlAudio> audio = o.headless ? nullptr : SdlAudio::Open();
+    // The services outlive the engine: its components call them until they go.
+    std::unique_ptr<Services> services;
     // Declared last, so its sources stop before the sound device and the window go.
     Engine engine;
     engine.SetScreen(o.screenW, o.screenH);
+    services = std::make_unique<Services>(
+        engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
 
     RegisterScreens(engine);
     engine.LoadScreenNow(0);
@@ -96,6 +102,8 @@ int Run(int argc, char** argv) {
     const AppOptions& o = parsed.options;
     if (o.help) return std::fputs(HelpText().c_str(), stdout), kExitOk;
     if (o.version) return std::printf("whiskerpop %s\n", WP_VERSION), kExitOk;
+    if (!o.settingsFile.empty() && !Settings::Load(o.settingsFile))
+        return Fail(kExitUsage, "--settings: '" + o.settingsFile + "' is not a settings file (JSON object)");
 
     std::string dataDir = DataFolder::Normalise(o.dataDir.empty() ? DataFolder::Default() : o.dataDir);
     if (std::string why; !DataFolder::Ensure(dataDir, &why))
@@ -109,7 +117,7 @@ int Run(int argc, char** argv) {
     PreferenceStore::Install(&prefs);
     PosixSaveFiles saveFiles(dataDir);
     SaveFiles::Install(&saveFiles);
-    int code = RunGame(o);
+    int code = RunGame(o, dataDir);
     SaveFiles::Install(nullptr);
     PreferenceStore::Install(nullptr);
     Log::RemoveSink(&logFile);

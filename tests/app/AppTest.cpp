@@ -76,6 +76,7 @@ int Lines(const std::string& s) {
 
 TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
     std::ofstream(Path("plain-file")) << "not a folder";
+    std::ofstream(Path("broken.json")) << "{\"config_key\": ";
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
         {"--screen", "12x"},
@@ -91,6 +92,7 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         {"--settings", (dir_ / "missing.json").string()},
         {"--screenshot", (dir_ / "no-such-folder" / "x.png").string()},
         {"--data-dir", (dir_ / "plain-file" / "data").string()},
+        {"--settings", (dir_ / "broken.json").string()},
     };
     for (const auto& args : cases) {
         Result r = Run(args);
@@ -126,16 +128,23 @@ TEST_F(AppTest, ScriptPlaysToTheEndAndExitsZero) {
     fs::path shot = Path("scripted.png");
     fs::path script = WriteScript("play.txt",
                                   "# a short session\n"
-                                  "wait 0.2\n"
-                                  "click DemoButton\n"
-                                  "wait 0.1\n"
-                                  "click DemoButton\n"
-                                  "wait 0.1\n"
+                                  "click OnClickNewGameButton\n"
+                                  "wait 3\n"
+                                  "dump board\n"
+                                  "tap 0 0\n"
+                                  "wait 0.5\n"
+                                  "click OnClickPauseGame\n"
+                                  "wait 0.3\n"
                                   "screenshot " +
                                       shot.string() + "\n");
     Result r = Run({"--headless", "--screen", "270x480", "--script", script.string()});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("Demo button clicked (2)"), std::string::npos) << r.err;
+    // The board dump: ten rows of ten cells.
+    std::istringstream rows(r.out);
+    int boardRows = 0;
+    for (std::string line; std::getline(rows, line);)
+        if (line.size() == 10 && line.find_first_not_of("YPBGW.") == std::string::npos) ++boardRows;
+    EXPECT_EQ(boardRows, 10) << r.out;
     EXPECT_TRUE(fs::exists(shot));
 }
 
@@ -172,6 +181,24 @@ TEST_F(AppTest, ScreenshotHasTheScreenSizeAndShowsSomething) {
     EXPECT_GT(distinct, rgba->w * rgba->h / 10);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
+}
+
+TEST_F(AppTest, SameSeedAndScriptGiveTheSamePicture) {
+    // The seed deals the board; the tap pops whatever group is there.
+    auto shoot = [&](const std::string& name, const std::string& seed) {
+        fs::path script = WriteScript(name + ".txt", "click OnClickNewGameButton\nwait 3\ntap 0 0\nwait 0.25\nscreenshot " +
+                                                         Path(name + ".png").string() + "\n");
+        // Each run starts from a fresh data folder: the saved boards a first start deals take draws too.
+        Result r = Run({"--headless", "--seed", seed, "--screen", "270x480", "--data-dir", Path(name).string(),
+                        "--script", script.string()},
+                       false);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return Slurp(Path(name + ".png"));
+    };
+    std::string first = shoot("first", "7"), second = shoot("second", "7"), other = shoot("other", "8");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other);
 }
 
 TEST_F(AppTest, PreferencesSurviveARestart) {

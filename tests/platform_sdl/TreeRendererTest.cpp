@@ -150,6 +150,37 @@ TEST_F(TreeRendererTest, SpritesAreTintedAndRasterisedAtTheSizeOnScreen) {
     EXPECT_NEAR(half.b, 128, 2);
 }
 
+TEST_F(TreeRendererTest, MirroredAndTurnedSpritesShowTheRightSide) {
+    // Red on the left half, blue at the top right: every flip and turn tells.
+    const Sprite halves{"halves", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+<rect width="5" height="10" fill="#ff0000"/><rect x="5" width="5" height="5" fill="#0000ff"/></svg>)svg",
+                        1.f};
+    constexpr Rgb kBlue{0, 0, 255};
+    struct Case {
+        const char* what;
+        Vec3 scale;
+        float rotation;
+        Vec2 redAt, blueAt, emptyAt;
+    };
+    const Case cases[] = {
+        {"as drawn", {1, 1, 1}, 0, {-50, 0}, {50, 50}, {50, -50}},
+        {"mirrored left to right", {-1, 1, 1}, 0, {50, 0}, {-50, 50}, {-50, -50}},
+        {"upside down", {1, -1, 1}, 0, {-50, 0}, {50, -50}, {50, 50}},
+        {"turned a quarter anticlockwise", {1, 1, 1}, 90, {0, -50}, {-50, 50}, {50, 50}},
+        {"mirrored and turned", {-1, 1, 1}, 90, {0, 50}, {-50, -50}, {50, -50}},
+    };
+    for (const Case& c : cases) {
+        Element& e = Box({0, 0}, {200, 200}, Color::White(), &halves);
+        e.localScale = c.scale;
+        e.rotation = c.rotation;
+        Draw();
+        EXPECT_EQ(At(c.redAt), kRed) << c.what;
+        EXPECT_EQ(At(c.blueAt), kBlue) << c.what;
+        EXPECT_EQ(At(c.emptyAt), kBlack) << c.what;
+        engine.DestroyNow(e);
+    }
+}
+
 TEST_F(TreeRendererTest, ASpriteReplacedInPlaceIsDrawnAnew) {
     Sprite art{"swatch", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
 <rect width="10" height="10" fill="#ff0000"/></svg>)svg",

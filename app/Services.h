@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ads/Settings.h"
+#include "platform/device/DesktopLink.h"
+#include "platform/device/SystemDate.h"
+#include "platform/services/SandboxSettings.h"
+
+namespace wp {
+
+class ConfigServices;
+class Engine;
+class LocalGameServices;
+
+// What lives for the whole run beside the screens: the configuration front
+// with its desktop services, the ad networks and their stand-ins, the game
+// services. Made once after the engine, before the first screen.
+class Services {
+public:
+    struct Paths {
+        std::string dataDir;   // ends with a separator
+        std::string assetDir;
+        std::string settingsFile;  // empty: the asset folder's settings.json
+        std::string sandboxFile;   // empty: the asset folder's ads-sandbox.json
+    };
+    Services(Engine& engine, const Paths& paths);
+    ~Services();
+
+    const Settings& settings() const { return settings_; }
+    LocalGameServices* gameServices() const { return games_; }
+
+private:
+    Settings settings_;
+    SandboxSettings sandbox_;
+    std::unique_ptr<ConfigServices> config_;
+    LocalGameServices* games_ = nullptr;
+    DesktopLink link_;
+    SystemDate date_;
+};
+
+}  // namespace wp

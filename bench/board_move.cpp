@@ -1,0 +1,111 @@
+// What one move costs on the main loop: a tap on a group of cats played out
+// through its pops, falls and column pass, frame by frame, headless.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "board/CatItem.h"
+#include "board/CreatMap.h"
+#include "board/PoolManager.h"
+#include "content/RegisterScreens.h"
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "persistence/SaveFiles.h"
+#include "platform/files/PosixSaveFiles.h"
+#include "platform/prefs/SqlitePreferences.h"
+
+namespace wp {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Game {
+    std::string dir;
+    SqlitePreferences prefs{":memory:"};
+    std::unique_ptr<PosixSaveFiles> files;
+    std::unique_ptr<Engine> engine;
+
+    Game() {
+        dir = (std::filesystem::temp_directory_path() / "wp-bench-board").string() + "/";
+        std::filesystem::create_directories(dir);
+        PreferenceStore::Install(&prefs);
+        files = std::make_unique<PosixSaveFiles>(dir, PosixSaveFiles::Sync::None);
+        SaveFiles::Install(files.get());
+        Random::Seed(11);
+        engine = std::make_unique<Engine>();
+        RegisterScreens(*engine);
+        engine->LoadScreenNow(1);
+        Run(6.0f);
+    }
+    ~Game() {
+        engine.reset();
+        SaveFiles::Install(nullptr);
+        PreferenceStore::Install(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            engine->Frame(kFrame);
+            PreferenceStore::Commit();
+        }
+    }
+    // Column 4 all yellow, the rest without a move but a yellow pair in the
+    // bottom-right corner: a ten-cat group that empties a column, so every
+    // stage of the move runs, and a board that stays in play (no end panel).
+    void Deal() {
+        CreatMap& board = *CreatMap::Instance;
+        PoolManager& pools = *PoolManager::Instance;
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 10; ++c) {
+                CatItem* cell = board.getCat(r, c);
+                int kind = c == 4 || (r == 9 && c >= 8) ? 0 : 1 + (r + 2 * c) % 4;
+                cell->cat = CatType{pools.pool[kind].type.typeCat, pools.pool[kind].type.CatNormal,
+                                    pools.pool[kind].type.CatSmile, cell->cat.idX, cell->cat.idY};
+                cell->element().image()->color = Color::White();
+            }
+    }
+};
+
+void BM_GroupMove(benchmark::State& state) {
+    Game game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Deal();
+        state.ResumeTiming();
+        Vec2 at = CreatMap::Instance->getCat(0, 4)->element().position().xy();
+        game.engine->PointerDown(at);
+        game.engine->PointerUp(at);
+        game.Run(2.5f);  // ten pops, the settle step, the column pass and its slide
+    }
+    state.SetLabel("150 frames per move");
+}
+BENCHMARK(BM_GroupMove)->Unit(benchmark::kMillisecond);
+
+void BM_GravityPass(benchmark::State& state) {
+    Game game;
+    CreatMap& board = *CreatMap::Instance;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Deal();
+        for (int c = 0; c < 10; ++c)
+            board.getCat(9, c)->cat.typeCat = CatType::CATEMPTY;  // a whole row to rise
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(board.GravityPass([](std::vector<CatItem*>) {}));
+        state.PauseTiming();
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 10; ++c) {
+                board.catItems(r, c)->cat.idX = r;
+                board.catItems(r, c)->cat.idY = c;
+            }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GravityPass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace wp
+
+BENCHMARK_MAIN();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "board/CatType.h"
+#include "engine/Behaviour.h"
+
+namespace wp {
+
+// The visual of one board cell; its element carries the tag "CAT".
+class CatItem : public Behaviour {
+  public:
+    static constexpr std::string_view kTag = "CAT";
+
+    CatType cat;
+    bool checkCat = false;  // visited mark of the group search
+
+    void CatSmile();
+    void CatNomarl();
+    bool IsEmpty() const { return cat.IsEmpty(); }
+};
+
+}  // namespace wp

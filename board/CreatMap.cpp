@@ -1,0 +1,45 @@
+#include "board/CreatMap.h"
+
+#include "board/FixScreen.h"
+#include "board/GameState.h"
+#include "board/PoolManager.h"
+#include "engine/Element.h"
+
+namespace wp {
+
+void CreatMap::Awake() {
+    Instance = this;
+}
+
+void CreatMap::Start() {
+    ActionCreatCat();
+}
+
+void CreatMap::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void CreatMap::ResetData() {
+    ReTime = true;
+    TimeGame = TIMEGAME::TimeSecon;
+    GAMEINFO::GAMEWIN = false;
+    GAMEINFO::GAMELOSE = false;
+    GAMEINFO::CLEAR = false;
+    GAMEINFO::REWARD = false;
+    SKILL::PAW = SKILL::RERANGE = SKILL::BOMB = SKILL::RAINBOW = false;
+    catPaw1 = nullptr;
+    catPaw2 = nullptr;
+}
+
+CatItem* CreatMap::getCat(int idX, int idY) const {
+    for (CatItem* cell : catItems)
+        if (cell && cell->cat.idX == idX && cell->cat.idY == idY) return cell;
+    return nullptr;
+}
+
+Vec2 CreatMap::PlaceOf(const CatItem& cell) const {
+    if (!CatPos.Contains(cell.cat.idX, cell.cat.idY)) return cell.element().localPosition().xy();
+    return CatPos(cell.cat.idX, cell.cat.idY);
+}
+
+}  // namespace wp

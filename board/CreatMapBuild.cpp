@@ -1,0 +1,98 @@
+#include "ads/APIHelper.h"
+#include "audio/Audiomanager.h"
+#include "board/CreatMap.h"
+#include "board/FixScreen.h"
+#include "board/GameState.h"
+#include "board/PoolManager.h"
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "persistence/StringData.h"
+
+namespace wp {
+
+namespace {
+// Cats start this high in the board plane, above the top of the screen.
+constexpr float kSpawnHeight = 20;
+}  // namespace
+
+void CreatMap::ActionCreatCat() {
+    StopAllRoutines();
+    StartRoutine(CreatCat());
+}
+
+Routine CreatMap::CreatCat() {
+    ReTime = false;
+    if (PoolManager::Instance) PoolManager::Instance->PerCentCat();
+    co_await Seconds(1.0f);
+
+    ResetData();
+    catItems.Reset(Row, Col);
+    CatPos.Reset(Row, Col);
+    if (FixScreen::Instance) layout_ = FixScreen::Instance->CatMap();
+    const DistanceCat& d = layout_;
+    PoolManager* pools = PoolManager::Instance;
+    if (!pools) co_return;
+
+    Vec2 rowStart = d.DistanceScreen;
+    for (int r = 0; r < Row; ++r) {
+        Vec2 at = rowStart;
+        for (int c = 0; c < Col; ++c) {
+            CatPos(r, c) = at;
+            at += Vec2(d.DirX, 0);
+            Vec2 spawn(static_cast<float>(c) * d.DirX, kSpawnHeight);
+            CatItem* cell = pools->GetCatItem(spawn, r * Col + c);
+            if (!cell) continue;
+            cell->cat.idX = r;
+            cell->cat.idY = c;
+            Element& e = cell->element();
+            e.SetParent(Map);
+            e.SetLocalPosition(Vec3(spawn, 0));
+            e.localScale = {1, 1, 1};
+            e.SetSize({d.CatSize, d.CatSize});
+            catItems(r, c) = cell;
+        }
+        rowStart += Vec2(0, -d.DirY);
+    }
+    StartRoutine(Fill());
+}
+
+Routine CreatMap::Fill() {
+    for (int r = Row - 1; r >= 0; --r) {
+        for (int c = Col - 1; c >= 0; --c) {
+            CatItem* x = catItems(r, c);
+            if (!x) continue;
+            Element& e = x->element();
+            if (!x->IsEmpty() && e.image()) e.image()->color = Color::White();
+            engine()
+                .tweens()
+                .LocalMove(e, Vec3(CatPos(r, c), 0), 0.15f)
+                .SetEase(Ease::OutQuad)
+                .OnComplete([x] {
+                    x->CatNomarl();
+                    auto& tw = x->engine().tweens();
+                    tw.ShakeScale(x->element(), 1.0f, 0.15f, 10, 90, true).OnComplete([x] {
+                        x->engine().tweens().Scale(x->element(), 1.0f, 0.15f).SetEase(Ease::OutQuad);
+                    });
+                });
+        }
+        Audiomanager::PlayCatItemFill();
+        co_await Seconds(0.05f);
+    }
+    TouchCat::touchCat = false;
+    if (PreferenceStore::GetInt(StringData::CONTINUE) == 1) {
+        // A restored board: let its empty cells rise and its empty columns close.
+        PreferenceStore::SetInt(StringData::CONTINUE, 0);
+        CheckCatItemEmpty();
+    }
+    co_await Seconds(3.5f);
+    if (APIHelper::Instance) APIHelper::Instance->ShowBanner();
+}
+
+void CreatMap::RemoveCatitem(Callback<void()> callBack) {
+    if (PoolManager* pools = PoolManager::Instance)
+        for (CatItem* cell : catItems)
+            if (cell) pools->RemoveCatItem(*cell);
+    if (callBack) callBack();
+}
+
+}  // namespace wp

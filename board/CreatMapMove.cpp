@@ -1,0 +1,87 @@
+#include "audio/Audiomanager.h"
+#include "board/CreatMap.h"
+#include "board/GameState.h"
+#include "board/PoolManager.h"
+#include "board/Talk.h"
+#include "engine/Element.h"
+#include "gameui/UIGame.h"
+#include "persistence/StringData.h"
+
+namespace wp {
+
+void CreatMap::DrawCat(CatItem* cat) {
+    catEn = {};
+    LCat = {};
+    if (!cat) return;
+    const CatType::Type t = cat->cat.typeCat;
+    cat->checkCat = true;
+    catEn.push_back(cat);
+    // Breadth first, neighbours left, right, up, down.
+    static constexpr int kSteps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    while (!catEn.empty()) {
+        CatItem* x = catEn.front();
+        catEn.pop_front();
+        LCat.push_back(x);
+        for (const auto& step : kSteps) {
+            CatItem* n = getCat(x->cat.idX + step[0], x->cat.idY + step[1]);
+            if (n && n->cat.typeCat == t && !n->checkCat) {
+                n->checkCat = true;
+                catEn.push_back(n);
+            }
+        }
+    }
+    StartRoutine(ActionCatEmpty(LCat));
+}
+
+Routine CreatMap::ActionCatEmpty(std::vector<CatItem*> catItems) {
+    const int n = static_cast<int>(catItems.size());
+    if (n <= 1) {
+        for (CatItem* x : catItems) x->checkCat = false;
+        CheckCatItemEmpty();
+        co_return;
+    }
+    const int s = SCORE::PerCat(n);
+    const int groupScore = (n - 1) * s;
+    CheckTalk(n);
+    for (CatItem* x : catItems) {
+        x->CatSmile();
+        co_await Seconds(0.1f);
+        if (PoolManager::Instance)
+            PoolManager::Instance->GetEffect(x->element().position().xy(), StringData::CAT, Map, x);
+        if (auto* img = x->element().image()) img->color = Color::Clear();
+        x->cat.typeCat = CatType::CATEMPTY;
+        x->checkCat = false;
+        if (uIGame) uIGame->ActionAddTextCoin(s / 20);
+        Audiomanager::PlayCatItemDes();
+    }
+    CatItem* from = catItems[static_cast<std::size_t>((n - 1) / 2)];
+    if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
+        PoolManager::Instance->GetScoreImage(from->element(), *uIGame->PosMove(), groupScore,
+                                             *posParentScore);
+    co_await NextFrame();
+    CheckCatItemEmpty();
+}
+
+void CreatMap::CheckTalk(int indexCheck) {
+    enum class Voice { None, Talk, BigMeow };
+    struct Praise {
+        int from, to;  // group sizes, both included
+        Voice voice;
+        Element* (Talk::*banner)() const;
+    };
+    // Nine sits between the big-meow sizes, so it is praised like them.
+    static constexpr Praise kPraise[] = {
+        {4, 4, Voice::Talk, &Talk::COOL},
+        {5, 6, Voice::Talk, &Talk::EXCELLENT},
+        {7, 1 << 30, Voice::BigMeow, &Talk::GOOD},
+    };
+    for (const Praise& p : kPraise) {
+        if (indexCheck < p.from || indexCheck > p.to) continue;
+        if (p.voice == Voice::Talk) Audiomanager::PlaySoundTalk();
+        if (p.voice == Voice::BigMeow) Audiomanager::PlayClipBigCatMoew();
+        if (talk) talk->ActionTalk((talk->*p.banner)());
+        return;
+    }
+}
+
+}  // namespace wp

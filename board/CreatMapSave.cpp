@@ -1,0 +1,40 @@
+#include <utility>
+
+#include "board/CreatMap.h"
+#include "engine/Log.h"
+#include "persistence/Data.h"
+#include "persistence/ModePair.h"
+#include "persistence/SaveLoad.h"
+
+namespace wp {
+
+int CreatMap::WirteMap(std::string_view type) {
+    static constexpr std::pair<std::string_view, int> kCodes[] = {
+        {"CATYELLOW", 0}, {"CATPURPLE", 1}, {"CATBLUE", 2}, {"CATGREEN", 3}, {"CATWHITE", 4},
+    };
+    for (const auto& [name, code] : kCodes)
+        if (name == type) return code;
+    return 5;
+}
+
+void CreatMap::SaveMap() {
+    Data* data = Data::Instance;
+    if (!data) {
+        Log::Error("No board record to save into");
+        return;
+    }
+    std::string_view path = ModePairs::PATH.Current();
+    SaveLoad::LoadData(*data, path);
+    data->time = TimeGame;
+    for (int r = 0; r < Row; ++r) {
+        for (int c = 0; c < Col; ++c) {
+            const std::size_t i = static_cast<std::size_t>(r * Col + c);
+            if (i >= data->CatType.size()) continue;
+            const CatItem* cell = catItems.Contains(r, c) ? catItems(r, c) : nullptr;
+            data->CatType[i] = WirteMap(cell ? TypeName(cell->cat.typeCat) : "CATEMPTY");
+        }
+    }
+    SaveLoad::SaveGame(*data, path);
+}
+
+}  // namespace wp

@@ -1,0 +1,287 @@
+#include "board/PoolManager.h"
+
+#include <algorithm>
+
+#include "board/CatItem.h"
+#include "board/GameState.h"
+#include "board/ScoreImage.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "persistence/Data.h"
+#include "persistence/ModePair.h"
+#include "persistence/SaveLoad.h"
+#include "persistence/StringData.h"
+
+namespace wp {
+
+namespace {
+
+void ForEachParticle(Element& e, void (*f)(ParticleEffect&)) {
+    for (auto& c : e.Components())
+        if (auto* p = dynamic_cast<ParticleEffect*>(c.get())) f(*p);
+    for (auto& child : e.Children()) ForEachParticle(*child, f);
+}
+
+void PlayParticles(Element& e) {
+    ForEachParticle(e, [](ParticleEffect& p) { p.Play(); });
+}
+
+}  // namespace
+
+void PoolManager::Awake() {
+    if (Instance && Instance != this) {
+        engine().Destroy(element());
+        return;
+    }
+    Instance = this;
+    // Survives screen changes; anything still out on a screen comes back before it goes.
+    element().SetParent(&engine().PersistentRoot());
+    engine().screenUnloading.Add(this, [this] { ReclaimScreenPieces(); });
+}
+
+void PoolManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void PoolManager::Start() {
+    if (Instance == this && !filled_) FillPools();
+}
+
+void PoolManager::FillPools() {
+    filled_ = true;
+    if (catEmptyPrefabs && parentCatItem) {
+        for (int i = 0; i < numEmptyCreat; ++i) {
+            CatItem& cell = catEmptyPrefabs(*parentCatItem);
+            cell.element().SetActive(false);
+            CatsItem.push_back(&cell);
+            allCells_.push_back(&cell);
+        }
+    }
+    for (auto& m : cats) {
+        std::deque<Element*> queue;
+        if (m.catEffect && m.PosParet) {
+            for (int i = 0; i < m.NumEffect; ++i) {
+                Element& fx = m.catEffect(*m.PosParet);
+                fx.SetActive(false);
+                queue.push_back(&fx);
+            }
+        }
+        CatQueu[m.NameEffectCat] = std::move(queue);
+    }
+    if (scoreImage.imgScore && scoreImage.parentScore) {
+        for (int i = 0; i < scoreImage.IndexScore; ++i) {
+            ScoreImage& img = scoreImage.imgScore(*scoreImage.parentScore);
+            img.element().SetActive(false);
+            scoreImagesQueue.push_back(&img);
+            allScores_.push_back(&img);
+        }
+    }
+    if (CatButtonSkill && ParentCatButtonSkill) {
+        for (int i = 0; i < kSkillMarkers; ++i) {
+            Element& marker = CatButtonSkill(*ParentCatButtonSkill);
+            marker.SetActive(false);
+            CatSkill.push_back(&marker);
+        }
+    }
+}
+
+void PoolManager::PerCentCat() {
+    catPercent = {};
+    std::vector<int> others;
+    for (int i = 0; i < static_cast<int>(pool.size()); ++i) others.push_back(i);
+    if (others.empty()) return;
+    int pick = Random::Range(0, static_cast<int>(others.size()));
+    int dominant = others[pick];
+    others.erase(others.begin() + pick);
+    auto other = [&] {
+        return others.empty() ? dominant : others[Random::Range(0, static_cast<int>(others.size()))];
+    };
+
+    int level = PreferenceStore::GetInt(StringData::CURRENT);
+    int p = CatPercent::percent - 2 * level;
+    catPercent.reserve(100);
+    if (p < 26) {
+        // From level 5 on the dominant colour sits the board out.
+        for (int i = 0; i < 100; ++i) catPercent.push_back(other());
+        return;
+    }
+    for (int i = 0; i < 100; ++i) catPercent.push_back(p < i ? other() : dominant);
+}
+
+void PoolManager::TakeKind(CatItem& cell, int k) {
+    const CatType& kind = pool[k].type;
+    cell.cat.typeCat = kind.typeCat;
+    if (auto* img = cell.element().image()) img->sprite = kind.CatSmile;
+    cell.cat.CatNormal = kind.CatNormal;
+    cell.cat.CatSmile = kind.CatSmile;
+}
+
+CatItem* PoolManager::GetCatItem(Vec2 pos, int IndexCat) {
+    if (CatsItem.empty() || pool.empty()) {
+        Log::Error("The cell pool is empty");
+        return nullptr;
+    }
+    CatItem* cell = CatsItem.front();
+    CatsItem.pop_front();
+
+    std::string_view path = ModePairs::PATH.Current();
+    if (Data::Instance) SaveLoad::LoadData(*Data::Instance, path);
+
+    if (PreferenceStore::GetInt(StringData::CONTINUE) == 1) {
+        int k =
+            (Data::Instance && IndexCat >= 0 && IndexCat < static_cast<int>(Data::Instance->CatType.size()))
+                ? Data::Instance->CatType[IndexCat]
+                : -1;
+        if (k >= 0 && k <= 4 && k < static_cast<int>(pool.size())) {
+            TakeKind(*cell, k);
+        } else {
+            if (auto* img = cell->element().image()) img->color.a = 0;
+            cell->cat.typeCat = CatType::CATEMPTY;
+            cell->cat.CatNormal = pool[0].type.CatNormal;
+            cell->cat.CatSmile = pool[0].type.CatSmile;
+        }
+    } else {
+        int k = 0;
+        if (!catPercent.empty()) {
+            int j = Random::Range(0, static_cast<int>(catPercent.size()));
+            k = catPercent[j];
+            catPercent.erase(std::find(catPercent.begin(), catPercent.end(), k));
+        }
+        TakeKind(*cell, k);
+    }
+    cell->element().SetLocalPosition(Vec3(pos, 0));
+    cell->cat.idX = 0;
+    cell->cat.idY = 0;
+    cell->checkCat = false;
+    cell->element().SetActive(true);
+    return cell;
+}
+
+void PoolManager::RemoveCatItem(CatItem& cat) {
+    // A cell resting in the pool must not keep moving from its last board.
+    engine().tweens().Kill(cat.element());
+    cat.element().SetParent(parentCatItem);
+    cat.element().SetActive(false);
+    if (auto* img = cat.element().image()) img->color = Color::White();
+    cat.checkCat = false;
+    if (std::find(CatsItem.begin(), CatsItem.end(), &cat) == CatsItem.end()) CatsItem.push_back(&cat);
+}
+
+void PoolManager::CatRerangeItem(CatItem& cat) {
+    if (pool.empty()) return;
+    TakeKind(cat, Random::Range(0, static_cast<int>(pool.size())));
+}
+
+Color PoolManager::MaterialFor(const CatItem* cat) const {
+    switch (cat ? cat->cat.typeCat : CatType::CATYELLOW) {
+        case CatType::CATBLUE:
+            return faceCat.CATBLUE;
+        case CatType::CATGREEN:
+            return faceCat.CATGREEN;
+        case CatType::CATPURPLE:
+            return faceCat.CATPURPLE;
+        case CatType::CATWHITE:
+            return faceCat.CATWHITE;
+        default:
+            return faceCat.CATYELLOW;
+    }
+}
+
+void PoolManager::GetEffect(Vec2 pos, std::string_view Name, Element* parent, const CatItem* catType) {
+    auto it = CatQueu.find(Name);
+    if (it == CatQueu.end() || it->second.empty()) return;
+    Element* effect = it->second.front();
+    it->second.pop_front();
+    if (Name == StringData::CAT && !effect->Children().empty()) {
+        if (auto* p = effect->Children().front()->GetComponent<ParticleEffect>())
+            p->material = MaterialFor(catType);
+    }
+    effect->SetParent(parent);
+    effect->SetPosition(Vec3(pos, -3));
+    effect->SetActive(true);
+    PlayParticles(*effect);
+    StartRoutine(RemoveEffect(std::string(Name), effect));
+}
+
+Routine PoolManager::RemoveEffect(std::string Name, Element* effect) {
+    // Back in the queue at once; it finishes its burst where it is, then hides.
+    for (auto& m : cats) {
+        if (m.NameEffectCat != Name) continue;
+        CatQueu[Name].push_back(effect);
+        effect->SetParent(m.PosParet, true);
+    }
+    co_await Seconds(1.5f);
+    effect->SetActive(false);
+}
+
+void PoolManager::GetScoreImage(Element& pos, Element& PosMove, int Index, Element& parent) {
+    if (scoreImagesQueue.empty()) return;
+    ScoreImage* img = scoreImagesQueue.front();
+    scoreImagesQueue.pop_front();
+    Element& e = img->element();
+    e.SetParent(&parent);
+    e.SetPosition(Vec3(pos.position().xy(), -3));
+    img->ScoreInIt(Index);
+    e.localScale = {0, 0, 0};
+    e.SetActive(true);
+    Element* target = &PosMove;
+    engine().tweens().Scale(e, 1.5f, 1.0f).SetEase(Ease::OutQuad).OnComplete([this, img, target] {
+        auto& tw = img->engine().tweens();
+        Element& el = img->element();
+        tw.Move(el, Vec3(target->position().xy(), el.position().z), 1.0f)
+            .SetEase(Ease::OutCirc)
+            .OnComplete([this, img] { RemoveScoreImg(*img); });
+        tw.Scale(el, 0.0f, 1.0f).SetEase(Ease::OutQuad);
+    });
+}
+
+void PoolManager::RemoveScoreImg(ScoreImage& img) {
+    img.element().SetActive(false);
+    img.element().SetParent(scoreImage.parentScore);
+    if (std::find(scoreImagesQueue.begin(), scoreImagesQueue.end(), &img) == scoreImagesQueue.end())
+        scoreImagesQueue.push_back(&img);
+}
+
+Element* PoolManager::GetCatSkill(Vec2 pos, Element& parent) {
+    if (CatSkill.empty()) return nullptr;
+    Element* marker = CatSkill.front();
+    CatSkill.pop_front();
+    marker->SetParent(&parent);
+    marker->SetPosition(Vec3(pos, -2));
+    marker->SetActive(true);
+    PlayParticles(*marker);
+    lCatSkill.push_back(marker);
+    return marker;
+}
+
+void PoolManager::RemoveCatSkill() {
+    if (lCatSkill.empty()) return;
+    Element* marker = lCatSkill.front();
+    marker->SetParent(ParentCatButtonSkill);
+    marker->SetActive(false);
+    CatSkill.push_back(marker);
+    lCatSkill.erase(lCatSkill.begin());
+}
+
+void PoolManager::ReclaimScreenPieces() {
+    Element& keep = engine().PersistentRoot();
+    for (CatItem* cell : allCells_)
+        if (!cell->element().IsChildOf(&keep)) RemoveCatItem(*cell);
+    for (auto& m : cats) {
+        for (Element* fx : CatQueu[m.NameEffectCat]) {
+            if (fx->IsChildOf(&keep)) continue;
+            fx->SetParent(m.PosParet, true);
+            fx->SetActive(false);
+        }
+    }
+    for (ScoreImage* img : allScores_) {
+        if (img->element().IsChildOf(&keep)) continue;
+        engine().tweens().Kill(img->element());
+        RemoveScoreImg(*img);
+    }
+    while (!lCatSkill.empty()) RemoveCatSkill();
+}
+
+}  // namespace wp

@@ -1,0 +1,18 @@
+#include "content/GameArt.h"
+
+#include "content/art/SpriteLibrary.h"
+#include "content/sounds/SoundBank.h"
+
+namespace wp {
+
+const SpriteLibrary& GameSprites() {
+    static const SpriteLibrary library;
+    return library;
+}
+
+const SoundBank& GameSounds() {
+    static const SoundBank bank = SoundBank::Synthesise();
+    return bank;
+}
+
+}  // namespace wp

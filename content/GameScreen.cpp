@@ -1,0 +1,363 @@
+#include "content/GameScreen.h"
+
+#include <array>
+#include <string>
+
+#include "audio/Audiomanager.h"
+#include "board/CatItem.h"
+#include "board/CreatMap.h"
+#include "board/FixScreen.h"
+#include "board/MapTouch.h"
+#include "board/PoolManager.h"
+#include "board/ScoreImage.h"
+#include "board/Shake.h"
+#include "board/Talk.h"
+#include "content/EndPanels.h"
+#include "content/GameArt.h"
+#include "content/ItemsContent.h"
+#include "content/Layouts.h"
+#include "content/UiKit.h"
+#include "content/art/SpriteLibrary.h"
+#include "content/sounds/SoundScene.h"
+#include "engine/Components.h"
+#include "engine/Engine.h"
+#include "gameui/UIGame.h"
+#include "persistence/Data.h"
+#include "persistence/DataPrefabs.h"
+#include "persistence/SaveLoadControll.h"
+#include "persistence/StringData.h"
+
+namespace wp {
+
+namespace {
+
+using ui::kBottom;
+using ui::kCentre;
+using ui::kTop;
+
+const Sprite& Art(std::string_view name) {
+    return GameSprites().Get(name);
+}
+
+// ---- pools ---------------------------------------------------------------
+
+constexpr int kCells = 100;
+constexpr int kScoreNumbers = 12;
+constexpr int kDigitPlaces = 5;
+
+struct Burst {
+    const char* sprite;
+    int count;
+    float speed, lifetime, size, gravity;
+    Color tint;
+};
+
+Element& BuildBurst(Element& parent, const char* name, const Burst& b) {
+    Element& root = ui::Node(parent, name, kCentre, {0, 0}, {0, 0});
+    Element& emitter = ui::Node(root, "Burst", kCentre, {0, 0}, {0, 0});
+    ParticleEffect& p = emitter.AddComponent<ParticleEffect>();
+    p.sprite = &Art(b.sprite);
+    p.burstCount = b.count;
+    p.speed = b.speed;
+    p.lifetime = b.lifetime;
+    p.size = b.size;
+    p.gravity = b.gravity;
+    p.material = b.tint;
+    return root;
+}
+
+CatItem& BuildCell(Element& parent) {
+    Element& e = ui::Node(parent, "Cat", kCentre, {0, 0}, {100, 100});
+    e.tag = std::string(CatItem::kTag);
+    e.AddImage(nullptr).raycastTarget = true;
+    return e.AddComponent<CatItem>();
+}
+
+ScoreImage& BuildScoreNumber(Element& parent) {
+    Element& e = ui::Node(parent, "ScoreNumber", kCentre, {0, 0}, {kDigitPlaces * 58.0f, 84});
+    ScoreImage& img = e.AddComponent<ScoreImage>();
+    for (int d = 0; d <= 9; ++d) img.SpNumber[d] = &Art(SpriteLibrary::DigitName(d));
+    // Place 0, the units, is the rightmost; a four-digit number, the usual size, sits centred.
+    for (int i = 0; i < kDigitPlaces; ++i) {
+        float x = (1.5f - static_cast<float>(i)) * 56.0f;
+        img.imgScore.push_back(
+            &ui::Picture(e, "Digit" + std::to_string(i), *img.SpNumber[0], kCentre, {x, 0}, {58, 80}));
+    }
+    return img;
+}
+
+Element& BuildSkillMarker(Element& parent) {
+    Element& e = ui::Picture(parent, "SkillMarker", Art("skill_marker"), kCentre, {0, 0}, {210, 210});
+    ParticleEffect& p = e.AddComponent<ParticleEffect>();
+    p.sprite = &Art("particle_sparkle");
+    p.burstCount = 10;
+    p.speed = 160;
+    p.lifetime = 0.8f;
+    p.size = 26;
+    p.gravity = 0;
+    p.material = Color::Rgb(0xfff2a8);
+    return e;
+}
+
+void BuildPools(Element& root) {
+    Element& holder = root.CreateChild("PoolManager");
+    PoolManager& pools = holder.AddComponent<PoolManager>();
+    const std::array<std::pair<CatKind, CatType::Type>, 5> kinds = {{
+        {CatKind::Yellow, CatType::CATYELLOW},
+        {CatKind::Purple, CatType::CATPURPLE},
+        {CatKind::Blue, CatType::CATBLUE},
+        {CatKind::Green, CatType::CATGREEN},
+        {CatKind::White, CatType::CATWHITE},
+    }};
+    for (auto [kind, type] : kinds) {
+        CatPool entry;
+        entry.NameCat = std::string(CatKindName(kind));
+        entry.Cat = &Art(SpriteLibrary::CatName(kind, false));
+        entry.type.typeCat = type;
+        entry.type.CatNormal = entry.Cat;
+        entry.type.CatSmile = &Art(SpriteLibrary::CatName(kind, true));
+        pools.pool.push_back(entry);
+    }
+    pools.catEmptyPrefabs = BuildCell;
+    pools.numEmptyCreat = kCells;
+    pools.parentCatItem = &holder.CreateChild("IdleCells");
+
+    struct Effect {
+        std::string_view name;
+        Burst burst;
+        int count;
+    };
+    const Effect effects[] = {
+        {StringData::CAT, {"particle_sparkle", 14, 430, 0.55f, 34, -900, Color::White()}, 24},
+        {StringData::BOMB, {"particle_smoke", 22, 520, 0.8f, 80, -300, Color::Rgb(0xffe0b0)}, 3},
+        {StringData::CATPAW, {"particle_star", 16, 380, 0.7f, 44, -600, Color::Rgb(0xffd36b)}, 4},
+        {StringData::CATRAINBOW, {"particle_heart", 12, 360, 0.7f, 40, -500, Color::Rgb(0xff9ccf)}, 10},
+    };
+    for (const Effect& fx : effects) {
+        CatMaterials m;
+        m.NameEffectCat = std::string(fx.name);
+        Burst burst = fx.burst;
+        std::string label = "Effect" + m.NameEffectCat;
+        m.catEffect = [burst, label](Element& parent) -> Element& {
+            return BuildBurst(parent, label.c_str(), burst);
+        };
+        m.NumEffect = fx.count;
+        m.PosParet = &holder.CreateChild("Idle" + m.NameEffectCat);
+        pools.cats.push_back(std::move(m));
+    }
+    pools.faceCat = {Color::Rgb(0x6cc0ff), Color::Rgb(0x86e07a), Color::Rgb(0xffd34d), Color::Rgb(0xfff7ec),
+                     Color::Rgb(0xc08cf0)};
+    pools.scoreImage.Name = "ScoreNumbers";
+    pools.scoreImage.imgScore = BuildScoreNumber;
+    pools.scoreImage.parentScore = &holder.CreateChild("IdleScores");
+    pools.scoreImage.IndexScore = kScoreNumbers;
+    pools.CatButtonSkill = BuildSkillMarker;
+    pools.ParentCatButtonSkill = &holder.CreateChild("IdleMarkers");
+}
+
+// ---- HUD -----------------------------------------------------------------
+
+// A rounded plate with a small caption over a value; returns the value label.
+Element* Plate(Element& parent, std::string name, std::string_view caption, Vec2 pos, Vec2 size,
+               const Sprite* icon = nullptr) {
+    Element& plate = ui::Picture(parent, name, Art("plate"), kTop, pos, size);
+    ui::Label(plate, "Caption", caption, 28, kCentre, {icon ? 30.0f : 0.0f, size.y * 0.22f}, {size.x, 34});
+    if (icon) ui::Picture(plate, "Icon", *icon, kCentre, {-size.x / 2 + 48, 0}, {64, 64});
+    return &ui::Label(plate, name + "Value", "0", 46, kCentre, {icon ? 30.0f : 0.0f, -size.y * 0.16f},
+                      {size.x, 56}, ui::kInk);
+}
+
+struct Hud {
+    Element *stage, *coin, *goal, *score, *best, *timeMode, *timeFill, *sound;
+};
+
+Hud BuildHud(Element& root, UIGame* game) {
+    Hud h{};
+    Element& top = ui::Stretched(root, "Hud");
+
+    Element& pause = ui::Picture(top, "ButtonPause", Art("icon_pause"), kTop, {-460, -80}, {110, 110});
+    ui::MakeButton(pause, "OnClickPauseGame", [game] { game->OnClickPauseGame(); });
+    Element& sound = ui::Picture(top, "ButtonSound", Art("icon_sound_on"), kTop, {460, -80}, {110, 110});
+    ui::MakeButton(sound, "OnClickButtonSound", [game] { game->OnClickButtonSound(); });
+    h.sound = &sound;
+
+    h.stage = Plate(top, "Level", "LEVEL", {-225, -80}, {280, 110});
+    h.coin = Plate(top, "Coins", "COINS", {225, -80}, {280, 110}, &Art("coin"));
+    h.goal = Plate(top, "Target", "TARGET", {-330, -205}, {300, 115});
+    h.best = Plate(top, "Best", "BEST", {330, -205}, {300, 115});
+
+    Element& scoreBox = ui::Node(top, "ScoreBox", kTop, {0, -205}, {330, 130});
+    ui::Label(scoreBox, "Caption", "SCORE", 30, kCentre, {0, 42}, {330, 36}, ui::kCream, 3);
+    h.score = &ui::Label(scoreBox, "Score", "0", 72, kCentre, {0, -14}, {330, 84}, Color::White(), 5);
+
+    Element& time = ui::Node(top, "TimeMode", kTop, {0, -312}, {640, 72});
+    ui::Picture(time, "Frame", Art("time_bar_frame"), kCentre, {0, 0}, {640, 72});
+    Element& fill = ui::Picture(time, "Fill", Art("time_bar_fill"), kCentre, {0, 0}, {600, 52});
+    fill.image()->fillMethod = FillMethod::Horizontal;
+    h.timeMode = &time;
+    h.timeFill = &fill;
+    return h;
+}
+
+struct Skills {
+    Element* panel;
+    Element *paw, *rerange, *bomb, *rainbow;
+    Element *numPaw, *numRerange, *numBomb, *numRainbow;
+    Element* markers;
+};
+
+Skills BuildSkills(Element& root, UIGame* game) {
+    Skills s{};
+    Element& panel = ui::Node(root, "PanelSkill", kBottom, {0, 150}, {1000, 220});
+    s.panel = &panel;
+    struct Item {
+        const char* name;
+        const char* icon;
+        const char* operation;
+        void (UIGame::*click)();
+        Element** button;
+        Element** count;
+    };
+    const Item items[] = {
+        {"ButtonPaw", "item_paw", "OnClickButtonSkilPaw", &UIGame::OnClickButtonSkilPaw, &s.paw, &s.numPaw},
+        {"ButtonRerange", "item_rearrange", "OnClickButtonSkillRerange", &UIGame::OnClickButtonSkillRerange,
+         &s.rerange, &s.numRerange},
+        {"ButtonBomb", "item_bomb", "OnClickButtonSkillBomb", &UIGame::OnClickButtonSkillBomb, &s.bomb,
+         &s.numBomb},
+        {"ButtonRainBow", "item_rainbow_cat", "OnClickButtonSkillRainBow", &UIGame::OnClickButtonSkillRainBow,
+         &s.rainbow, &s.numRainbow},
+    };
+    float x = -375;
+    for (const Item& it : items) {
+        Element& slot = ui::Picture(panel, it.name, Art("item_slot"), kCentre, {x, 0}, {190, 190});
+        auto click = it.click;
+        ui::MakeButton(slot, it.operation, [game, click] { (game->*click)(); });
+        ui::Picture(slot, "Icon", Art(it.icon), kCentre, {0, 4}, {132, 132});
+        Element& badge = ui::Picture(slot, "Badge", Art("badge"), kCentre, {66, 66}, {76, 76});
+        *it.count = &ui::Label(badge, "Count", "0", 38, kCentre, {0, 0}, {76, 50}, Color::White(), 3);
+        *it.button = &slot;
+        x += 250;
+    }
+    s.markers = &ui::Node(panel, "SkillEffects", kCentre, {0, 0}, {0, 0});
+    return s;
+}
+
+// A panel: a dimmer over the whole screen whose first child is the card.
+Element& BuildPausePanel(Element& root, UIGame* game) {
+    Element& panel = ui::Stretched(root, "Pause");
+    panel.AddImage(&Art("dimmer")).color.a = 0;
+    Element& card = ui::Picture(panel, "Card", Art("panel"), kCentre, {0, 2500}, {720, 900});
+    ui::Label(card, "Title", "PAUSED", 84, kCentre, {0, 280}, {640, 110}, ui::kInk);
+    Element& resume = ui::Picture(card, "ButtonResume", Art("button_green"), kCentre, {0, 40}, {450, 150});
+    ui::MakeButton(resume, "OnClickUnPauseGame", [game] { game->OnClickUnPauseGame(); });
+    ui::Label(resume, "Text", "RESUME", 56, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
+    Element& home = ui::Picture(card, "ButtonMainMenu", Art("button_orange"), kCentre, {0, -160}, {450, 150});
+    ui::MakeButton(home, "OnClickButtonMainMenu", [game] { game->OnClickButtonMainMenu(); });
+    ui::Label(home, "Text", "MAIN MENU", 50, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
+    panel.AddComponent<Shake>().PosShake = &card;  // the card wobbles in each time the panel opens
+    panel.SetActive(false);
+    return panel;
+}
+
+Talk& BuildPraise(Element& layer) {
+    Talk& talk = layer.AddComponent<Talk>();
+    struct Banner {
+        Praise praise;
+        const char* word;
+        Element* Talk::*field;
+    };
+    const Banner banners[] = {
+        {Praise::Cool, "COOL!", &Talk::Cool},
+        {Praise::Excellent, "EXCELLENT!", &Talk::Excellent},
+        {Praise::Good, "GOOD!", &Talk::Good},
+        {Praise::Wow, "WOW!", &Talk::Wow},
+    };
+    for (const Banner& b : banners) {
+        std::string name = "Praise" + std::string(PraiseName(b.praise));
+        Element& e = ui::Picture(layer, name, Art("praise_" + std::string(PraiseName(b.praise))), kCentre,
+                                 {0, 0}, {680, 212});
+        ui::Label(e, "Word", b.word, 84, kCentre, {0, 12}, {600, 110}, Color::White(), 6, ui::kOutline);
+        e.localScale = {0, 0, 0};
+        talk.*b.field = &e;
+    }
+    return talk;
+}
+
+}  // namespace
+
+void BuildGameScreen(Engine& engine, Element& root) {
+    // Start-up pieces the game screen relies on; each keeps a single live copy.
+    Element& system = root.CreateChild("System");
+    system.AddComponent<DataPrefabs>();
+    system.AddComponent<Data>();
+    system.AddComponent<SaveLoadControll>();
+    BuildAudiomanager(system, GameSounds());
+    FixScreen& fix = system.AddComponent<FixScreen>();
+    SetLayouts(fix);
+    BuildPools(root);
+
+    const DistanceCat& d = fix.CatMapFor(engine.ScreenWidth(), engine.ScreenHeight());
+
+    Element& background = ui::Stretched(root, "Background");
+    background.AddImage(&Art("background_game")).raycastTarget = false;
+
+    // The board controller comes before the screen: the screen registers on its hooks when it wakes.
+    Element& controller = root.CreateChild("Board");
+    CreatMap& board = controller.AddComponent<CreatMap>();
+    Element& screen = root.CreateChild("GameUI");
+    UIGame& ui = screen.AddComponent<UIGame>();
+    UIGame* game = &ui;
+
+    Hud hud = BuildHud(root, game);
+
+    // The board container: its origin is kMapLift above the top edge and on the
+    // left column, so the drop-in falls straight down from off screen.
+    Element& map = ui::Node(root, "Map", kTop, {-4.5f * d.DirX, kMapLift}, {0, 0});
+    const float side = 10 * d.DirX / (1 - 2 * art::kBoardTrayInset);
+    Vec2 boardCentre = d.DistanceScreen + Vec2(4.5f * d.DirX, -4.5f * d.DirY);
+    Element& tray = map.CreateChild("Tray");
+    tray.sizeDelta = {side, side};
+    tray.AddImage(&Art("board_tray")).raycastTarget = false;
+    tray.SetLocalPosition(Vec3(boardCentre, 0));
+    map.AddComponent<MapTouch>();
+
+    Element& praise = ui::Node(root, "Praise", kTop, {0, kMapLift + boardCentre.y + 2.5f * d.DirY}, {0, 0});
+    Element& scores = ui::Stretched(root, "ScoreLayer");
+    Skills skills = BuildSkills(root, game);
+    Element& pause = BuildPausePanel(root, game);
+    BuildEndPanels(root, ui);
+
+    Talk& talk = BuildPraise(praise);
+
+    board.Row = 10;
+    board.Col = 10;
+    board.Map = &map;
+    board.posParentScore = &scores;
+    board.talk = &talk;
+
+    board.uIGame = &ui;
+    ui.imgSound = hud.sound;
+    ui.spActiveSound = &Art("icon_sound_on");
+    ui.spMuteSound = &Art("icon_sound_off");
+    ui.stage = hud.stage;
+    ui.Coin = hud.coin;
+    ui.HighScore = hud.best;
+    ui.Goal = hud.goal;
+    ui.Score = hud.score;
+    ui.numSkillPaw = skills.numPaw;
+    ui.numSkillRerange = skills.numRerange;
+    ui.numSkillBomb = skills.numBomb;
+    ui.numSkillRainBow = skills.numRainbow;
+    ui.TimeMode = hud.timeMode;
+    ui.loadTimeCoown = hud.timeFill;
+    ui.PanelSkill = skills.panel;
+    ui.Pause = &pause;
+    ui.PosBtnBomb = skills.bomb;
+    ui.PosBtnPaw = skills.paw;
+    ui.PosBtnExchange = skills.rerange;
+    ui.PosBtnCatRainBow = skills.rainbow;
+    BuildItemsContent(root, ui);
+    ui.ParentSkillEffect = skills.markers;
+}
+
+}  // namespace wp

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/Callback.h"
+#include "engine/Math.h"
+
+namespace wp {
+
+class Button;
+class Element;
+struct Sprite;
+
+// Small builders for screen content. Every element is anchored at one point of
+// its parent (anchor) and placed relative to it (pos), with its pivot at its centre.
+namespace ui {
+
+inline constexpr Vec2 kTop = {0.5f, 1.0f};
+inline constexpr Vec2 kBottom = {0.5f, 0.0f};
+inline constexpr Vec2 kCentre = {0.5f, 0.5f};
+
+// Warm palette shared by the screens.
+inline constexpr Color kInk = Color::Rgb(0x5a3a22);
+inline constexpr Color kCream = Color::Rgb(0xfff4e0);
+inline constexpr Color kOutline = Color::Rgb(0x8a4b1c);
+
+Element& Node(Element& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size);
+// A picture that lets taps through.
+Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 anchor, Vec2 pos, Vec2 size);
+Element& Label(Element& parent, std::string name, std::string_view text, float fontSize, Vec2 anchor,
+               Vec2 pos, Vec2 size, Color color = kInk, float outline = 0, Color outlineColor = kOutline);
+// Makes e a button running `operation`, with a small dip while pressed.
+Button& MakeButton(Element& e, std::string operation, Callback<void()> onClick);
+Element& Stretched(Element& parent, std::string name);
+
+}  // namespace ui
+}  // namespace wp

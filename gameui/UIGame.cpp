@@ -1,0 +1,204 @@
+#include "gameui/UIGame.h"
+
+#include "ads/APIHelper.h"
+#include "audio/Audiomanager.h"
+#include "board/CreatMap.h"
+#include "board/FixScreen.h"
+#include "board/GameState.h"
+#include "board/MapTouch.h"
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "gameui/CoinShop.h"
+#include "gameui/REWARD.h"
+#include "gameui/TouchItemTutorials.h"
+#include "persistence/ModePair.h"
+#include "persistence/StringData.h"
+
+namespace wp {
+
+std::string FormatNumber(int value) {
+    return std::to_string(value);
+}
+std::string FormatReward(int value) {
+    return "+" + std::to_string(value);
+}
+
+void SetLabel(Element* label, std::string_view text) {
+    if (label && label->text()) label->text()->text = std::string(text);
+}
+
+namespace {
+void SetNumber(Element* label, int value) {
+    SetLabel(label, FormatNumber(value));
+}
+void Show(Element* e, bool on) {
+    if (e) e->SetActive(on);
+}
+}  // namespace
+
+void UIGame::Awake() {
+    if (CreatMap::Instance) CreatMap::Instance->SetUpUI.Add(this, [this] { UIGameInit(); });
+    CoinShop::TextSkill.Add(this, [this] { ShowPurchase(); });
+    SetLabel(rewardDisPlay, FormatReward(REWARD::COINREWARDLEVEL));
+    SetLabel(txtRewardLevel, FormatReward(REWARD::COINREWARDLEVEL));
+    SetLabel(txtRewardX2Ads, FormatReward(REWARD::COINREWARD));
+    Show(posReward, false);
+}
+
+void UIGame::OnEnable() {
+    if (initialised_) return;
+    initialised_ = true;
+    UIGameInit();
+}
+
+void UIGame::Start() {
+    MapTouch::DisPlayReward.Add(this, [this] { DisplayReward(); });
+    if (CreatMap::Instance) CreatMap::Instance->DisPlayReward.Add(this, [this] { DisplayReward(); });
+}
+
+void UIGame::OnDestroy() {
+    TouchItemTutorials::CloseCards();
+    // The static hooks outlive the screen; only the live screen may answer them.
+    CoinShop::TextSkill.RemoveAll(this);
+    MapTouch::DisPlayReward.RemoveAll(this);
+    // The pause panel goes with the screen, and so does the pause it stood for.
+    GAMEINFO::GAMEPAUSE = false;
+}
+
+void UIGame::UIGameInit() {
+    numBomItem = numPawItem = numExchangeItem = numCatRainBowItem = 0;
+    TouchItemTutorials::CHECKTUTORIALS = false;
+    TouchInIt();
+    Show(stagePanel, false);
+    CheckMode();
+    CheckRenderSoundButton();
+    checkTextSkill();
+    UpdateText();
+    Audiomanager::PlayClipSoundBackground();
+    if (PanelSkill && FixScreen::Instance) {
+        Vec2 at = PanelSkill->anchoredPosition();
+        PanelSkill->SetAnchoredPosition({at.x, FixScreen::Instance->CatMap().PosSkillBottom});
+    }
+    StartRoutine(checkTutorials());
+}
+
+void UIGame::TouchInIt() {
+    for (Element* e : {touchBomb, touchExchange, touchPaw, touchCatRainBow}) Show(e, false);
+}
+
+void UIGame::CheckMode() {
+    Show(TimeMode, PreferenceStore::GetInt(StringData::MODE) != 0);
+}
+
+void UIGame::CheckRenderSoundButton() {
+    if (imgSound && imgSound->image())
+        imgSound->image()->sprite =
+            PreferenceStore::GetInt(StringData::SOUND) != 0 ? spMuteSound : spActiveSound;
+}
+
+void UIGame::UpdateText() {
+    const int level = PreferenceStore::GetInt(StringData::CURRENT);
+    SetNumber(stage, level + 1);
+    SetNumber(Coin, PreferenceStore::GetInt(StringData::COIN));
+    SetNumber(Goal, SCORE::Target(level));
+    SetNumber(Score, PreferenceStore::GetInt(ModePairs::SCORE.Current()));
+    SetNumber(HighScore, PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current()));
+}
+
+void UIGame::UpdateScoreHightScore() {
+    const int level = PreferenceStore::GetInt(StringData::CURRENT);
+    SetNumber(Coin, PreferenceStore::GetInt(StringData::COIN));
+    SetNumber(Goal, SCORE::ScoreTarget + level * SCORE::ScoreUpleveLTarget);
+    SetNumber(Score, PreferenceStore::GetInt(ModePairs::SCORE.Current()));
+    SetNumber(HighScore, PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current()));
+}
+
+void UIGame::ActionAddTextCoin(int index) {
+    StartRoutine(AddText(index));
+}
+
+Routine UIGame::AddText(int index) {
+    for (int step = 0; step < index; ++step) {
+        const int mode = PreferenceStore::GetInt(StringData::MODE);
+        const std::string_view scoreKey = ModePairs::SCORE.For(mode);
+        const std::string_view bestKey = ModePairs::HIGHSCORE.For(mode);
+        const int score = PreferenceStore::GetInt(scoreKey) + 20;
+        PreferenceStore::SetInt(scoreKey, score);
+        SetNumber(Score, score);
+        co_await NextFrame();
+        const int running = PreferenceStore::GetInt(scoreKey);
+        if (PreferenceStore::GetInt(bestKey) < running) {
+            PreferenceStore::SetInt(bestKey, running);
+            SetNumber(HighScore, running);
+        }
+    }
+    checkGameWin();
+}
+
+void UIGame::LoadImgBarTime(float time) {
+    if (loadTimeCoown && loadTimeCoown->image()) loadTimeCoown->image()->fillAmount = time;
+}
+
+void UIGame::AnimationOpenPanel(Element* panel) {
+    if (!panel) return;
+    panel->SetActive(true);
+    auto& tw = engine().tweens();
+    tw.Fade(*panel, 0.9f, 0.25f).SetEase(Ease::OutCirc);
+    if (!panel->Children().empty())
+        tw.AnchorMoveY(*panel->Children().front(), 0.0f, 0.25f).SetEase(Ease::OutCirc);
+}
+
+void UIGame::AnimationClosePanel(Element* panel) {
+    if (!panel) return;
+    auto& tw = engine().tweens();
+    tw.Fade(*panel, 0.0f, 0.25f).SetEase(Ease::OutCirc);
+    if (panel->Children().empty()) {
+        tw.Delay(*panel, 0.25f).OnComplete([panel] { panel->SetActive(false); });
+        return;
+    }
+    tw.AnchorMoveY(*panel->Children().front(), 2500.0f, 0.25f).SetEase(Ease::OutCirc).OnComplete([panel] {
+        panel->SetActive(false);
+    });
+}
+
+void UIGame::checkTextSkill() {
+    SetNumber(numSkillBomb, PreferenceStore::GetInt(StringData::BOMBITEM));
+    SetNumber(numSkillPaw, PreferenceStore::GetInt(StringData::PAWITEM));
+    SetNumber(numSkillRerange, PreferenceStore::GetInt(StringData::RERANGEITEM));
+    SetNumber(numSkillRainBow, PreferenceStore::GetInt(StringData::RAINBOWITEM));
+}
+
+void UIGame::ShowReward() {
+    if (APIHelper::Instance) APIHelper::Instance->ShowBanner();
+}
+
+void UIGame::OnClickButtonSound() {
+    Audiomanager::PlayClickButtonSoundClick();
+    const int was = PreferenceStore::GetInt(StringData::SOUND);
+    PreferenceStore::SetInt(StringData::SOUND, was == 0 ? 1 : 0);
+    if (imgSound && imgSound->image()) imgSound->image()->sprite = was != 0 ? spActiveSound : spMuteSound;
+    Audiomanager::CheckSourceAudio();
+}
+
+void UIGame::OnClickPauseGame() {
+    GAMEINFO::GAMEPAUSE = true;
+    AnimationOpenPanel(Pause);
+}
+
+void UIGame::OnClickUnPauseGame() {
+    GAMEINFO::GAMEPAUSE = false;
+    AnimationClosePanel(Pause);
+}
+
+void UIGame::OnClickButtonMainMenu() {
+    AnimationClosePanel(Lose);
+    PreferenceStore::SetInt(StringData::CONTINUE, 0);
+    Engine* eng = &engine();
+    auto toHome = [eng] { eng->LoadScreen(0); };
+    if (CreatMap::Instance)
+        CreatMap::Instance->RemoveCatitem(toHome);
+    else
+        toHome();
+}
+
+}  // namespace wp

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Sprite.h"
+#include "gameui/Tutorials.h"
+
+namespace wp {
+
+class Element;
+
+// The game screen: HUD labels, score counter, time bar, item buttons and the
+// panels that slide in over the board.
+class UIGame : public Behaviour {
+  public:
+    Element* imgSound = nullptr;
+    const Sprite* spActiveSound = nullptr;
+    const Sprite* spMuteSound = nullptr;
+    Element* stage = nullptr;
+    Element* Coin = nullptr;
+    Element* HighScore = nullptr;
+    Element* Goal = nullptr;
+    Element* Score = nullptr;
+    Element* numSkillPaw = nullptr;
+    Element* numSkillRerange = nullptr;
+    Element* numSkillBomb = nullptr;
+    Element* numSkillRainBow = nullptr;
+    Element* TimeMode = nullptr;
+    Element* loadTimeCoown = nullptr;
+    Element* PanelSkill = nullptr;
+    Element* Shop = nullptr;
+    Element* Pause = nullptr;
+    Element* Lose = nullptr;
+    Element* stagePanel = nullptr;
+    Element* panelRewardCoin = nullptr;
+    Element* panelRewardScore = nullptr;
+    Element* posReward = nullptr;
+    Element* posTutorials = nullptr;
+    Element* rewardDisPlay = nullptr;
+    Element* txtRewardLevel = nullptr;
+    Element* txtRewardX2Ads = nullptr;
+    std::vector<std::string> sbuttonSkip;
+    Element* txtSkipScore = nullptr;
+    Element* txtSkipCoin = nullptr;
+    Tutorials ItemBomb;
+    Tutorials ItemClaw;
+    Tutorials ItemRechange;
+    Tutorials ItemCatRainBow;
+    Element* imgTutorials = nullptr;
+    Element* txtNameItemTutorials = nullptr;
+    Element* txtItemInfoTutorials = nullptr;
+    Element* touchBomb = nullptr;
+    Element* touchExchange = nullptr;
+    Element* touchPaw = nullptr;
+    Element* touchCatRainBow = nullptr;
+    Element* PosBtnBomb = nullptr;
+    Element* PosBtnPaw = nullptr;
+    Element* PosBtnExchange = nullptr;
+    Element* PosBtnCatRainBow = nullptr;
+    Element* ParentSkillEffect = nullptr;
+    Element* imgReward = nullptr;
+    const Sprite* spCoin = nullptr;
+    Element* txtTimeCoundown = nullptr;
+    int numBomItem = 0;
+    int numPawItem = 0;
+    int numExchangeItem = 0;
+    int numCatRainBowItem = 0;
+    float timeRewardCoundown = 0;
+
+    // Where floating scores fly to.
+    Element* PosMove() const { return Score; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void UIGameInit();
+    void UpdateText();
+    void UpdateScoreHightScore();
+    void ActionAddTextCoin(int index);
+    Routine AddText(int index);
+    void LoadImgBarTime(float time);
+    void AnimationOpenPanel(Element* panel);
+    void AnimationClosePanel(Element* panel);
+    void checkTextSkill();
+    void ShowReward();
+
+    // Buttons
+    void OnClickButtonSound();
+    void OnClickPauseGame();
+    void OnClickUnPauseGame();
+    void OnClickButtonMainMenu();
+    void OnClickButtonSkilPaw();
+    void OnClickButtonSkillRerange();
+    void OnClickButtonSkillBomb();
+    void OnClickButtonSkillRainBow();
+    void OnClickButtonShop();
+    void OnClickCloseShop();
+    void OnClickButtonContinue();
+    void OnClickRewardScore();
+    void OnClickSkipRewardScore();
+    void OnClickRewardCoin();
+    void OnClickSkipRewardCoin();
+
+    // End of a board and rewards
+    void checkGameWin();
+    void GameWin();
+    void ActionGameWin();
+    void GameLose();
+    void OnOpenGameLosepanel();
+    void DisplayReward();
+    void SetTxtSkip(Element* text);
+
+    // Item buttons and shop
+    void SetUpButtonSkillColor(bool bomb, bool exchange, bool paw, bool catrainbow);
+    // After a purchase: the stock labels, and the coin balance just spent.
+    void ShowPurchase();
+
+    // Tutorials
+    Routine checkTutorials();
+    void SetUpTutorials(const Tutorials& _tutorial);
+    void SetUpTouchTutorials(bool bomb, bool exchange, bool paw, bool catrainbow);
+    void CloseTutorials();
+
+  private:
+    void TouchInIt();
+    void CheckMode();
+    void CheckRenderSoundButton();
+    bool initialised_ = false;
+    // The reward panel or revive offer waiting for the player's answer; none
+    // once answered, so a second press or a late video changes nothing.
+    Element* openOffer_ = nullptr;
+    bool AnswerOffer(Element* panel);
+    // Where the scene rests the stage-clear banner; read before its first show.
+    bool stageRestKnown_ = false;
+    Vec2 stageRest_{};
+    float stageRestScale_ = 1;
+};
+
+// "{0}" and "+{0}" as labels show them.
+std::string FormatNumber(int value);
+std::string FormatReward(int value);
+void SetLabel(Element* label, std::string_view text);
+
+}  // namespace wp

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "board/GameState.h"
+#include "tests/board/BoardTestUtil.h"
+
+namespace wp {
+namespace {
+
+// Columns of a board text, left to right, each read top to bottom.
+std::vector<std::string> Columns(const std::string& text) {
+    std::vector<std::string> cols(10);
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) cols[c] += text[static_cast<std::size_t>(r * 11 + c)];
+    return cols;
+}
+
+TEST(Settle, VerticalPairRisesInTwoBatches) {
+    ReadyBoard b(Paint(NoMoveBoard(), {{5, 3}, {6, 3}}, 'Y'));
+    CreatMap& board = b.h.Board();
+    std::vector<CatItem*> above;
+    for (int r = 0; r <= 4; ++r) above.push_back(b.h.Cell(r, 3));
+    CatItem* first = b.h.Cell(5, 3);
+    CatItem* second = b.h.Cell(6, 3);
+    first->cat.typeCat = second->cat.typeCat = CatType::CATEMPTY;
+
+    std::vector<std::size_t> sizes;
+    EXPECT_EQ(board.GravityPass([&](std::vector<CatItem*> batch) { sizes.push_back(batch.size()); }), 2);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{6, 7}));
+    EXPECT_TRUE(b.h.Cell(0, 3)->IsEmpty());
+    EXPECT_TRUE(b.h.Cell(1, 3)->IsEmpty());
+    for (int r = 0; r <= 4; ++r) EXPECT_EQ(b.h.Cell(r + 2, 3), above[r]) << "row " << r;
+}
+
+TEST(Settle, VerticalPairPlaysOutOnScreen) {
+    std::string text = Paint(NoMoveBoard(), {{5, 3}, {6, 3}}, 'Y');
+    ReadyBoard b(text);
+    CreatMap& board = b.h.Board();
+    b.h.Tap(5, 3);
+    b.h.RunFor(0.25f);
+    EXPECT_FALSE(TouchCat::touchCat);
+    b.h.RunFor(1.5f);
+    auto cols = Columns(b.h.BoardText());
+    auto before = Columns(text);
+    EXPECT_EQ(cols[3], ".." + before[3].substr(0, 5) + before[3].substr(7));
+    // Every cell ends exactly at its logical place.
+    for (CatItem* cell : board.catItems) {
+        Vec3 at = cell->element().localPosition();
+        Vec2 want = board.CatPos(cell->cat.idX, cell->cat.idY);
+        EXPECT_FLOAT_EQ(at.x, want.x);
+        EXPECT_FLOAT_EQ(at.y, want.y);
+    }
+}
+
+struct ClosingCase {
+    const char* name;
+    std::vector<int> emptied;  // columns filled with one group and removed
+};
+
+class ColumnsClose : public ::testing::TestWithParam<ClosingCase> {};
+
+TEST_P(ColumnsClose, EmptyColumnsEndAtTheRightInOrder) {
+    const ClosingCase k = GetParam();
+    std::string text = NoMoveBoard();
+    for (int c : k.emptied) text = Paint(text, ColumnCells(c, 0, 9), 'Y');
+    ReadyBoard b(text);
+    CreatMap& board = b.h.Board();
+    b.h.Tap(0, k.emptied.front());
+    b.h.RunFor(0.1f * 10 * static_cast<float>(k.emptied.size()) + 1.2f);
+
+    std::vector<std::string> expected;
+    for (int c = 0; c < 10; ++c)
+        if (std::find(k.emptied.begin(), k.emptied.end(), c) == k.emptied.end())
+            expected.push_back(Columns(text)[c]);
+    while (expected.size() < 10) expected.push_back("..........");
+    EXPECT_EQ(Columns(b.h.BoardText()), expected);
+    for (CatItem* cell : board.catItems) {
+        Vec2 want = board.CatPos(cell->cat.idX, cell->cat.idY);
+        EXPECT_FLOAT_EQ(cell->element().localPosition().x, want.x);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settle, ColumnsClose,
+                         ::testing::Values(ClosingCase{"middle", {4}}, ClosingCase{"two_neighbours", {4, 5}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace wp

@@ -1,0 +1,193 @@
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "board/CatItem.h"
+#include "board/CreatMap.h"
+#include "board/GameState.h"
+#include "board/PoolManager.h"
+#include "content/RegisterScreens.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "gameui/TouchItemTutorials.h"
+#include "gameui/UIGame.h"
+#include "persistence/SaveFiles.h"
+#include "platform/files/PosixSaveFiles.h"
+#include "platform/prefs/SqlitePreferences.h"
+
+namespace wp {
+
+namespace {
+
+std::string MakeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wp-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) + "/" : std::string("./");
+}
+
+void ResetStatics() {
+    ResetGameState();
+    TouchItemTutorials::BOMBTUTORIALS = TouchItemTutorials::EXCHAGETUTORIALS = false;
+    TouchItemTutorials::CATPAWTUTORIALS = TouchItemTutorials::CATRAINBOWTUTORIALS = false;
+    TouchItemTutorials::CHECKTUTORIALS = false;
+}
+
+struct Kind {
+    char ch;
+    CatType::Type type;
+    int pool;  // index in the pool's list, -1 for empty
+};
+constexpr Kind kKinds[] = {
+    {'Y', CatType::CATYELLOW, 0}, {'P', CatType::CATPURPLE, 1}, {'B', CatType::CATBLUE, 2},
+    {'G', CatType::CATGREEN, 3},  {'W', CatType::CATWHITE, 4},  {'.', CatType::CATEMPTY, -1},
+};
+
+}  // namespace
+
+GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+GameHarness::GameHarness(Options options) : options_(options) {
+    ResetStatics();
+    dataDir_ = MakeTempDir();
+    prefs_ = std::make_unique<SqlitePreferences>(":memory:");
+    PreferenceStore::Install(prefs_.get());
+    files_ = std::make_unique<PosixSaveFiles>(dataDir_, PosixSaveFiles::Sync::None);
+    SaveFiles::Install(files_.get());
+    Random::Seed(options_.seed);
+    engine_ = std::make_unique<Engine>();
+    engine_->SetScreen(options_.width, options_.height);
+    engine_->script().output = [this](std::string_view line) { output_.emplace_back(line); };
+    RegisterScreens(*engine_);
+    if (options_.load) LoadScreen(options_.screen);
+}
+
+GameHarness::~GameHarness() {
+    engine_.reset();
+    SaveFiles::Install(nullptr);
+    PreferenceStore::Install(nullptr);
+    prefs_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+    ResetStatics();
+}
+
+void GameHarness::LoadScreen(int index) {
+    engine_->LoadScreenNow(index);
+}
+
+void GameHarness::Frame() {
+    engine_->Frame(kFrame);
+    PreferenceStore::Commit();
+}
+
+void GameHarness::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Frame();
+}
+
+void GameHarness::RunFor(float seconds) {
+    RunFrames(static_cast<int>(seconds / kFrame + 0.5f));
+}
+
+void GameHarness::WaitForBoard() {
+    // 1 s before the cells are dealt, ten rows 0.05 s apart, and the landing wobble.
+    RunFor(1.0f + 10 * 0.05f + 1.4f);
+}
+
+void GameHarness::Tap(int row, int col) {
+    std::string error = engine_->script().Execute("tap " + std::to_string(row) + " " + std::to_string(col));
+    ASSERT_EQ(error, "");
+    Frame();
+}
+
+void GameHarness::Click(std::string_view name) {
+    std::string error = engine_->script().Execute("click " + std::string(name));
+    ASSERT_EQ(error, "");
+    Frame();
+}
+
+CreatMap& GameHarness::Board() {
+    EXPECT_NE(CreatMap::Instance, nullptr);
+    return *CreatMap::Instance;
+}
+
+UIGame& GameHarness::Screen() {
+    return *Board().uIGame;
+}
+
+CatItem* GameHarness::Cell(int row, int col) {
+    return Board().getCat(row, col);
+}
+
+void GameHarness::SetBoard(std::string_view text) {
+    CreatMap& board = Board();
+    PoolManager& pools = *PoolManager::Instance;
+    int row = 0;
+    while (!text.empty() && row < board.Row) {
+        auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        if (line.empty()) continue;
+        for (int col = 0; col < board.Col && col < static_cast<int>(line.size()); ++col) {
+            CatItem* cell = board.getCat(row, col);
+            ASSERT_NE(cell, nullptr);
+            const Kind* kind = nullptr;
+            for (const Kind& k : kKinds)
+                if (k.ch == line[col]) kind = &k;
+            ASSERT_NE(kind, nullptr) << "unknown cell '" << line[col] << "'";
+            Image* img = cell->element().image();
+            if (kind->pool >= 0) {
+                const CatType& t = pools.pool[kind->pool].type;
+                cell->cat.typeCat = t.typeCat;
+                cell->cat.CatNormal = t.CatNormal;
+                cell->cat.CatSmile = t.CatSmile;
+                img->sprite = t.CatNormal;
+                img->color = Color::White();
+            } else {
+                cell->cat.typeCat = CatType::CATEMPTY;
+                img->color = Color::Clear();
+            }
+        }
+        ++row;
+    }
+}
+
+std::string GameHarness::BoardText() {
+    CreatMap& board = Board();
+    std::string out;
+    for (int r = 0; r < board.Row; ++r) {
+        for (int c = 0; c < board.Col; ++c) {
+            CatItem* cell = board.getCat(r, c);
+            char ch = '?';
+            for (const Kind& k : kKinds)
+                if (cell && k.type == cell->cat.typeCat) ch = k.ch;
+            out += ch;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::vector<std::string> GameHarness::TakeOutput() {
+    return std::exchange(output_, {});
+}
+
+std::string NoMoveBoard() {
+    // Across a row the colour steps by two, down a column by one: never equal.
+    static constexpr char kFour[] = {'P', 'B', 'G', 'W'};
+    std::string out;
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 10; ++c) out += kFour[(r + 2 * c) % 4];
+        out += '\n';
+    }
+    return out;
+}
+
+std::string Paint(std::string board, const std::vector<std::pair<int, int>>& cells, char ch) {
+    for (auto [r, c] : cells) board[static_cast<std::size_t>(r * 11 + c)] = ch;
+    return board;
+}
+
+}  // namespace wp
