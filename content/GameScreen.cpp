@@ -179,7 +179,8 @@ Hud BuildHud(Element& root, UIGame* game) {
     // the plates stay centred, so wide screens spread only the corners apart.
     Element& pause = ui::Picture(top, "ButtonPause", Art("icon_pause"), kTopLeft, {100, -100}, {160, 160});
     ui::MakeButton(pause, "OnClickPauseGame", [game] { game->OnClickPauseGame(); });
-    Element& sound = ui::Picture(top, "ButtonSound", Art("icon_sound_on"), kTopRight, {-100, -100}, {160, 160});
+    Element& sound =
+        ui::Picture(top, "ButtonSound", Art("icon_sound_on"), kTopRight, {-100, -100}, {160, 160});
     ui::MakeButton(sound, "OnClickButtonSound", [game] { game->OnClickButtonSound(); });
     h.sound = &sound;
 
@@ -232,7 +233,8 @@ Skills BuildSkills(Element& root, UIGame* game) {
     };
     float x = -375;
     for (const Item& it : items) {
-        Element& slot = ui::Picture(panel, it.name, Art("item_slot"), kCentre, {x, 0}, {kItemSlot, kItemSlot});
+        Element& slot =
+            ui::Picture(panel, it.name, Art("item_slot"), kCentre, {x, 0}, {kItemSlot, kItemSlot});
         auto click = it.click;
         ui::MakeButton(slot, it.operation, [game, click] { (game->*click)(); });
         ui::Picture(slot, "Icon", Art(it.icon), kCentre, {0, 4}, {132, 132});
