@@ -1,0 +1,159 @@
+#include "tests/content/layout_support.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "engine/Components.h"
+#include "engine/Element.h"
+#include "engine/PreferenceStore.h"
+#include "engine/ScreenDensity.h"
+#include "persistence/StringData.h"
+
+namespace wp::layout {
+
+const std::vector<Phone> kPhones = {
+    {720, 1280, 320, 50},  {768, 1280, 320, 50},  {720, 1440, 320, 50},  {900, 1600, 360, 50},
+    {1080, 2220, 420, 50}, {1080, 2160, 420, 50}, {1080, 1920, 420, 50}, {1440, 2560, 560, 50},
+    {1440, 2880, 560, 50}, {1440, 2960, 560, 50}, {1440, 3040, 560, 50}, {1536, 2048, 320, 90},
+    {1536, 1952, 320, 90}, {1600, 2560, 320, 90}, {1800, 2560, 320, 90}, {768, 1184, 320, 50},
+    {800, 1280, 213, 50},  {810, 1440, 320, 50},  {1080, 2191, 420, 50}, {1080, 2400, 420, 50},
+    {1200, 1920, 320, 50}, {600, 1024, 160, 50},
+};
+
+std::string Name(const Phone& p) {
+    return std::to_string(p.w) + "x" + std::to_string(p.h);
+}
+std::ostream& operator<<(std::ostream& os, const Phone& p) {
+    return os << Name(p);
+}
+
+Box Box::Union(const Box& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    return {std::min(l, o.l), std::min(b, o.b), std::max(r, o.r), std::max(t, o.t)};
+}
+
+bool Box::Overlaps(const Box& o) const {
+    constexpr float kTouch = 0.5f;
+    return !Empty() && !o.Empty() && l < o.r - kTouch && o.l < r - kTouch && b < o.t - kTouch &&
+           o.b < t - kTouch;
+}
+
+bool Box::Inside(const Box& o) const {
+    constexpr float kSlack = 0.5f;
+    return l >= o.l - kSlack && r <= o.r + kSlack && b >= o.b - kSlack && t <= o.t + kSlack;
+}
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+    return os << "[" << b.l << ".." << b.r << " x " << b.b << ".." << b.t << "]";
+}
+
+Box BoxOf(const Element& e) {
+    Vec2 size = e.RectSize();
+    Vec2 lo = {-e.pivot.x * size.x, -e.pivot.y * size.y}, hi = lo + size;
+    Affine m = e.LocalToRoot();
+    Box out;
+    for (Vec2 corner : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
+        Vec2 p = m.Apply(corner);
+        out = out.Union(Box{p.x, p.y, p.x, p.y});
+    }
+    return out;
+}
+
+Box Drawn(const Element& e, bool withHidden) {
+    if (!withHidden && !e.activeSelf()) return {};
+    Box out;
+    bool draws = (e.image() && e.image()->color.a > 0) || (e.text() && !e.text()->text.empty());
+    if (draws && e.RectSize().x > 0 && e.RectSize().y > 0) out = BoxOf(e);
+    for (const auto& child : e.Children()) out = out.Union(Drawn(*child, withHidden));
+    return out;
+}
+
+Box Canvas(const Engine& engine) {
+    Vec2 half = engine.CanvasSize() * 0.5f;
+    return {-half.x, -half.y, half.x, half.y};
+}
+
+namespace {
+
+GameHarness::Options OptionsFor(const Phone& p, int screen) {
+    GameHarness::Options o;
+    o.width = p.w;
+    o.height = p.h;
+    o.screen = screen;
+    o.load = false;
+    return o;
+}
+
+}  // namespace
+
+Screen::Screen(const Phone& p, int screen, int mode) : phone(p), h(OptionsFor(p, screen)) {
+    PreferenceStore::SetInt(StringData::MODE, mode);
+    h.LoadScreen(screen);
+    h.WaitForBoard();
+    Element& layer = engine().PersistentRoot().CreateChild("AdLayer");
+    layer.SetSize(engine().CanvasSize());
+    ads = std::make_unique<AdOverlay>(layer);
+    ads->ShowBanner("admob");
+    h.Frame();
+}
+
+Element* Screen::Find(std::string_view name) {
+    Element* e = engine().FindByName(name);
+    if (!e) ADD_FAILURE() << "no element " << name;
+    return e;
+}
+
+Box Screen::Banner() {
+    Element* e = Find("AdBanner");
+    return e ? BoxOf(*e) : Box{};
+}
+
+void Screen::ExpectButtonsFit(Element& root, const std::string& where) {
+    const float minPx = DpToPx(kMinTouchDp, phone.dpi);
+    const float scale = engine().CanvasScale();
+    std::function<void(Element&)> walk = [&](Element& e) {
+        if (!e.activeSelf()) return;
+        if (e.GetComponent<Button>()) {
+            Box b = BoxOf(e);
+            EXPECT_GE(b.Width() * scale, minPx) << where << ": " << e.name << " is too narrow to tap";
+            EXPECT_GE(b.Height() * scale, minPx) << where << ": " << e.name << " is too low to tap";
+        }
+        for (const auto& child : e.Children()) walk(*child);
+    };
+    walk(root);
+}
+
+void Screen::Shoot(const std::string& state) {
+    if (!canvas_) {
+        canvas_ = std::make_unique<Offscreen>(
+            phone.w, phone.h, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
+        ASSERT_TRUE(canvas_->Ok()) << canvas_->error();
+    }
+    const std::filesystem::path dir = std::filesystem::path(WP_BINARY_DIR) / "layout-shots";
+    std::filesystem::create_directories(dir);
+    canvas_->Draw(engine());
+    EXPECT_EQ(canvas_->SavePng((dir / (Name(phone) + "-" + state + ".png")).string()), "");
+}
+
+}  // namespace wp::layout
+
+namespace wp::layout {
+
+void ExpectPanelFits(Screen& s, std::string_view panel) {
+    Element* root = s.Find(panel);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->activeInHierarchy()) << panel << " is not open";
+    ASSERT_FALSE(root->Children().empty());
+    const Box card = Drawn(*root->Children().front());
+    Box room = Canvas(s.engine());
+    room.b = s.Banner().t;
+    EXPECT_TRUE(card.Inside(room)) << panel << " " << card << " leaves the screen above the banner " << room;
+    if (Element* score = s.engine().FindByName("Score")) {
+        EXPECT_FALSE(card.Overlaps(BoxOf(*score))) << panel << " hides the score";
+    }
+    s.ExpectButtonsFit(*root, std::string(panel));
+}
+
+}  // namespace wp::layout
