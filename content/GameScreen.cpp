@@ -252,11 +252,11 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
     Element& panel = ui::Stretched(root, "Pause");
     panel.AddImage(&Art("dimmer")).color.a = 0;
     Element& card = ui::Picture(panel, "Card", Art("panel"), kCentre, {0, 2500}, {720, 900});
-    ui::Label(card, "Title", "PAUSED", 84, kCentre, {0, 280}, {640, 110}, ui::kInk);
-    Element& resume = ui::Picture(card, "ButtonResume", Art("button_green"), kCentre, {0, 40}, {480, 160});
+    ui::Label(card, "Title", "PAUSED", 84, kCentre, {0, 250}, {640, 110}, ui::kInk);
+    Element& resume = ui::Picture(card, "ButtonResume", Art("button_green"), kCentre, {0, 10}, {480, 160});
     ui::MakeButton(resume, "OnClickUnPauseGame", [game] { game->OnClickUnPauseGame(); });
     ui::Label(resume, "Text", "RESUME", 56, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
-    Element& home = ui::Picture(card, "ButtonMainMenu", Art("button_orange"), kCentre, {0, -170}, {480, 160});
+    Element& home = ui::Picture(card, "ButtonMainMenu", Art("button_orange"), kCentre, {0, -200}, {480, 160});
     ui::MakeButton(home, "OnClickButtonMainMenu", [game] { game->OnClickButtonMainMenu(); });
     ui::Label(home, "Text", "MAIN MENU", 50, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
     panel.AddComponent<Shake>().PosShake = &card;  // the card wobbles in each time the panel opens
@@ -298,7 +298,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     system.AddComponent<SaveLoadControll>();
     BuildAudiomanager(system, GameSounds());
     FixScreen& fix = system.AddComponent<FixScreen>();
-    SetLayouts(fix);
+    SetLayouts(fix, engine.ScreenWidth(), engine.ScreenHeight());
     BuildPools(root);
 
     const DistanceCat& d = fix.CatMapFor(engine.ScreenWidth(), engine.ScreenHeight());

@@ -33,7 +33,20 @@ DistanceCat FitGameLayout(int w, int h) {
     return d;
 }
 
-void SetLayouts(FixScreen& fix) {
+namespace {
+
+// Only the game screen's values; the home screen's ones are its own.
+void SetGameValues(DistanceCat& d, const DistanceCat& fitted) {
+    d.DistanceScreen = fitted.DistanceScreen;
+    d.CatSize = fitted.CatSize;
+    d.PosSkillBottom = fitted.PosSkillBottom;
+    d.DirX = fitted.DirX;
+    d.DirY = fitted.DirY;
+}
+
+}  // namespace
+
+void SetLayouts(FixScreen& fix, int screenW, int screenH) {
     struct Record {
         DistanceCat FixScreen::*field;
         int w, h;
@@ -50,16 +63,12 @@ void SetLayouts(FixScreen& fix) {
         {&FixScreen::catDistance800x1280, 800, 1280},   {&FixScreen::catDistance810x1440, 810, 1440},
         {&FixScreen::catDistance1080x2191, 1080, 2191},
     };
-    for (const Record& r : kRecords) {
-        // Only the game screen's values; the home screen's ones are its own.
-        DistanceCat& d = fix.*r.field;
-        const DistanceCat fitted = FitGameLayout(r.w, r.h);
-        d.DistanceScreen = fitted.DistanceScreen;
-        d.CatSize = fitted.CatSize;
-        d.PosSkillBottom = fitted.PosSkillBottom;
-        d.DirX = fitted.DirX;
-        d.DirY = fitted.DirY;
-    }
+    for (const Record& r : kRecords) SetGameValues(fix.*r.field, FitGameLayout(r.w, r.h));
+    // A fallback record fitted to its own size would leave a 1080x2400 phone a
+    // band of nothing under the board, or a small tablet's items on its banner.
+    const DistanceCat* chosen = &fix.CatMapFor(screenW, screenH);
+    for (const Record& r : kRecords)
+        if (&(fix.*r.field) == chosen) SetGameValues(fix.*r.field, FitGameLayout(screenW, screenH));
 }
 
 }  // namespace wp

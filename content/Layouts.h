@@ -23,7 +23,9 @@ inline constexpr float kSideMargin = 8;
 // canvas width and the height between the HUD and the item row, centred there.
 DistanceCat FitGameLayout(int widthPx, int heightPx);
 
-// The nineteen layout records, one per supported phone resolution.
-void SetLayouts(FixScreen& fix);
+// The nineteen layout records, one per supported phone resolution, each fitted
+// to its own resolution; the record this screen of w x h pixels picks is fitted
+// to this screen, so a phone outside the list gets a layout of its own too.
+void SetLayouts(FixScreen& fix, int screenW, int screenH);
 
 }  // namespace wp
