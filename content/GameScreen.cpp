@@ -161,10 +161,12 @@ void BuildPools(Element& root) {
 Element* Plate(Element& parent, std::string name, std::string_view caption, Vec2 pos, Vec2 size,
                const Sprite* icon = nullptr) {
     Element& plate = ui::Picture(parent, name, Art("plate"), kTop, pos, size);
-    ui::Label(plate, "Caption", caption, 28, kCentre, {icon ? 30.0f : 0.0f, size.y * 0.22f}, {size.x, 34});
+    // Texts keep clear of the plate's rounded ends and of its icon.
+    const float left = icon ? 90.0f : 24.0f, right = 24.0f, width = size.x - left - right;
+    const float x = (left - right) / 2;
+    ui::Label(plate, "Caption", caption, 28, kCentre, {x, size.y * 0.22f}, {width, 34});
     if (icon) ui::Picture(plate, "Icon", *icon, kCentre, {-size.x / 2 + 48, 0}, {64, 64});
-    return &ui::Label(plate, name + "Value", "0", 46, kCentre, {icon ? 30.0f : 0.0f, -size.y * 0.16f},
-                      {size.x, 56}, ui::kInk);
+    return &ui::Label(plate, name + "Value", "0", 46, kCentre, {x, -size.y * 0.16f}, {width, 56}, ui::kInk);
 }
 
 struct Hud {

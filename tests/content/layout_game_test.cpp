@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
+#include "engine/PreferenceStore.h"
 #include "engine/ScreenDensity.h"
+#include "gameui/UIGame.h"
+#include "persistence/StringData.h"
 #include "tests/content/layout_support.h"
 
 namespace wp::layout {
@@ -54,6 +59,19 @@ TEST_P(GameLayout, HudBoardItemsAndBannerEachKeepTheirPlace) {
         << "board " << board << " in a room " << canvas.Width() << " wide and " << room << " high";
 
     s.ExpectButtonsFit(s.engine().ScreenRoot(), "game screen");
+
+    // The labels at their longest: a late level, a rich player, a full stock.
+    const std::pair<std::string_view, int> kLong[] = {
+        {StringData::CURRENT, 98},           {StringData::COIN, 99999},
+        {StringData::SCOREUSETIME, 1234560}, {StringData::HIGHSCORETIME, 9876540},
+        {StringData::PAWITEM, 99},           {StringData::RERANGEITEM, 99},
+        {StringData::BOMBITEM, 99},          {StringData::RAINBOWITEM, 99},
+    };
+    for (auto [key, value] : kLong) PreferenceStore::SetInt(key, value);
+    s.h.Screen().UpdateText();
+    s.h.Screen().checkTextSkill();
+    s.h.Frame();
+    s.ExpectTextsFit(s.engine().ScreenRoot(), "game screen");
     s.Shoot("game");
 }
 
@@ -62,6 +80,7 @@ TEST_P(GameLayout, PausePanelOpensOnScreen) {
     s.h.Click("OnClickPauseGame");
     s.h.RunFor(1.0f);
     ExpectPanelFits(s, "Pause");
+    s.ExpectTextsFit(*s.Find("Pause"), "pause panel");
     s.Shoot("pause");
 }
 

@@ -1,6 +1,7 @@
 #include "tests/content/layout_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -77,6 +78,11 @@ Box Canvas(const Engine& engine) {
 
 namespace {
 
+// A text the renderer shrinks to less than this share of its size reads too small;
+// the lines of a text may stand out of its box by this share of the box's height.
+constexpr float kMostShrink = 0.8f;
+constexpr float kMostOverhang = 1.3f;
+
 GameHarness::Options OptionsFor(const Phone& p, int screen) {
     GameHarness::Options o;
     o.width = p.w;
@@ -125,16 +131,49 @@ void Screen::ExpectButtonsFit(Element& root, const std::string& where) {
     walk(root);
 }
 
-void Screen::Shoot(const std::string& state) {
+Offscreen& Screen::Canvas() {
     if (!canvas_) {
         canvas_ = std::make_unique<Offscreen>(
             phone.w, phone.h, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
-        ASSERT_TRUE(canvas_->Ok()) << canvas_->error();
+        EXPECT_TRUE(canvas_->Ok()) << canvas_->error();
     }
+    return *canvas_;
+}
+
+void Screen::ExpectTextsFit(Element& root, const std::string& where) {
+    TextCache& texts = Canvas().Tree().texts();
+    ASSERT_TRUE(texts.HasFonts());
+    const float canvasScale = engine().CanvasScale();
+    std::function<void(Element&)> walk = [&](Element& e) {
+        if (!e.activeSelf()) return;
+        for (const auto& child : e.Children()) walk(*child);
+        const Text* t = e.text();
+        if (!t || t->text.empty() || !t->enabled || e.RectSize().x <= 0) return;
+        const float pxPerUnit = BoxOf(e).Width() / e.RectSize().x * canvasScale;
+        const int px = static_cast<int>(std::lround(t->fontSize * pxPerUnit));
+        const int outline =
+            t->outline > 0 ? std::max(1, static_cast<int>(std::lround(t->outline * pxPerUnit))) : 0;
+        // Measured whole, with no width to shrink into; its own owner keeps the raster exact.
+        const TextCache::Rendered* r = texts.Get({t->text, px, 0, outline, t->bold, t->align}, &e.name);
+        if (!r) return;
+        const float width = static_cast<float>(r->w + 2 * outline) / pxPerUnit;
+        const float height = static_cast<float>(r->h) / pxPerUnit;
+        EXPECT_LE(width * kMostShrink, e.RectSize().x)
+            << where << ": \"" << t->text << "\" in " << e.name << " is " << width << " wide for a box of "
+            << e.RectSize().x;
+        const float shrink = std::min(1.0f, e.RectSize().x / width);
+        EXPECT_LE(height * shrink, e.RectSize().y * kMostOverhang)
+            << where << ": \"" << t->text << "\" in " << e.name << " is " << height * shrink
+            << " high for a box of " << e.RectSize().y;
+    };
+    walk(root);
+}
+
+void Screen::Shoot(const std::string& state) {
     const std::filesystem::path dir = std::filesystem::path(WP_BINARY_DIR) / "layout-shots";
     std::filesystem::create_directories(dir);
-    canvas_->Draw(engine());
-    EXPECT_EQ(canvas_->SavePng((dir / (Name(phone) + "-" + state + ".png")).string()), "");
+    Canvas().Draw(engine());
+    EXPECT_EQ(Canvas().SavePng((dir / (Name(phone) + "-" + state + ".png")).string()), "");
 }
 
 }  // namespace wp::layout

@@ -53,6 +53,9 @@ class Screen {
     Box Banner();
     // Every button showing under root is at least a thumb wide and tall at the phone's density.
     void ExpectButtonsFit(Element& root, const std::string& where);
+    // Every text showing under root fits its box: its natural width needs no more
+    // than a little shrinking, and its lines stand within the box's height.
+    void ExpectTextsFit(Element& root, const std::string& where);
     // Writes the picture to layout-shots/<phone>-<state>.png in the build folder.
     void Shoot(const std::string& state);
 
@@ -61,6 +64,7 @@ class Screen {
     std::unique_ptr<AdOverlay> ads;
 
   private:
+    Offscreen& Canvas();
     std::unique_ptr<Offscreen> canvas_;
 };
 
