@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/CreatMap.h"
+#include "content/BoardScript.h"
 #include "content/GameScreen.h"
 #include "engine/Engine.h"
 
@@ -14,6 +15,7 @@ void RegisterScreens(Engine& engine) {
     engine.RegisterScreen(0, [](Engine& e, Element& root) { BuildGameScreen(e, root); });
     engine.RegisterScreen(1, [](Engine& e, Element& root) { BuildGameScreen(e, root); });
     RegisterBoardCommands(engine);
+    RegisterBoardLayoutCommand(engine);
 }
 
 namespace {
