@@ -1,5 +1,7 @@
 #pragma once
 
+#include "persistence/DataTutorials.h"
+
 // A game screen with the ad front, its adapters and the analytics package,
 // for playing boards to their end. By default the ad packages are the
 // hand-driven fakes; with `sandbox` they are the simulated networks.
@@ -42,6 +44,10 @@ struct EndWorld {
     APIHelper* api = nullptr;
 
     explicit EndWorld(bool useSandbox = false, SandboxSettings settings = {}) {
+        // The item cards of the early levels would hold the taps these boards end with.
+        for (auto flag : {DataTutorials::BOMB, DataTutorials::EXCHANGE, DataTutorials::CATPAW,
+                          DataTutorials::CATRAINBOW})
+            PreferenceStore::SetInt(flag, 1);
         Element& root = h.engine().PersistentRoot();
         admob::Package* a = &admobPkg;
         fban::Package* f = &fbPkg;

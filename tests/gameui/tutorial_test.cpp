@@ -43,7 +43,7 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     h.WaitForBoard();  // 2.9 s
 
     // Before the card, a tap is an ordinary one and earns nothing.
-    h.SetBoard(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y'));
+    h.SetBoard(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {9, 8}, {9, 9}}, 'Y'));
     h.Tap(0, 0);
     EXPECT_EQ(h.Board().LCat.size(), 2u);
     EXPECT_FALSE(AnyCard());
@@ -63,7 +63,7 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     EXPECT_GT(ui.touchPaw->localScale.x, 1.05f) << "the hint pulses";
 
     // Everything but the paw's own button waits for the card.
-    h.SetBoard(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y'));
+    h.SetBoard(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {9, 8}, {9, 9}}, 'Y'));
     const std::string board = h.BoardText();
     h.Tap(0, 0);
     EXPECT_FALSE(TouchCat::touchCat);
@@ -175,7 +175,7 @@ TEST(Tutorial, ACardInterruptedByLeavingBlocksNothingAndComesBackAtItsLevel) {
     h.LoadScreen(1);
     h.WaitForBoard();
     h.RunFor(1.0f);
-    h.SetBoard(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y'));
+    h.SetBoard(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {9, 8}, {9, 9}}, 'Y'));
     h.Tap(0, 0);
     EXPECT_EQ(h.Board().LCat.size(), 2u);
     EXPECT_TRUE(TouchCat::touchCat) << "the pair is popping";
