@@ -240,7 +240,7 @@ void BuildSystem(Element& root, const HomeServices& services) {
     system.AddComponent<SaveLoadControll>();
     BuildAudiomanager(system, GameSounds());
     FixScreen& fix = system.AddComponent<FixScreen>();
-    SetLayouts(fix);
+    SetLayouts(fix, root.GetEngine().ScreenWidth(), root.GetEngine().ScreenHeight());
     SetHomeLayouts(fix);
     // Before anything shows the wheel: a new day re-opens it.
     system.AddComponent<Daily>();
