@@ -188,8 +188,8 @@ Hud BuildHud(Element& root, UIGame* game) {
     ui::MakeButton(sound, "OnClickButtonSound", [game] { game->OnClickButtonSound(); });
     h.sound = &sound;
 
-    h.stage = Plate(top, "Level", "LEVEL", {-185, -100}, {300, 120});
-    h.coin = Plate(top, "Coins", "COINS", {185, -100}, {300, 120}, &Art("coin"));
+    h.stage = Plate(top, "Level", "LEVEL", {-215, -100}, {250, 120});
+    h.coin = Plate(top, "Coins", "COINS", {215, -100}, {250, 120}, &Art("coin"));
     h.goal = Plate(top, "Target", "TARGET", {-350, -270}, {300, 120});
     h.best = Plate(top, "Best", "BEST", {350, -270}, {300, 120});
 

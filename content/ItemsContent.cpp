@@ -164,7 +164,7 @@ void BuildShopButton(Element& root, UIGame& game) {
     // Between the level and coin plates of the HUD.
     Element* hud = root.Find("Hud");
     Element& button =
-        ui::Picture(hud ? *hud : root, "ButtonShop", Art("icon_shop"), kTop, {0, -80}, {110, 110});
+        ui::Picture(hud ? *hud : root, "ButtonShop", Art("icon_shop"), kTop, {0, -100}, {160, 160});
     UIGame* g = &game;
     ui::MakeButton(button, "OnClickButtonShop", [g] { g->OnClickButtonShop(); });
 }
