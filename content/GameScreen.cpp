@@ -197,9 +197,10 @@ Hud BuildHud(Element& root, UIGame* game) {
     ui::Label(scoreBox, "Caption", "SCORE", 30, kCentre, {0, 46}, {330, 36}, ui::kCream, 3);
     h.score = &ui::Label(scoreBox, "Score", "0", 72, kCentre, {0, -12}, {330, 84}, Color::White(), 5);
 
-    Element& time = ui::Node(top, "TimeMode", kTop, {0, -385}, {640, 70});
-    ui::Picture(time, "Frame", Art("time_bar_frame"), kCentre, {0, 0}, {640, 70});
-    Element& fill = ui::Picture(time, "Fill", Art("time_bar_fill"), kCentre, {0, 0}, {600, 50});
+    // Room on its left for the stage-clear badge.
+    Element& time = ui::Node(top, "TimeMode", kTop, {0, -385}, {600, 70});
+    ui::Picture(time, "Frame", Art("time_bar_frame"), kCentre, {0, 0}, {600, 70});
+    Element& fill = ui::Picture(time, "Fill", Art("time_bar_fill"), kCentre, {0, 0}, {562, 50});
     fill.image()->fillMethod = FillMethod::Horizontal;
     h.timeMode = &time;
     h.timeFill = &fill;

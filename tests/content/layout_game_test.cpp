@@ -21,7 +21,7 @@ class GameLayout : public ::testing::TestWithParam<Phone> {};
 
 TEST_P(GameLayout, HudBoardItemsAndBannerEachKeepTheirPlace) {
     const Phone& phone = GetParam();
-    Screen s(phone, 1, 1);  // time mode: the HUD with its time bar
+    Screen s(phone, 1, {{StringData::MODE, 1}});  // time mode: the HUD with its time bar
     ASSERT_NE(s.Find("Hud"), nullptr);
     ASSERT_NE(s.Find("Map"), nullptr);
     ASSERT_NE(s.Find("PanelSkill"), nullptr);
@@ -80,7 +80,6 @@ TEST_P(GameLayout, PausePanelOpensOnScreen) {
     s.h.Click("OnClickPauseGame");
     s.h.RunFor(1.0f);
     ExpectPanelFits(s, "Pause");
-    s.ExpectTextsFit(*s.Find("Pause"), "pause panel");
     s.Shoot("pause");
 }
 

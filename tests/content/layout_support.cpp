@@ -71,6 +71,18 @@ Box Drawn(const Element& e, bool withHidden) {
     return out;
 }
 
+std::vector<Box> DrawnParts(const Element& e) {
+    std::vector<Box> out;
+    std::function<void(const Element&)> walk = [&](const Element& x) {
+        if (!x.activeSelf()) return;
+        bool draws = (x.image() && x.image()->color.a > 0) || (x.text() && !x.text()->text.empty());
+        if (draws) out.push_back(BoxOf(x));
+        for (const auto& child : x.Children()) walk(*child);
+    };
+    walk(e);
+    return out;
+}
+
 Box Canvas(const Engine& engine) {
     Vec2 half = engine.CanvasSize() * 0.5f;
     return {-half.x, -half.y, half.x, half.y};
@@ -94,9 +106,13 @@ GameHarness::Options OptionsFor(const Phone& p, int screen) {
 
 }  // namespace
 
-Screen::Screen(const Phone& p, int screen, int mode) : phone(p), h(OptionsFor(p, screen)) {
-    PreferenceStore::SetInt(StringData::MODE, mode);
+Screen::Screen(const Phone& p, int screen, const Prefs& prefs) : phone(p), h(OptionsFor(p, screen)) {
+    for (auto [key, value] : prefs) PreferenceStore::SetInt(key, value);
     h.LoadScreen(screen);
+    if (screen != 1) {
+        h.RunFor(0.5f);
+        return;
+    }
     h.WaitForBoard();
     Element& layer = engine().PersistentRoot().CreateChild("AdLayer");
     layer.SetSize(engine().CanvasSize());
@@ -112,8 +128,14 @@ Element* Screen::Find(std::string_view name) {
 }
 
 Box Screen::Banner() {
-    Element* e = Find("AdBanner");
-    return e ? BoxOf(*e) : Box{};
+    Element* e = ads ? engine().FindByName("AdBanner") : nullptr;
+    return e && e->activeInHierarchy() ? BoxOf(*e) : Box{};
+}
+
+Box Screen::Card(std::string_view panel) {
+    Element* e = Find(panel);
+    if (!e || e->Children().empty()) return {};
+    return Drawn(*e->Children().front());
 }
 
 void Screen::ExpectButtonsFit(Element& root, const std::string& where) {
@@ -184,15 +206,16 @@ void ExpectPanelFits(Screen& s, std::string_view panel) {
     Element* root = s.Find(panel);
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(root->activeInHierarchy()) << panel << " is not open";
-    ASSERT_FALSE(root->Children().empty());
-    const Box card = Drawn(*root->Children().front());
+    const Box card = s.Card(panel);
+    ASSERT_FALSE(card.Empty()) << panel << " draws nothing";
     Box room = Canvas(s.engine());
-    room.b = s.Banner().t;
+    if (Box banner = s.Banner(); !banner.Empty()) room.b = banner.t;
     EXPECT_TRUE(card.Inside(room)) << panel << " " << card << " leaves the screen above the banner " << room;
     if (Element* score = s.engine().FindByName("Score")) {
         EXPECT_FALSE(card.Overlaps(BoxOf(*score))) << panel << " hides the score";
     }
     s.ExpectButtonsFit(*root, std::string(panel));
+    s.ExpectTextsFit(*root, std::string(panel));
 }
 
 }  // namespace wp::layout

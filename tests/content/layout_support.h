@@ -7,6 +7,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -41,16 +43,25 @@ std::ostream& operator<<(std::ostream& os, const Box& b);
 Box BoxOf(const Element& e);
 // Everything drawn (an image or a text) at or under e; hidden parts only when asked.
 Box Drawn(const Element& e, bool withHidden = false);
+// The box of each drawn element at or under e, one by one.
+std::vector<Box> DrawnParts(const Element& e);
 Box Canvas(const Engine& engine);
 
-// A game screen at the phone's size, board dealt, with the stand-in banner
-// showing at the bottom as it would during play.
+using Prefs = std::vector<std::pair<std::string_view, int>>;
+
+// A screen at the phone's size with the keys set before it loads. The game
+// screen has its board dealt and the stand-in banner showing at the bottom, as
+// during play; the home screen hides the banner, so it has none.
 class Screen {
   public:
-    explicit Screen(const Phone& phone, int screen = 1, int mode = 0);
+    explicit Screen(const Phone& phone, int screen = 1, const Prefs& prefs = {});
     Engine& engine() { return h.engine(); }
     Element* Find(std::string_view name);
-    Box Banner();
+    Box Banner();  // empty where none shows
+    // The open card of a panel (the panel's first child).
+    Box Card(std::string_view panel);
+    // Lets the open and close animations of panels run their course.
+    void Settle() { h.RunFor(1.0f); }
     // Every button showing under root is at least a thumb wide and tall at the phone's density.
     void ExpectButtonsFit(Element& root, const std::string& where);
     // Every text showing under root fits its box: its natural width needs no more
