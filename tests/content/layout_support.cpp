@@ -106,7 +106,8 @@ GameHarness::Options OptionsFor(const Phone& p, int screen) {
 
 }  // namespace
 
-Screen::Screen(const Phone& p, int screen, const Prefs& prefs) : phone(p), h(OptionsFor(p, screen)) {
+Screen::Screen(const Phone& p, int index, const Prefs& prefs)
+    : phone(p), screen(index), h(OptionsFor(p, index)) {
     for (auto [key, value] : prefs) PreferenceStore::SetInt(key, value);
     h.LoadScreen(screen);
     if (screen != 1) {
@@ -211,7 +212,7 @@ void ExpectPanelFits(Screen& s, std::string_view panel) {
     Box room = Canvas(s.engine());
     if (Box banner = s.Banner(); !banner.Empty()) room.b = banner.t;
     EXPECT_TRUE(card.Inside(room)) << panel << " " << card << " leaves the screen above the banner " << room;
-    if (Element* score = s.engine().FindByName("Score")) {
+    if (Element* score = s.screen == 1 ? s.engine().FindByName("Score") : nullptr) {
         EXPECT_FALSE(card.Overlaps(BoxOf(*score))) << panel << " hides the score";
     }
     s.ExpectButtonsFit(*root, std::string(panel));

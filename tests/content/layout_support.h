@@ -71,6 +71,7 @@ class Screen {
     void Shoot(const std::string& state);
 
     Phone phone;
+    int screen;
     GameHarness h;
     std::unique_ptr<AdOverlay> ads;
 
