@@ -23,11 +23,11 @@ struct Offer {
     std::string_view watch, skip;
 };
 constexpr std::array<Offer, 3> kOffers = {{
-    {"OnClickRewardCoin", "OnClickSkipRewardCoin"},     // a won level's coins, doubled by a video
-    {"OnClickRewardScore", "OnClickSkipRewardScore"},   // the revive offer
-    {"OnClickClaimRewardX", "OnClickClaimReward"},      // the wheel's prize, doubled by a video
+    {"OnClickRewardCoin", "OnClickSkipRewardCoin"},    // a won level's coins, doubled by a video
+    {"OnClickRewardScore", "OnClickSkipRewardScore"},  // the revive offer
+    {"OnClickClaimRewardX", "OnClickClaimReward"},     // the wheel's prize, doubled by a video
 }};
-constexpr float kWatchShare = 0.7f;  // how often an offer's video is taken
+constexpr float kWatchShare = 0.7f;          // how often an offer's video is taken
 constexpr float kPanelSettleSeconds = 0.8f;  // a panel's open animation, before its buttons answer
 
 // A tutorial card asks for its item's button.
@@ -52,7 +52,7 @@ constexpr std::array<Item, 4> kItems = {{
     {StringData::PAWITEM, "OnClickButtonSkilPaw"},
     {StringData::RERANGEITEM, "OnClickButtonSkillRerange"},
 }};
-constexpr float kItemShare = 0.5f;  // how often a poor board gets an item
+constexpr float kItemShare = 0.5f;      // how often a poor board gets an item
 constexpr float kLargestShare = 0.75f;  // how often the largest group is taken
 
 bool TutorialShowing() {
@@ -125,8 +125,9 @@ void AutoPlayer::Stall() {
     }
     auto flag = [](const char* name, bool on) { return on ? std::string(" ") + name : std::string(); };
     std::string state = flag("board-locked", TouchCat::touchCat) + flag("GAMEWIN", GAMEINFO::GAMEWIN) +
-                        flag("GAMELOSE", GAMEINFO::GAMELOSE) + flag("PAW", SKILL::PAW) + flag("BOMB", SKILL::BOMB) +
-                        flag("RAINBOW", SKILL::RAINBOW) + flag("RERANGE", SKILL::RERANGE);
+                        flag("GAMELOSE", GAMEINFO::GAMELOSE) + flag("PAW", SKILL::PAW) +
+                        flag("BOMB", SKILL::BOMB) + flag("RAINBOW", SKILL::RAINBOW) +
+                        flag("RERANGE", SKILL::RERANGE);
     Log::Error("Autoplay stuck after " + std::to_string(int(config.stallSeconds)) + " s: " + why +
                (state.empty() ? "" : "; state:" + state));
     stuck_ = done_ = true;
@@ -136,15 +137,16 @@ void AutoPlayer::Stall() {
 void AutoPlayer::Watch() {
     int level = PreferenceStore::GetInt(StringData::CURRENT);
     int score = PreferenceStore::GetInt(StringData::SCOREUSE);
-    if (level > lastLevel_ && lastLevel_ >= 0) Record(true, lastLevel_ + 1, lastScore_ > score ? lastScore_ : score);
+    if (level > lastLevel_ && lastLevel_ >= 0)
+        Record(true, lastLevel_ + 1, lastScore_ > score ? lastScore_ : score);
     lastLevel_ = level;
     lastScore_ = score;
 }
 
 void AutoPlayer::Record(bool won, int level, int score) {
     results_.push_back({level, won, score, engine().time()});
-    std::string line = "level " + std::to_string(level) + (won ? " won" : " lost") + ", score " +
-                       std::to_string(score);
+    std::string line =
+        "level " + std::to_string(level) + (won ? " won" : " lost") + ", score " + std::to_string(score);
     Log::Info("Autoplay: " + line);
     if (config.levels && int(results_.size()) >= *config.levels) done_ = true;
 }
@@ -237,7 +239,8 @@ std::vector<AutoPlayer::Group> AutoPlayer::Groups(const CreatMap& board) const {
                     int ny = y + dy, nx = x + dx;
                     if (ny < 0 || nx < 0 || ny >= board.Row || nx >= board.Col) continue;
                     std::size_t i = std::size_t(ny * board.Col + nx);
-                    if (seen[i] || !Cat(board, ny, nx) || board.getCat(ny, nx)->cat.typeCat != colour) continue;
+                    if (seen[i] || !Cat(board, ny, nx) || board.getCat(ny, nx)->cat.typeCat != colour)
+                        continue;
                     seen[i] = 1;
                     stack.push_back({ny, nx});
                 }
@@ -250,7 +253,8 @@ std::vector<AutoPlayer::Group> AutoPlayer::Groups(const CreatMap& board) const {
 bool AutoPlayer::TapCell(CatItem* cell) {
     if (!cell) return false;
     Vec2 at = cell->element().position().xy();
-    // Only what a finger could tap: the cell itself is under that point (not a panel, not a falling neighbour).
+    // Only what a finger could tap: the cell itself is under that point (not a panel, not a falling
+    // neighbour).
     if (engine().HitTest(at) != &cell->element()) return false;
     engine().PointerDown(at);
     engine().PointerUp(at);
@@ -293,7 +297,8 @@ bool AutoPlayer::AimItem(CreatMap& board) {
     std::array<int, 8> colourCount{};
     for (int r = 0; r < board.Row; ++r)
         for (int c = 0; c < board.Col; ++c)
-            if (Cat(board, r, c)) ++colourCount[std::size_t(board.getCat(r, c)->cat.typeCat) % colourCount.size()];
+            if (Cat(board, r, c))
+                ++colourCount[std::size_t(board.getCat(r, c)->cat.typeCat) % colourCount.size()];
     for (int r = 0; r < board.Row; ++r)
         for (int c = 0; c < board.Col; ++c) {
             if (!Cat(board, r, c)) continue;
@@ -318,14 +323,15 @@ std::string AutoPlayer::Report() const {
     std::string s;
     int won = 0, best = 0;
     for (const LevelResult& r : results_) {
-        s += "level " + std::to_string(r.level) + (r.won ? " won" : " lost") + ", score " + std::to_string(r.score) +
-             "\n";
+        s += "level " + std::to_string(r.level) + (r.won ? " won" : " lost") + ", score " +
+             std::to_string(r.score) + "\n";
         won += r.won;
         best = std::max(best, r.score);
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     char tail[200];
-    std::snprintf(tail, sizeof tail, "%zu levels (%d won, %zu lost), best score %d, %.1f s of game time, %.2f s on the clock\n",
+    std::snprintf(tail, sizeof tail,
+                  "%zu levels (%d won, %zu lost), best score %d, %.1f s of game time, %.2f s on the clock\n",
                   results_.size(), won, results_.size() - std::size_t(won), best, engine().time(), wall);
     return s + tail;
 }

@@ -28,10 +28,10 @@ class AutoPlayer : public Behaviour {
 
     struct Config {
         std::uint64_t seed = 1;
-        std::optional<int> levels;        // stop after this many boards ended (won or lost)
-        float thinkSeconds = 0.25f;       // game time between two actions
-        float videoPatienceSeconds = 4;   // a reward panel whose video does not come is skipped
-        float stallSeconds = 120;         // game time with nothing to do before giving up
+        std::optional<int> levels;       // stop after this many boards ended (won or lost)
+        float thinkSeconds = 0.25f;      // game time between two actions
+        float videoPatienceSeconds = 4;  // a reward panel whose video does not come is skipped
+        float stallSeconds = 120;        // game time with nothing to do before giving up
     };
     struct LevelResult {
         int level = 0;  // 1-based, as the level label shows it

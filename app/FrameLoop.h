@@ -14,7 +14,7 @@ struct LoopConfig {
     std::optional<long> frames;  // stop after this many
     std::string screenshotFile;  // written when the loop ends
     bool exitWhenScriptEnds = false;
-    CommandFeed* feed = nullptr;  // commands arriving on standard input, in place of a script file
+    CommandFeed* feed = nullptr;     // commands arriving on standard input, in place of a script file
     std::function<bool()> finished;  // ends the loop when it returns true (the autoplay player)
 };
 

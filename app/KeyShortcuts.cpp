@@ -18,7 +18,8 @@ struct Shortcut {
 
 constexpr Shortcut kShortcuts[] = {
     {"Escape",
-     {"OnClickCloseShop", "OnClickCloseRank", "OnClickCloseButtonSpin", "OnClickUnPauseGame", "OnClickPauseGame"},
+     {"OnClickCloseShop", "OnClickCloseRank", "OnClickCloseButtonSpin", "OnClickUnPauseGame",
+      "OnClickPauseGame"},
      true},
     {"P", {"OnClickUnPauseGame", "OnClickPauseGame"}, false},
     {"M", {"OnClickButtonSound"}, false},
@@ -32,7 +33,8 @@ bool Pressable(Engine& engine, Button& button) {
     Vec2 centre = e.LocalToRoot().Apply({(0.5f - e.pivot.x) * size.x, (0.5f - e.pivot.y) * size.y});
     // Panels slide away off the screen and may stay active there: out of a finger's reach.
     Vec2 px = engine.RootToScreen(centre);
-    if (px.x < 0 || px.y < 0 || px.x > float(engine.ScreenWidth()) || px.y > float(engine.ScreenHeight())) return false;
+    if (px.x < 0 || px.y < 0 || px.x > float(engine.ScreenWidth()) || px.y > float(engine.ScreenHeight()))
+        return false;
     Element* hit = engine.HitTest(centre);
     return hit && hit->GetComponentInParent<Button>() == &button;
 }

@@ -102,8 +102,8 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
     // Declared last, so its sources stop before the sound device and the window go.
     Engine engine;
     engine.SetScreen(o.screenW, o.screenH);
-    services = std::make_unique<Services>(
-        engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
+    services =
+        std::make_unique<Services>(engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
 
     auto* desktop = dynamic_cast<DesktopBackend*>(backend.get());
     if (desktop) desktop->onKey = [&engine](std::string_view key) { return PressShortcut(engine, key); };

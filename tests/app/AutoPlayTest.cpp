@@ -58,8 +58,9 @@ TEST_F(AutoPlayTest, PlaysTheAskedNumberOfLevelsFromTheHomeScreenAndReportsThem)
         EXPECT_GT(std::stoi((*it)[3]), 0) << out;
     }
     EXPECT_EQ(lines, 4) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex("4 levels \\(\\d won, \\d lost\\), best score \\d+, [0-9.]+ s of game "
-                                                  "time, [0-9.]+ s on the clock\n$")))
+    EXPECT_TRUE(std::regex_search(
+        out, std::regex("4 levels \\(\\d won, \\d lost\\), best score \\d+, [0-9.]+ s of game "
+                        "time, [0-9.]+ s on the clock\n$")))
         << out;
     // It went through the same doors a player does.
     for (const char* step : {"presses OnClickNewGameButton", "presses OnClickButtonSkilPaw"})
