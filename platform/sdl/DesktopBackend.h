@@ -27,6 +27,7 @@ class DesktopBackend : public Backend {
     bool Ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     SDL_Window* Window() const { return window_; }
+    TreeRenderer& Tree() { return *tree_; }
 
     bool PollEvents(Engine& engine) override;
     float NextFrameTime() override;
