@@ -48,7 +48,8 @@ class BenchGame {
         Random::Seed(seed);
         engine_ = std::make_unique<Engine>();
         engine_->SetScreen(width, height);
-        services_ = std::make_unique<Services>(*engine_, Services::Paths{folder_.path, FindAssetDir(), {}, {}});
+        services_ =
+            std::make_unique<Services>(*engine_, Services::Paths{folder_.path, FindAssetDir(), {}, {}});
         RegisterScreens(*engine_);
         engine_->LoadScreenNow(0);
         Run(6.0f);  // the build and the drop-in

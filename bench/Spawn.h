@@ -63,8 +63,8 @@ inline Spawned Spawn(const std::vector<std::string>& argv, const std::vector<std
     std::size_t scanned = 0;
     for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) {
         out.output.append(buf, static_cast<std::size_t>(n));
-        if (out.markerMs < 0 && out.output.find(marker, scanned > marker.size() ? scanned - marker.size() : 0) !=
-                                    std::string::npos)
+        if (out.markerMs < 0 && out.output.find(marker, scanned > marker.size() ? scanned - marker.size()
+                                                                                : 0) != std::string::npos)
             out.markerMs = ms();
         scanned = out.output.size();
     }

@@ -79,7 +79,8 @@ int LiveParticles(Engine& engine) {
     int n = 0;
     engine.ForEachVisible([&](Element& e) {
         for (auto& c : e.Components())
-            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->enabled()) n += fx->AliveCount();
+            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->enabled())
+                n += fx->AliveCount();
     });
     return n;
 }

@@ -22,7 +22,8 @@ constexpr int kMoves = 40;
 // The child: the game played move after move, every frame drawn and shown.
 int Play(int moves) {
     BenchGame game;
-    DesktopBackend backend(DesktopBackend::Config{1080, 1920, 1000}, FontFiles::InFolder(FindAssetDir() + "/fonts"));
+    DesktopBackend backend(DesktopBackend::Config{1080, 1920, 1000},
+                           FontFiles::InFolder(FindAssetDir() + "/fonts"));
     if (!backend.Ok()) {
         std::fprintf(stderr, "no window: %s\n", backend.error().c_str());
         return 1;

@@ -28,8 +28,8 @@ void StartToFirstFrame(benchmark::State& state, const char* renderDriver) {
     for (auto _ : state) {
         // A fresh data folder each time: the first start of a new install.
         std::filesystem::remove_all(folder.path + "data");
-        Spawned g = Spawn({game, "--data-dir", folder.path + "data", "--seed", "1", "--frames", "2", "--script",
-                           folder.path + "first.txt"},
+        Spawned g = Spawn({game, "--data-dir", folder.path + "data", "--seed", "1", "--frames", "2",
+                           "--script", folder.path + "first.txt"},
                           env, "COIN=");
         Spawned f = Spawn({floor}, env, "frame drawn");
         if (!g.ok || !f.ok) {

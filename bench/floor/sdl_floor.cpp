@@ -20,11 +20,12 @@ int main(int argc, char** argv) {
     SDL_Rect usable{0, 0, w, h};
     SDL_GetDisplayUsableBounds(0, &usable);
     float fit = std::min({1.f, 0.92f * usable.w / w, 0.92f * usable.h / h});
-    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(1, int(w * fit)), std::max(1, int(h * fit)),
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-                             : nullptr;
+    SDL_Window* window =
+        SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, int(w * fit)),
+                         std::max(1, int(h * fit)), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+               : nullptr;
     if (window && !r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         std::fprintf(stderr, "sdl_floor: %s\n", SDL_GetError());

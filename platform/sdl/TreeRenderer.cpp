@@ -52,19 +52,21 @@ int Px(float v) {
 }  // namespace
 
 // Copies a texture (or a part of it) onto the local box [x0,x1] x [y0,y1].
-void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0, float x1,
-                           float y1) {
+void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0,
+                           float x1, float y1) {
     Placement p = Place(m);
     Vec2 c = m.Apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
     float w = (x1 - x0) * p.pxPerUnitX, h = (y1 - y0) * p.pxPerUnitY;
     SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-    SDL_RenderCopyExF(renderer_, tex, src, &dst, p.angle, nullptr, p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, tex, src, &dst, p.angle, nullptr,
+                      p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     if (record_) {
         int tw = 0, th = 0;
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         Uint8 alpha = 255;
         SDL_GetTextureAlphaMod(tex, &alpha);
-        record_->push_back({src ? src->w : tw, src ? src->h : th, dst.x, dst.y, dst.w, dst.h, p.angle, alpha});
+        record_->push_back(
+            {src ? src->w : tw, src ? src->h : th, dst.x, dst.y, dst.w, dst.h, p.angle, alpha});
     }
 }
 

@@ -42,7 +42,8 @@ class TreeRenderer {
     void DrawText(const Element& e, const Affine& toScreen);
     void DrawParticles(const ParticleEffect& fx, const Affine& toScreen);
     void DrawRadial(const Element& e, const Image& img, SDL_Texture* tex, const Affine& m);
-    void CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0, float x1, float y1);
+    void CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0, float x1,
+                 float y1);
 
     SDL_Renderer* renderer_;
     SpriteCache sprites_;
