@@ -80,7 +80,8 @@ class APIHelper : public Behaviour {
 
     void ShowInterstitial(Callback<void()> callBack);
     void ShowInterstitial();
-    void ShowReward(Callback<void()> callBackFinish, Callback<void()> callBackSkip);
+    // True when a network has started showing a video.
+    bool ShowReward(Callback<void()> callBackFinish, Callback<void()> callBackSkip);
     void ShowReward(Callback<void()> callBack);
     bool IsRewardReady();
     void ShowBanner();

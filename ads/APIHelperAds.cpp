@@ -117,13 +117,16 @@ void APIHelper::ShowInterstitial(Callback<void()> callBack) {
 
 void APIHelper::ShowInterstitial() { ShowInterstitial(Callback<void()>{}); }
 
-void APIHelper::ShowReward(Callback<void()> callBackFinish, Callback<void()> /*callBackSkip*/) {
+bool APIHelper::ShowReward(Callback<void()> callBackFinish, Callback<void()> /*callBackSkip*/) {
     if (unityAdsMgr && unityAdsMgr->IsVideoAvailable())
         unityAdsMgr->ShowRewardedAd(std::move(callBackFinish), nullptr, nullptr);
     else if (admobMgr && admobMgr->IsRewardReady())
         admobMgr->ShowReward(std::move(callBackFinish));
     else if (facebookAdsMgr && facebookAdsMgr->IsRewardReady())
         facebookAdsMgr->ShowReward(std::move(callBackFinish));
+    else
+        return false;
+    return true;
 }
 
 void APIHelper::ShowReward(Callback<void()> callBack) {

@@ -3,6 +3,7 @@
 #include "ads/APIHelper.h"
 #include "ads/AdNetworks.h"
 #include "ads/CrossPromotionController.h"
+#include "content/HomeScreen.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/ConfigServices.h"
@@ -53,10 +54,18 @@ Services::Services(Engine& engine, const Paths& paths)
     config_->Wire(promo);
     games_ = &LocalGameServices::Install(engine, paths.dataDir, sandbox_.gameServices, settings_.Get("player_name"));
     engine.Awaken();
+
+    ExternalLink::Install(&link_);
+    LocalDate::Install(&date_);
+    SetHomeServices({games_, settings_.Get("leaderboard_score"), settings_.Get("leaderboard_time"), &config_->device});
 }
 
 // The components go with the persistent root when the engine goes; the
 // services they call must outlive them, so the engine is destroyed first.
-Services::~Services() = default;
+Services::~Services() {
+    SetHomeServices({});
+    LocalDate::Install(nullptr);
+    ExternalLink::Install(nullptr);
+}
 
 }  // namespace wp

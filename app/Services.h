@@ -4,6 +4,8 @@
 #include <string>
 
 #include "ads/Settings.h"
+#include "platform/device/DesktopLink.h"
+#include "platform/device/SystemDate.h"
 #include "platform/services/SandboxSettings.h"
 
 namespace wp {
@@ -34,6 +36,8 @@ private:
     SandboxSettings sandbox_;
     std::unique_ptr<ConfigServices> config_;
     LocalGameServices* games_ = nullptr;
+    DesktopLink link_;
+    SystemDate date_;
 };
 
 }  // namespace wp

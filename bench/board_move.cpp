@@ -52,15 +52,16 @@ struct Game {
             PreferenceStore::Commit();
         }
     }
-    // Column 4 all yellow, the rest without a move: a ten-cat group that
-    // empties a column, so every stage of the move runs.
+    // Column 4 all yellow, the rest without a move but a yellow pair in the
+    // bottom-right corner: a ten-cat group that empties a column, so every
+    // stage of the move runs, and a board that stays in play (no end panel).
     void Deal() {
         CreatMap& board = *CreatMap::Instance;
         PoolManager& pools = *PoolManager::Instance;
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 10; ++c) {
                 CatItem* cell = board.getCat(r, c);
-                int kind = c == 4 ? 0 : 1 + (r + 2 * c) % 4;
+                int kind = c == 4 || (r == 9 && c >= 8) ? 0 : 1 + (r + 2 * c) % 4;
                 cell->cat = CatType{pools.pool[kind].type.typeCat, pools.pool[kind].type.CatNormal,
                                     pools.pool[kind].type.CatSmile, cell->cat.idX, cell->cat.idY};
                 cell->element().image()->color = Color::White();

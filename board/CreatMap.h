@@ -72,6 +72,7 @@ class CreatMap : public Behaviour {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Board model
@@ -101,6 +102,12 @@ class CreatMap : public Behaviour {
     // End of a board
     bool CheckEndGame() const;
     void CheckGameWinOrLose();
+    void CheckActionGameWin();
+    void CheckActionGameLose();
+    void RemoveAndCreatCat();
+    Routine ActionGameWin();
+    Routine ActionGameLose();
+    Routine ActionRemoveAndCreatCat();
 
     // Saving
     void SaveMap();
@@ -115,6 +122,11 @@ class CreatMap : public Behaviour {
     Routine UseItemPaw(CatItem* cat);
     Routine UseItemCatRainBow(CatItem* cat);
     Routine UseSkillRerange();
+    // The two-cat swap: reachable from code only, no input leads to it.
+    void UseItemSwapCat(CatItem* cat);
+    Routine ActionUseItemSwapCat(CatItem* cat);
+    Routine RewardItem();
+    void FlyItemScore(CatItem& from, int amount);
 
     // The board-plane place of a cell's current logical position.
     Vec2 PlaceOf(const CatItem& cell) const;
@@ -123,6 +135,9 @@ class CreatMap : public Behaviour {
     float PunchHeight() const { return layout_.DirY * kPunchShare; }
 
   private:
+    struct EndSequence;
+    Routine PlayOutBoard(const EndSequence* sequence);
+    void SettleOutcome();
     static constexpr float kPunchShare = 0.125f;
     void Land(CatItem* x, float punchSeconds);
     DistanceCat layout_;

@@ -1,14 +1,158 @@
+#include <string>
+
+#include "ads/APIHelper.h"
+#include "audio/Audiomanager.h"
 #include "board/CreatMap.h"
+#include "board/GameState.h"
+#include "board/PoolManager.h"
+#include "board/Rounding.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "gameui/UIGame.h"
+#include "persistence/SaveLoadControll.h"
+#include "persistence/StringData.h"
 
 namespace wp {
 
-// The end of a board: every column pass ends in CheckGameWinOrLose. The rules
-// (no move left, won or lost, the next level) arrive with level progression;
-// until then a board simply plays on.
-bool CreatMap::CheckEndGame() const {
-    return false;
+// What tells the three ways of playing out a board apart; the clearing is shared.
+struct CreatMap::EndSequence {
+    float leadIn;  // seconds before the first cat goes
+    void (*sound)();
+    bool nextLevel;  // the level index rises and the next board is built; else the lose panel opens
+};
+
+namespace {
+
+void LogEvent(std::string_view name) {
+    if (APIHelper::Instance) APIHelper::Instance->LogEvent(name);
 }
 
-void CreatMap::CheckGameWinOrLose() {}
+void ResetSavedBoard() {
+    SaveLoadControll* saves = SaveLoadControll::Instance;
+    if (!saves) return;
+    if (PreferenceStore::GetInt(StringData::MODE) != 0)
+        saves->ResetDataTime();
+    else
+        saves->ResetDataScore();
+}
+
+}  // namespace
+
+bool CreatMap::CheckEndGame() const {
+    for (const CatItem* x : catItems) {
+        if (!x || x->IsEmpty()) continue;
+        for (const CatItem* y : catItems) {
+            if (!y || y->cat.typeCat != x->cat.typeCat) continue;
+            const int dx = y->cat.idX - x->cat.idX, dy = y->cat.idY - x->cat.idY;
+            if ((dy == 0 && (dx == 1 || dx == -1)) || (dx == 0 && (dy == 1 || dy == -1))) return false;
+        }
+    }
+    return true;
+}
+
+// Every column pass ends here, so it must act once per board. The flags alone
+// do not say so (the win sequence clears GAMEWIN as it starts); ReTime does:
+// it goes false the moment an outcome is decided and true only with the next build.
+void CreatMap::CheckGameWinOrLose() {
+    if (!CheckEndGame()) return;
+    if (GAMEINFO::GAMELOSE || GAMEINFO::GAMEWIN || !ReTime) return;
+    const int level = PreferenceStore::GetInt(StringData::CURRENT);
+    if (level != 0 && APIHelper::Instance)
+        APIHelper::Instance->ShowInterstitial([] { LogEvent("FULL_BANNER"); });
+    const int score = PreferenceStore::GetInt(
+        PreferenceStore::GetInt(StringData::MODE) != 0 ? StringData::SCOREUSETIME : StringData::SCOREUSE);
+    SettleOutcome();
+    if (score >= SCORE::Target(level)) {
+        if (uIGame) uIGame->ActionGameWin();
+        GAMEINFO::GAMEWIN = true;
+    } else {
+        if (uIGame) uIGame->GameLose();
+        GAMEINFO::GAMELOSE = true;
+    }
+}
+
+// The board's outcome is decided: the clock stops until the next build, and
+// with it stops every later end-of-board check on this board.
+void CreatMap::SettleOutcome() {
+    ReTime = false;
+}
+
+void CreatMap::CheckActionGameWin() {
+    StartRoutine(ActionGameWin());
+}
+
+void CreatMap::CheckActionGameLose() {
+    StartRoutine(ActionGameLose());
+}
+
+void CreatMap::RemoveAndCreatCat() {
+    StartRoutine(ActionRemoveAndCreatCat());
+}
+
+Routine CreatMap::ActionGameWin() {
+    static constexpr EndSequence kWin{1.0f, &Audiomanager::PlaySoundGameWin, true};
+    GAMEINFO::GAMEWIN = false;
+    return PlayOutBoard(&kWin);
+}
+
+Routine CreatMap::ActionGameLose() {
+    static constexpr EndSequence kLose{0.0f, &Audiomanager::PlaySoundGameLose, false};
+    return PlayOutBoard(&kLose);
+}
+
+Routine CreatMap::ActionRemoveAndCreatCat() {
+    static constexpr EndSequence kRevive{0.0f, nullptr, true};  // a revive moves on quietly
+    return PlayOutBoard(&kRevive);
+}
+
+Routine CreatMap::PlayOutBoard(const EndSequence* sequence) {
+    if (sequence->leadIn > 0) co_await Seconds(sequence->leadIn);
+    // The cats left go one by one, smiling, for no points.
+    for (int r = 0; r < catItems.Rows(); ++r) {
+        for (int c = 0; c < catItems.Cols(); ++c) {
+            CatItem* cell = catItems(r, c);
+            if (!cell || cell->IsEmpty()) continue;
+            cell->CatSmile();
+            co_await Seconds(0.1f);
+            if (PoolManager::Instance)
+                PoolManager::Instance->GetEffect(cell->element().position().xy(), StringData::CAT, Map, cell);
+            cell->cat.typeCat = CatType::CATEMPTY;
+            if (Image* img = cell->element().image()) img->color = Color::Clear();
+            co_await Seconds(0.001f);
+        }
+    }
+    if (sequence->sound) sequence->sound();
+    co_await Seconds(0.35f);
+    ResetSavedBoard();
+    if (sequence->nextLevel) {
+        const int level = PreferenceStore::GetInt(StringData::CURRENT) + 1;
+        PreferenceStore::SetInt(StringData::CURRENT, level);
+        LogEvent("LEVEL " + std::to_string(level));
+        RemoveCatitem([this] {
+            if (SetUpUI.Count() > 0) SetUpUI.Invoke();
+            ActionCreatCat();
+        });
+    } else {
+        RemoveCatitem([this] {
+            if (uIGame) uIGame->OnOpenGameLosepanel();
+        });
+    }
+}
+
+// The time-mode clock. It stands still behind the pause panel.
+void CreatMap::Update() {
+    if (PreferenceStore::GetInt(StringData::MODE) != 1 || !ReTime || TimeGame < -1) return;
+    if (GAMEINFO::GAMEPAUSE) return;
+    TimeGame -= engine().deltaTime();
+    if (uIGame) uIGame->LoadImgBarTime(static_cast<float>(RoundHalfEven(TimeGame)) / TIMEGAME::TimeSecon);
+    if (TimeGame > 0) return;
+    if (!GAMEINFO::GAMEWIN && !GAMEINFO::GAMELOSE) {
+        GAMEINFO::GAMELOSE = true;
+        SettleOutcome();
+        StartRoutine(ActionGameLose());
+    }
+    TimeGame = -2;
+}
 
 }  // namespace wp

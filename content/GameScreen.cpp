@@ -12,7 +12,9 @@
 #include "board/ScoreImage.h"
 #include "board/Shake.h"
 #include "board/Talk.h"
+#include "content/EndPanels.h"
 #include "content/GameArt.h"
+#include "content/ItemsContent.h"
 #include "content/Layouts.h"
 #include "content/UiKit.h"
 #include "content/art/SpriteLibrary.h"
@@ -323,6 +325,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     Element& scores = ui::Stretched(root, "ScoreLayer");
     Skills skills = BuildSkills(root, game);
     Element& pause = BuildPausePanel(root, game);
+    BuildEndPanels(root, ui);
 
     Talk& talk = BuildPraise(praise);
 
@@ -353,9 +356,8 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.PosBtnPaw = skills.paw;
     ui.PosBtnExchange = skills.rerange;
     ui.PosBtnCatRainBow = skills.rainbow;
+    BuildItemsContent(root, ui);
     ui.ParentSkillEffect = skills.markers;
-    ui.spCoin = &Art("coin");
-    ui.sbuttonSkip = {"No, thanks", "Skip", "Maybe later"};
 }
 
 }  // namespace wp

@@ -4,16 +4,18 @@
 #include <string>
 
 #include "board/CreatMap.h"
+#include "content/BoardScript.h"
 #include "content/GameScreen.h"
+#include "content/HomeScreen.h"
 #include "engine/Engine.h"
 
 namespace wp {
 
 void RegisterScreens(Engine& engine) {
-    // Screen 0 is the game screen as well until the home screen exists.
-    engine.RegisterScreen(0, [](Engine& e, Element& root) { BuildGameScreen(e, root); });
+    engine.RegisterScreen(0, [](Engine& e, Element& root) { BuildHomeScreen(e, root, CurrentHomeServices()); });
     engine.RegisterScreen(1, [](Engine& e, Element& root) { BuildGameScreen(e, root); });
     RegisterBoardCommands(engine);
+    RegisterBoardLayoutCommand(engine);
 }
 
 namespace {

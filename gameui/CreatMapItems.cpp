@@ -1,7 +1,50 @@
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "audio/Audiomanager.h"
 #include "board/CreatMap.h"
+#include "board/GameState.h"
 #include "board/MapTouch.h"
+#include "board/PoolManager.h"
+#include "engine/Engine.h"
+#include "gameui/TouchItemTutorials.h"
+#include "gameui/UIGame.h"
+#include "persistence/StringData.h"
 
 namespace wp {
+
+namespace {
+
+// Every cell an item wobbles gets the same small, fading scale shake.
+constexpr float kShakeStrength = 0.25f;
+constexpr int kShakeVibrato = 5;
+
+void ShakeCell(CatItem& x, float seconds) {
+    x.engine()
+        .tweens()
+        .ShakeScale(x.element(), seconds, kShakeStrength, kShakeVibrato, 90, true)
+        .SetEase(Ease::OutQuad);
+}
+
+// A removed cell stays on the board as a transparent empty cell.
+void Clear(CatItem& x) {
+    if (auto* img = x.element().image()) img->color = Color::Clear();
+    x.cat.typeCat = CatType::CATEMPTY;
+}
+
+// The pop burst takes the colour of the cat it replaces, so it is asked for
+// while the cell still has that colour.
+void Burst(CreatMap& board, CatItem& x) {
+    if (PoolManager::Instance)
+        PoolManager::Instance->GetEffect(x.element().position().xy(), StringData::CAT, board.Map, &x);
+}
+
+void Effect(CreatMap& board, std::string_view name, Vec2 rootPos) {
+    if (PoolManager::Instance) PoolManager::Instance->GetEffect(rootPos, name, board.Map, nullptr);
+}
+
+}  // namespace
 
 // Armed items: each tap with an item armed starts that item's routine.
 void CreatMap::ActionUseBomb(CatItem* cat) {
@@ -16,23 +59,184 @@ void CreatMap::ActionUseCatRainBow(CatItem* cat) {
 void CreatMap::ActionSkillRerange() {
     StartRoutine(UseSkillRerange());
 }
-
-// The item effects themselves arrive with the item buttons that arm them.
-Routine CreatMap::UseItemBomb(CatItem* cat) {
-    co_return;
+void CreatMap::UseItemSwapCat(CatItem* cat) {
+    StartRoutine(ActionUseItemSwapCat(cat));
 }
+
+void CreatMap::FlyItemScore(CatItem& from, int amount) {
+    if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
+        PoolManager::Instance->GetScoreImage(from.element(), *uIGame->PosMove(), amount, *posParentScore);
+}
+
 Routine CreatMap::UseItemPaw(CatItem* cat) {
-    co_return;
-}
-Routine CreatMap::UseItemCatRainBow(CatItem* cat) {
-    co_return;
-}
-Routine CreatMap::UseSkillRerange() {
-    co_return;
+    if (!cat) co_return;
+    Audiomanager::PlayEffectPaw();
+    // The swipe starts just above the top of the tapped column.
+    const float step = Row > 1 ? CatPos(0, 0).y - CatPos(1, 0).y : 0.0f;
+    const Vec2 top(cat->element().localPosition().x, CatPos(0, 0).y + step);
+    if (Map) Effect(*this, StringData::CATPAW, Map->LocalToRoot().Apply(top));
+
+    std::vector<CatItem*> column;
+    for (CatItem* x : catItems) {
+        if (!x || x->cat.idY != cat->cat.idY) continue;
+        column.push_back(x);
+        ShakeCell(*x, 1.0f);
+    }
+    // Empty cells count towards the size, so a paw always pays as a full column.
+    const int n = static_cast<int>(column.size());
+    const int s = SCORE::PerCat(n);
+    for (CatItem* x : column) {
+        if (x->IsEmpty()) continue;
+        x->CatSmile();
+        co_await Seconds(0.1f);
+        Burst(*this, *x);
+        Clear(*x);
+        if (uIGame) uIGame->ActionAddTextCoin(s / 20);
+        Audiomanager::PlayCatItemDes();
+    }
+    FlyItemScore(*cat, (n - 1) * s);
+    if (uIGame) uIGame->checkGameWin();
+    co_await Seconds(0.5f);
+    SKILL::PAW = false;
+    CheckCatItemEmpty();
 }
 
+Routine CreatMap::UseItemBomb(CatItem* cat) {
+    if (!cat) co_return;
+    std::vector<CatItem*> blast{cat};
+    for (CatItem* x : catItems) {
+        if (!x || x == cat) continue;
+        const int dr = x->cat.idX - cat->cat.idX, dc = x->cat.idY - cat->cat.idY;
+        if (std::max(std::abs(dr), std::abs(dc)) == 1) blast.push_back(x);
+    }
+    // Empty neighbours are caught in the blast too and score like cats.
+    const int n = static_cast<int>(blast.size());
+    const int s = SCORE::PerCat(n);
+    Effect(*this, StringData::BOMB, cat->element().position().xy());
+    FlyItemScore(*cat, (n - 1) * s);
+    for (CatItem* x : blast) {
+        x->CatSmile();
+        co_await Seconds(0.1f);
+        if (uIGame) uIGame->ActionAddTextCoin(s / 20);
+        x->engine()
+            .tweens()
+            .ShakeScale(x->element(), 0.5f, kShakeStrength, kShakeVibrato, 90, true)
+            .SetEase(Ease::OutQuad)
+            .OnComplete([this, x] {
+                x->engine().tweens().Fade(x->element(), 0.0f, 0.25f);
+                Burst(*this, *x);
+                x->cat.typeCat = CatType::CATEMPTY;
+            });
+    }
+    if (uIGame) uIGame->checkGameWin();
+    Audiomanager::PlayEffectBomb();
+    co_await Seconds(1.0f);  // the last shake and fade end within it
+    SKILL::BOMB = false;
+    CheckCatItemEmpty();
+}
+
+Routine CreatMap::UseItemCatRainBow(CatItem* cat) {
+    if (!cat) co_return;
+    Audiomanager::PlayEffectCatRainBow();
+    co_await Seconds(0.1f);
+    const CatType::Type colour = cat->cat.typeCat;
+    std::vector<CatItem*> same;
+    for (CatItem* x : catItems) {
+        if (!x || x->cat.typeCat != colour) continue;
+        same.push_back(x);
+        Effect(*this, StringData::CATRAINBOW, x->element().position().xy());
+    }
+    const int n = static_cast<int>(same.size());
+    const int s = SCORE::PerCat(n);
+    for (CatItem* x : same) {
+        x->CatSmile();
+        co_await Seconds(0.1f);
+        Burst(*this, *x);
+        Clear(*x);
+        Audiomanager::PlayCatItemDes();
+        if (uIGame) uIGame->ActionAddTextCoin(s / 20);
+    }
+    FlyItemScore(*cat, (n - 1) * s);
+    if (uIGame) uIGame->checkGameWin();
+    co_await Seconds(1.0f);
+    SKILL::RAINBOW = false;
+    CheckCatItemEmpty();
+}
+
+Routine CreatMap::UseSkillRerange() {
+    if (CatPos.Empty()) co_return;
+    const Vec2 centre = CatPos(std::min(5, Row - 1), std::min(5, Col - 1));
+    // The cats leave for the centre one a frame, take a new colour there and go home.
+    for (CatItem* x : catItems) {
+        if (!x || x->IsEmpty()) continue;
+        engine()
+            .tweens()
+            .LocalMove(x->element(), Vec3(centre, 0), 0.25f)
+            .SetEase(Ease::OutCirc)
+            .OnComplete([this, x] {
+                if (PoolManager::Instance) PoolManager::Instance->CatRerangeItem(*x);
+                engine().tweens().LocalMove(x->element(), Vec3(PlaceOf(*x), 0), 0.25f).SetEase(Ease::OutCirc);
+            });
+        co_await NextFrame();
+    }
+    co_await NextFrame();
+    for (CatItem* x : catItems)
+        if (x && !x->IsEmpty()) x->CatNomarl();
+    if (PoolManager::Instance) PoolManager::Instance->RemoveCatSkill();
+    SKILL::RERANGE = false;
+    co_await Seconds(0.5f);
+    // No settle step: the new colours are saved, and judged, after the next tap.
+    TouchCat::touchCat = false;
+}
+
+// Exchanges two picked cats. Nothing in the game's input reaches it.
+Routine CreatMap::ActionUseItemSwapCat(CatItem* cat) {
+    if (!cat) co_return;
+    bool picked = true;
+    if (!catPaw1 && !catPaw2)
+        catPaw1 = cat;
+    else if (catPaw1 && !catPaw2)
+        catPaw2 = cat;
+    else
+        picked = false;
+    if (picked) {
+        Audiomanager::PlayClickButtonSoundClick();
+        cat->CatSmile();
+        ShakeCell(*cat, 1.0f);
+    }
+    if (!catPaw1 || !catPaw2) co_return;
+
+    CatItem* a = catPaw1;
+    CatItem* b = catPaw2;
+    std::swap(a->cat.idX, b->cat.idX);
+    std::swap(a->cat.idY, b->cat.idY);
+    for (CatItem* x : {a, b})
+        engine()
+            .tweens()
+            .LocalMove(x->element(), Vec3(PlaceOf(*x), 0), 0.15f)
+            .SetEase(Ease::OutCirc)
+            .OnComplete([x] { ShakeCell(*x, 1.0f); });
+    SKILL::RERANGE = false;
+    Audiomanager::PlayEffectRerange();
+    co_await Seconds(0.5f);
+    a->CatNomarl();
+    b->CatNomarl();
+    catPaw1 = nullptr;
+    catPaw2 = nullptr;
+}
+
+// The free item of a tutorial, paid a moment after the first tap that follows it.
 Routine MapTouch::RewardItem() {
-    co_return;
+    TouchItemTutorials::CHECKTUTORIALS = false;
+    co_await Seconds(1.5f);
+    DisPlayReward.Invoke();
+}
+
+// The board's own copy of the reward routine; the tap handler uses the one above.
+Routine CreatMap::RewardItem() {
+    TouchItemTutorials::CHECKTUTORIALS = false;
+    co_await Seconds(1.5f);
+    DisPlayReward.Invoke();
 }
 
 }  // namespace wp

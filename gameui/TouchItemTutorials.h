@@ -9,6 +9,13 @@ struct TouchItemTutorials {
     static inline bool CATPAWTUTORIALS = false;
     static inline bool CATRAINBOWTUTORIALS = false;
     static inline bool CHECKTUTORIALS = false;
+
+    // A card left showing when its screen goes would block every tap on the
+    // next board with nothing on screen to explain it; the tutorial stays not
+    // done and is offered again at its level.
+    static void CloseCards() {
+        BOMBTUTORIALS = EXCHAGETUTORIALS = CATPAWTUTORIALS = CATRAINBOWTUTORIALS = false;
+    }
 };
 
 }  // namespace wp

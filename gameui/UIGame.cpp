@@ -38,7 +38,7 @@ void Show(Element* e, bool on) {
 
 void UIGame::Awake() {
     if (CreatMap::Instance) CreatMap::Instance->SetUpUI.Add(this, [this] { UIGameInit(); });
-    CoinShop::TextSkill.Add(this, [this] { checkTextSkill(); });
+    CoinShop::TextSkill.Add(this, [this] { ShowPurchase(); });
     SetLabel(rewardDisPlay, FormatReward(REWARD::COINREWARDLEVEL));
     SetLabel(txtRewardLevel, FormatReward(REWARD::COINREWARDLEVEL));
     SetLabel(txtRewardX2Ads, FormatReward(REWARD::COINREWARD));
@@ -57,9 +57,12 @@ void UIGame::Start() {
 }
 
 void UIGame::OnDestroy() {
+    TouchItemTutorials::CloseCards();
     // The static hooks outlive the screen; only the live screen may answer them.
     CoinShop::TextSkill.RemoveAll(this);
     MapTouch::DisPlayReward.RemoveAll(this);
+    // The pause panel goes with the screen, and so does the pause it stood for.
+    GAMEINFO::GAMEPAUSE = false;
 }
 
 void UIGame::UIGameInit() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "gameui/Tutorials.h"
@@ -77,6 +78,7 @@ class UIGame : public Behaviour {
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     void UIGameInit();
@@ -114,15 +116,32 @@ class UIGame : public Behaviour {
     void GameLose();
     void OnOpenGameLosepanel();
     void DisplayReward();
+    void SetTxtSkip(Element* text);
+
+    // Item buttons and shop
+    void SetUpButtonSkillColor(bool bomb, bool exchange, bool paw, bool catrainbow);
+    // After a purchase: the stock labels, and the coin balance just spent.
+    void ShowPurchase();
 
     // Tutorials
     Routine checkTutorials();
+    void SetUpTutorials(const Tutorials& _tutorial);
+    void SetUpTouchTutorials(bool bomb, bool exchange, bool paw, bool catrainbow);
+    void CloseTutorials();
 
   private:
     void TouchInIt();
     void CheckMode();
     void CheckRenderSoundButton();
     bool initialised_ = false;
+    // The reward panel or revive offer waiting for the player's answer; none
+    // once answered, so a second press or a late video changes nothing.
+    Element* openOffer_ = nullptr;
+    bool AnswerOffer(Element* panel);
+    // Where the scene rests the stage-clear banner; read before its first show.
+    bool stageRestKnown_ = false;
+    Vec2 stageRest_{};
+    float stageRestScale_ = 1;
 };
 
 // "{0}" and "+{0}" as labels show them.

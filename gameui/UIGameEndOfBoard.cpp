@@ -1,29 +1,213 @@
+#include <string>
+
+#include "ads/APIHelper.h"
+#include "audio/Audiomanager.h"
+#include "board/CreatMap.h"
+#include "board/GameState.h"
+#include "board/Rounding.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "gameui/REWARD.h"
 #include "gameui/UIGame.h"
+#include "persistence/ModePair.h"
+#include "persistence/StringData.h"
 
 namespace wp {
 
-// Entry points of the item buttons, the coin shop, the end-of-board panels and
-// the tutorials. The screen and the board already call them; what each does
-// arrives with the panel or button it belongs to.
-void UIGame::OnClickButtonSkilPaw() {}
-void UIGame::OnClickButtonSkillRerange() {}
-void UIGame::OnClickButtonSkillBomb() {}
-void UIGame::OnClickButtonSkillRainBow() {}
-void UIGame::OnClickButtonShop() {}
-void UIGame::OnClickCloseShop() {}
-void UIGame::OnClickButtonContinue() {}
-void UIGame::OnClickRewardScore() {}
-void UIGame::OnClickSkipRewardScore() {}
-void UIGame::OnClickRewardCoin() {}
-void UIGame::OnClickSkipRewardCoin() {}
-void UIGame::checkGameWin() {}
-void UIGame::GameWin() {}
-void UIGame::ActionGameWin() {}
-void UIGame::GameLose() {}
-void UIGame::OnOpenGameLosepanel() {}
-void UIGame::DisplayReward() {}
-Routine UIGame::checkTutorials() {
-    co_return;
+
+// ---- the end of a board ----------------------------------------------------
+
+namespace {
+
+void LogEvent(std::string_view name) {
+    if (APIHelper::Instance) APIHelper::Instance->LogEvent(name);
+}
+
+// Leaving an offer without its video may bring an interstitial; the game never waits for it.
+void InterstitialOnSkip() {
+    if (APIHelper::Instance) APIHelper::Instance->ShowInterstitial([] { LogEvent("FULL_BANNER"); });
+}
+
+bool ShowVideo(Callback<void()> finish) {
+    return APIHelper::Instance && APIHelper::Instance->ShowReward(std::move(finish), nullptr);
+}
+
+void AddToKey(std::string_view key, int amount) {
+    PreferenceStore::SetInt(key, PreferenceStore::GetInt(key) + amount);
+}
+
+std::string CountdownText(float seconds) {
+    return "CONTINUE(" + std::to_string(RoundHalfEven(seconds)) + ")";
+}
+
+}  // namespace
+
+bool UIGame::AnswerOffer(Element* panel) {
+    if (!panel || openOffer_ != panel) return false;
+    openOffer_ = nullptr;
+    return true;
+}
+
+void UIGame::checkGameWin() {
+    const int level = PreferenceStore::GetInt(StringData::CURRENT);
+    if (PreferenceStore::GetInt(ModePairs::SCORE.Current()) < SCORE::Target(level)) return;
+    if (GAMEINFO::CLEAR) return;
+    GAMEINFO::CLEAR = true;
+    Audiomanager::PlaySoundClearStart();
+    GameWin();
+}
+
+// The banner pops up in the middle of the screen, then settles where the
+// scene rests it, out of the board's way: play goes on under it.
+void UIGame::GameWin() {
+    if (!stagePanel) return;
+    Element& banner = stagePanel->Children().empty() ? *stagePanel : *stagePanel->Children().front();
+    if (!stageRestKnown_) {
+        stageRestKnown_ = true;
+        stageRest_ = banner.anchoredPosition();
+        stageRestScale_ = banner.localScale.x;
+    }
+    auto& tw = engine().tweens();
+    tw.Kill(banner);
+    stagePanel->SetActive(true);
+    banner.SetPosition({0, 0, 0});
+    banner.localScale = {0, 0, 1};
+    const Vec2 rest = stageRest_;
+    const float restScale = stageRestScale_;
+    tw.Scale(banner, 1.0f, 0.45f).SetEase(Ease::OutCirc).OnComplete([&banner, rest, restScale] {
+        auto& t = banner.GetEngine().tweens();
+        t.AnchorMove(banner, rest, 0.5f).SetDelay(0.9f).SetEase(Ease::OutCubic);
+        t.Scale(banner, restScale, 0.5f).SetDelay(0.9f).SetEase(Ease::OutCubic);
+    });
+}
+
+void UIGame::SetTxtSkip(Element* text) {
+    if (sbuttonSkip.empty()) return;  // the scene always gives labels; keep the one shown
+    SetLabel(text,
+             sbuttonSkip[static_cast<std::size_t>(Random::Range(0, static_cast<int>(sbuttonSkip.size())))]);
+}
+
+void UIGame::ActionGameWin() {
+    SetTxtSkip(txtSkipCoin);
+    openOffer_ = panelRewardCoin;
+    AnimationOpenPanel(panelRewardCoin);
+}
+
+void UIGame::OnClickSkipRewardCoin() {
+    if (!AnswerOffer(panelRewardCoin)) return;
+    LogEvent("SKIP_REWARD_COIN");
+    InterstitialOnSkip();
+    AnimationClosePanel(panelRewardCoin);
+    AddToKey(StringData::COIN, REWARD::COINREWARDLEVEL);
+    SetLabel(rewardDisPlay, FormatReward(REWARD::COINREWARDLEVEL));
+    if (imgReward && imgReward->image()) imgReward->image()->sprite = spCoin;
+    DisplayReward();
+    if (CreatMap::Instance) CreatMap::Instance->CheckActionGameWin();
+}
+
+void UIGame::OnClickRewardCoin() {
+    if (openOffer_ != panelRewardCoin || !panelRewardCoin) return;
+    LogEvent("REWARD_COIN");
+    ShowVideo([this] {
+        if (GAMEINFO::REWARD || !AnswerOffer(panelRewardCoin)) return;
+        TIMEGAME::CheckTimeReward = false;
+        AnimationClosePanel(panelRewardCoin);
+        AddToKey(StringData::COIN, REWARD::COINREWARD);
+        SetLabel(Coin, FormatNumber(PreferenceStore::GetInt(StringData::COIN)));
+        if (CreatMap::Instance) CreatMap::Instance->CheckActionGameWin();
+        SetLabel(rewardDisPlay, FormatReward(REWARD::COINREWARD));
+        if (imgReward && imgReward->image()) imgReward->image()->sprite = spCoin;
+        DisplayReward();
+        GAMEINFO::REWARD = true;
+    });
+}
+
+void UIGame::GameLose() {
+    if (PreferenceStore::GetInt(StringData::NEXT) != 0) {
+        if (CreatMap::Instance) CreatMap::Instance->CheckActionGameLose();
+        return;
+    }
+    timeRewardCoundown = TIMEGAME::TimeReward;
+    SetLabel(txtTimeCoundown, CountdownText(timeRewardCoundown));
+    TIMEGAME::CheckTimeReward = true;
+    SetTxtSkip(txtSkipScore);
+    openOffer_ = panelRewardScore;
+    AnimationOpenPanel(panelRewardScore);
+}
+
+// The revive countdown.
+void UIGame::Update() {
+    if (!TIMEGAME::CheckTimeReward) return;
+    timeRewardCoundown -= engine().deltaTime();
+    SetLabel(txtTimeCoundown, CountdownText(timeRewardCoundown));
+    if (timeRewardCoundown <= 0) OnClickSkipRewardScore();
+}
+
+void UIGame::OnClickSkipRewardScore() {
+    TIMEGAME::CheckTimeReward = false;
+    if (!AnswerOffer(panelRewardScore)) return;
+    LogEvent("SKIP_REWARD_SCORE");
+    InterstitialOnSkip();
+    AnimationClosePanel(panelRewardScore);
+    if (CreatMap::Instance) CreatMap::Instance->CheckActionGameLose();
+}
+
+void UIGame::OnClickRewardScore() {
+    if (openOffer_ != panelRewardScore || !panelRewardScore) return;
+    LogEvent("REWARD_LEVEL");
+    const bool showing = ShowVideo([this] {
+        if (GAMEINFO::REWARD || !AnswerOffer(panelRewardScore)) return;
+        TIMEGAME::CheckTimeReward = false;
+        AnimationClosePanel(panelRewardScore);
+        if (CreatMap::Instance) CreatMap::Instance->RemoveAndCreatCat();
+        PreferenceStore::SetInt(StringData::NEXT, 1);
+        GAMEINFO::REWARD = true;
+    });
+    // The countdown holds while the video plays, so watching it cannot run the
+    // offer out; a video closed early leaves the offer to the skip button.
+    if (showing) TIMEGAME::CheckTimeReward = false;
+}
+
+void UIGame::OnOpenGameLosepanel() {
+    AnimationOpenPanel(Lose);
+}
+
+void UIGame::OnClickButtonContinue() {
+    AnimationClosePanel(Lose);
+    for (std::string_view key : {StringData::NEXT, StringData::CONTINUE, StringData::SCOREUSE,
+                                 StringData::SCOREUSETIME, StringData::CURRENT})
+        PreferenceStore::SetInt(key, 0);
+    UIGameInit();
+    if (CreatMap::Instance) CreatMap::Instance->ActionCreatCat();
+}
+
+void UIGame::DisplayReward() {
+    AddToKey(StringData::BOMBITEM, numBomItem);
+    AddToKey(StringData::RERANGEITEM, numExchangeItem);
+    AddToKey(StringData::PAWITEM, numPawItem);
+    AddToKey(StringData::RAINBOWITEM, numCatRainBowItem);
+    Audiomanager::PlayClipRewardItem();
+    if (posReward) {
+        Element& shown = *posReward;
+        auto& tw = engine().tweens();
+        tw.Kill(shown);
+        shown.SetAnchoredPosition({0, 0});
+        shown.localScale = {0, 0, 0};
+        shown.SetActive(true);
+        tw.Scale(shown, 1.0f, 1.5f).SetEase(Ease::OutCirc).OnComplete([&shown] {
+            auto& t = shown.GetEngine().tweens();
+            t.ShakeScale(shown, 0.25f, 0.1f, 10, 90, true).SetEase(Ease::OutQuad).OnComplete([&shown] {
+                auto& t2 = shown.GetEngine().tweens();
+                t2.AnchorMoveY(shown, 1200.0f, 2.0f).SetEase(Ease::OutCirc).OnComplete([&shown] {
+                    shown.SetActive(false);
+                    shown.GetEngine().tweens().AnchorMoveY(shown, 0.0f, 0.1f);
+                });
+            });
+        });
+    }
+    checkTextSkill();
 }
 
 }  // namespace wp

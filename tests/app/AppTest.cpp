@@ -128,6 +128,7 @@ TEST_F(AppTest, ScriptPlaysToTheEndAndExitsZero) {
     fs::path shot = Path("scripted.png");
     fs::path script = WriteScript("play.txt",
                                   "# a short session\n"
+                                  "click OnClickNewGameButton\n"
                                   "wait 3\n"
                                   "dump board\n"
                                   "tap 0 0\n"
@@ -185,7 +186,7 @@ TEST_F(AppTest, ScreenshotHasTheScreenSizeAndShowsSomething) {
 TEST_F(AppTest, SameSeedAndScriptGiveTheSamePicture) {
     // The seed deals the board; the tap pops whatever group is there.
     auto shoot = [&](const std::string& name, const std::string& seed) {
-        fs::path script = WriteScript(name + ".txt", "wait 3\ntap 0 0\nwait 0.25\nscreenshot " +
+        fs::path script = WriteScript(name + ".txt", "click OnClickNewGameButton\nwait 3\ntap 0 0\nwait 0.25\nscreenshot " +
                                                          Path(name + ".png").string() + "\n");
         // Each run starts from a fresh data folder: the saved boards a first start deals take draws too.
         Result r = Run({"--headless", "--seed", seed, "--screen", "270x480", "--data-dir", Path(name).string(),

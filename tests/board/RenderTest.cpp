@@ -28,7 +28,8 @@ Patch PatchAt(Engine& engine, Offscreen& canvas, CatItem& cell) {
 }
 
 TEST(Render, PoppedCellsVanishAndTheRestStayDrawn) {
-    ReadyBoard b(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 'Y'));
+    // A pair left elsewhere keeps the board in play, so no end panel covers it.
+    ReadyBoard b(Paint(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 'Y'), {{9, 8}, {9, 9}}, 'Y'));
     Offscreen canvas(b.h.engine().ScreenWidth(), b.h.engine().ScreenHeight(),
                      FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
     ASSERT_TRUE(canvas.Ok()) << canvas.error();

@@ -147,6 +147,8 @@ TEST_P(LeaveMidMove, ThroughTheMainMenuOrAScreenLoad) {
         if (viaMenu) {
             b.h.Screen().OnClickButtonMainMenu();
             b.h.Frame();
+            EXPECT_EQ(b.h.engine().CurrentScreen(), 0) << "the main menu is the home screen";
+            b.h.LoadScreen(1);
         } else {
             b.h.LoadScreen(1);
         }

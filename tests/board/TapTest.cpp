@@ -114,7 +114,8 @@ TEST(Tap, ArmedItemTakesTheTapInsteadOfTheGroupSearch) {
     EXPECT_TRUE(b.h.Board().LCat.empty());
     b.h.RunFor(1.0f);
     EXPECT_EQ(RunningScore(), before);
-    EXPECT_EQ(b.h.Cell(0, 0)->cat.typeCat, CatType::CATYELLOW);
+    // The rearrange recolours the cats, but pops none of them.
+    for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}}) EXPECT_FALSE(b.h.Cell(r, c)->IsEmpty());
 }
 
 struct StartCell {

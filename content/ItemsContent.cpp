@@ -1,0 +1,184 @@
+#include "content/ItemsContent.h"
+
+#include <array>
+#include <string>
+
+#include "content/GameArt.h"
+#include "content/UiKit.h"
+#include "content/art/Art.h"
+#include "content/art/SpriteLibrary.h"
+#include "engine/Components.h"
+#include "engine/Element.h"
+#include "gameui/CoinShop.h"
+#include "gameui/UIGame.h"
+
+namespace wp {
+
+namespace {
+
+using ui::kCentre;
+using ui::kTop;
+
+const Sprite& Art(std::string_view name) {
+    return GameSprites().Get(name);
+}
+
+// Shapes the sprite library does not carry at these proportions.
+constexpr Vec2 kCardSize = {920, 600};
+constexpr Vec2 kRowSize = {800, 160};
+const Sprite& CardArt() {
+    static const Sprite card{"panel_tutorial", art::Panel(kCardSize.x / kCardSize.y),
+                             kCardSize.x / kCardSize.y};
+    return card;
+}
+const Sprite& RowArt() {
+    static const Sprite row{"plate_shop_row", art::Plate(kRowSize.x / kRowSize.y), kRowSize.x / kRowSize.y};
+    return row;
+}
+
+// ---- coin shop ------------------------------------------------------------
+
+struct OfferContent {
+    const char* icon;
+    const char* name;
+    const char* amount;
+    const std::int32_t* price;
+    const char* operation;
+    void (CoinShop::*buy)();
+};
+
+const std::array<OfferContent, 4> kOffers = {{
+    {"item_paw", "Cat Paw", "x1", &COIN::COINPAW, "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw},
+    {"item_rearrange", "Shuffle", "x2", &COIN::COINRERANGE, "BuyCoinItemRerange",
+     &CoinShop::BuyCoinItemRerange},
+    {"item_bomb", "Bomb", "x2", &COIN::COINBOMB, "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb},
+    {"item_rainbow_cat", "Rainbow Cat", "x1", &COIN::COINRAINBOW, "BuyCoinItemCatRainBow",
+     &CoinShop::BuyCoinItemCatRainBow},
+}};
+
+void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
+    Element& row = ui::Picture(card, std::string("Offer") + o.operation, RowArt(), kCentre, {0, y}, kRowSize);
+    Element& slot = ui::Picture(row, "Slot", Art("item_slot"), kCentre, {-310, 0}, {136, 136});
+    ui::Picture(slot, "Icon", Art(o.icon), kCentre, {0, 3}, {104, 104});
+    ui::Label(row, "Name", o.name, 44, kCentre, {-55, 22}, {330, 58}, ui::kInk);
+    ui::Label(row, "Amount", o.amount, 36, kCentre, {-55, -32}, {330, 46}, ui::kOutline);
+
+    Element& buy = ui::Picture(row, "ButtonBuy", Art("button_green"), kCentre, {258, 0}, {246, 82});
+    CoinShop* owner = &shop;
+    auto purchase = o.buy;
+    ui::MakeButton(buy, o.operation, [owner, purchase] { (owner->*purchase)(); });
+    ui::Picture(buy, "Coin", Art("coin"), kCentre, {-72, 2}, {58, 58});
+    ui::Label(buy, "Price", std::to_string(*o.price), 44, kCentre, {28, 2}, {140, 58}, Color::White(), 4,
+              ui::kOutline);
+}
+
+Element& BuildShop(Element& root, UIGame& game) {
+    Element& panel = ui::Stretched(root, "Shop");
+    panel.AddImage(&Art("dimmer")).color.a = 0;  // takes every tap while the shop is open
+    CoinShop& shop = panel.AddComponent<CoinShop>();
+    Element& card = ui::Picture(panel, "Card", Art("panel"), kCentre, {0, 2500}, {880, 1100});
+    ui::Label(card, "Title", "COIN SHOP", 72, kCentre, {0, 445}, {620, 96}, ui::kInk);
+
+    UIGame* g = &game;
+    Element& close = ui::Picture(card, "ButtonCloseShop", Art("icon_close"), kCentre, {372, 482}, {104, 104});
+    ui::MakeButton(close, "OnClickCloseShop", [g] { g->OnClickCloseShop(); });
+
+    Element& balance = ui::Picture(card, "Balance", Art("plate"), kCentre, {0, 320}, {420, 140});
+    ui::Picture(balance, "Coin", Art("coin"), kCentre, {-140, 0}, {88, 88});
+    shop.txtCoin = &ui::Label(balance, "Coins", "0", 52, kCentre, {40, -2}, {270, 72}, ui::kInk);
+
+    float y = 150;
+    for (const OfferContent& o : kOffers) {
+        BuildOffer(card, shop, o, y);
+        y -= 180;
+    }
+    panel.SetActive(false);
+    return panel;
+}
+
+// ---- tutorials ------------------------------------------------------------
+
+void SetCards(UIGame& game) {
+    // One line each in the card's own voice; line breaks keep them in the box.
+    game.ItemClaw = {"Cat Paw", "One swipe clears\na whole column.\nPress it, then tap a cat!",
+                     &Art("item_paw")};
+    game.ItemRechange = {"Shuffle",
+                         "Every cat on the board\ngets a brand-new colour.\nPress it, then tap a cat!",
+                         &Art("item_rearrange")};
+    game.ItemBomb = {"Bomb", "Pops a cat and\nall eight around it.\nPress it, then tap a cat!",
+                     &Art("item_bomb")};
+    game.ItemCatRainBow = {"Rainbow Cat",
+                           "Clears every cat\nof the colour you pick.\nPress it, then tap a cat!",
+                           &Art("item_rainbow_cat")};
+}
+
+void BuildTutorialCard(Element& root, UIGame& game) {
+    Element& layer = ui::Stretched(root, "Tutorial");
+    // Rests above the top edge, folded, until a tutorial calls it in.
+    Element& card = ui::Picture(layer, "TutorialCard", CardArt(), kCentre, {0, 1500}, kCardSize);
+    card.localScale = {0.2f, 1, 1};
+    Element& slot = ui::Picture(card, "Slot", Art("item_slot"), kCentre, {-270, 40}, {250, 250});
+    game.imgTutorials = &ui::Picture(slot, "Picture", Art("item_paw"), kCentre, {0, 4}, {196, 196});
+    game.txtNameItemTutorials = &ui::Label(card, "Name", "", 64, kCentre, {135, 160}, {540, 84}, ui::kInk);
+    game.txtItemInfoTutorials = &ui::Label(card, "Info", "", 36, kCentre, {135, 5}, {560, 170}, ui::kOutline);
+    ui::Label(card, "Hint", "Press the button under the hand to try it!", 32, kCentre, {0, -190}, {820, 50},
+              ui::kInk);
+    game.posTutorials = &card;
+    SetCards(game);
+}
+
+// The armed item's glow sits over its button; the count badges go above it so
+// the stock stays readable.
+void LiftBadges(Element& panelSkill, UIGame& game) {
+    Element& layer = ui::Node(panelSkill, "Badges", kCentre, {0, 0}, {0, 0});
+    for (Element* button : {game.PosBtnPaw, game.PosBtnExchange, game.PosBtnBomb, game.PosBtnCatRainBow})
+        if (Element* badge = button ? button->Find("Badge") : nullptr) badge->SetParent(&layer, true);
+}
+
+void BuildTouchHints(Element& panelSkill, UIGame& game) {
+    // Over the buttons and their markers, so the hand is never hidden.
+    Element& layer = ui::Node(panelSkill, "TouchHints", kCentre, {0, 0}, {0, 0});
+    // The glove's fingertip is near its top left: this puts it on the button's icon.
+    constexpr Vec2 kFromButton = {48, -90};
+    struct Hint {
+        Element* button;
+        Element* UIGame::*field;
+        const char* name;
+    };
+    const Hint hints[] = {
+        {game.PosBtnBomb, &UIGame::touchBomb, "TouchBomb"},
+        {game.PosBtnExchange, &UIGame::touchExchange, "TouchExchange"},
+        {game.PosBtnPaw, &UIGame::touchPaw, "TouchPaw"},
+        {game.PosBtnCatRainBow, &UIGame::touchCatRainBow, "TouchCatRainBow"},
+    };
+    for (const Hint& h : hints) {
+        if (!h.button) continue;
+        Element& hand = ui::Picture(layer, h.name, Art("icon_hand"), kCentre,
+                                    h.button->anchoredPosition() + kFromButton, {130, 130});
+        hand.SetActive(false);
+        game.*h.field = &hand;
+    }
+}
+
+void BuildShopButton(Element& root, UIGame& game) {
+    // Between the level and coin plates of the HUD.
+    Element* hud = root.Find("Hud");
+    Element& button =
+        ui::Picture(hud ? *hud : root, "ButtonShop", Art("icon_shop"), kTop, {0, -80}, {110, 110});
+    UIGame* g = &game;
+    ui::MakeButton(button, "OnClickButtonShop", [g] { g->OnClickButtonShop(); });
+}
+
+}  // namespace
+
+void BuildItemsContent(Element& root, UIGame& game) {
+    BuildShopButton(root, game);
+    if (game.PanelSkill) {
+        LiftBadges(*game.PanelSkill, game);
+        BuildTouchHints(*game.PanelSkill, game);
+    }
+    BuildTutorialCard(root, game);
+    game.Shop = &BuildShop(root, game);
+}
+
+}  // namespace wp

@@ -1,0 +1,263 @@
+#include "home/UIHome.h"
+
+#include <array>
+
+#include "ads/APIHelper.h"
+#include "ads/DeviceInfo.h"
+#include "audio/Audiomanager.h"
+#include "board/FixScreen.h"
+#include "engine/Components.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "home/ExternalLink.h"
+#include "home/GooglePlayLeaderboad.h"
+#include "home/RankItem.h"
+#include "persistence/StringData.h"
+
+namespace wp {
+
+namespace {
+
+constexpr float kTabTime = 0.15f;
+constexpr float kPanelTime = 0.25f;
+constexpr float kPanelOpacity = 0.9f;
+constexpr float kCloseSpinWait = 0.75f;
+
+void Set(std::string_view key, int value) {
+    PreferenceStore::SetInt(key, value);
+}
+
+}  // namespace
+
+void UIHome::Awake() {
+    if (APIHelper::Instance) APIHelper::Instance->HideBanner();
+    if (panelSpin) panelSpin->SetActive(false);
+    CheckRenderSoundButton();
+    SetModeState(true, false);
+    Audiomanager::PlayClipSoundBackground();
+    if (ScreenTxt && ScreenTxt->text())
+        ScreenTxt->text()->text =
+            std::to_string(engine().ScreenWidth()) + " " + std::to_string(engine().ScreenHeight());
+    FitLayout();
+    SelectTab(true);
+}
+
+void UIHome::FitLayout() {
+    if (!FixScreen::Instance) {
+        Log::Error("Home screen: no layout records; the panels keep their places");
+        return;
+    }
+    if (!PosTileCat) return;
+    const DistanceCat& d = FixScreen::Instance->CatMap();
+    // All four share the title's horizontal place.
+    const float x = PosTileCat->anchoredPosition().x;
+    const std::array<std::pair<Element*, float>, 4> places = {{
+        {PosTileCat, d.posTileCatUIHome},
+        {PosPanelBottom, d.posPanelBottomUIHome},
+        {posTileCatBottom, d.posTileCatBottom},
+        {posPaneButtonGamePlay, d.posCatButtonPlayGame},
+    }};
+    for (auto [e, y] : places)
+        if (e) e->SetAnchoredPosition({x, y});
+}
+
+void UIHome::CheckRenderSoundButton() {
+    Audiomanager::CheckSourceAudio();
+    ShowSoundIcon(PreferenceStore::GetInt(StringData::SOUND) != 0 ? spMuteSound : spActiveSound);
+}
+
+void UIHome::ShowSoundIcon(const Sprite* sprite) {
+    if (imgSound && imgSound->image()) imgSound->image()->sprite = sprite;
+}
+
+void UIHome::OnClickButtonSound() {
+    Audiomanager::PlayClickButtonSoundClick();
+    if (PreferenceStore::GetInt(StringData::SOUND) != 0) {
+        Set(StringData::SOUND, 0);
+        ShowSoundIcon(spActiveSound);
+    } else {
+        Set(StringData::SOUND, 1);
+        ShowSoundIcon(spMuteSound);
+    }
+    Audiomanager::CheckSourceAudio();
+}
+
+void UIHome::OnClickNewGameButton() {
+    Set(StringData::NEXT, 0);
+    Audiomanager::PlayClickButtonSoundClick();
+    // The saved boards stay: with CONTINUE at 0 the game screen deals a new board.
+    Set(StringData::CONTINUE, 0);
+    Set(StringData::CURRENT, 0);
+    Set(StringData::SCOREUSE, 0);
+    Set(StringData::SCOREUSETIME, 0);
+    engine().LoadScreen(kGameScreen);
+}
+
+void UIHome::OnClickContinueButton() {
+    // Both saved boards exist from the first start-up on, so there is nothing to check.
+    Set(StringData::CONTINUE, 1);
+    engine().LoadScreen(kGameScreen);
+}
+
+void UIHome::SetModeState(bool idle, bool open) {
+    if (!animMode) return;
+    animMode->SetBool("IDLE", idle);
+    animMode->SetBool("OPEN", open);
+}
+
+void UIHome::OnClickButtonMode() {
+    Audiomanager::PlayClickButtonSoundClick();
+    SetModeState(false, true);
+}
+
+void UIHome::OnClickButtonModeScore() {
+    Audiomanager::PlayClickButtonSoundClick();
+    SetModeState(false, false);
+    Set(StringData::MODE, 0);
+}
+
+void UIHome::OnClickButtonModeTime() {
+    Audiomanager::PlayClickButtonSoundClick();
+    SetModeState(false, false);
+    Set(StringData::MODE, 1);
+}
+
+void UIHome::OnClickButtonSpin() {
+    Audiomanager::PlayClickButtonSoundClick();
+    if (panelSpin) panelSpin->SetActive(true);
+    if (animWheel) animWheel->SetBool("OPEN", true);
+}
+
+void UIHome::OnClickCloseButtonSpin() {
+    Audiomanager::PlayClickButtonSoundClick();
+    if (animWheel) animWheel->SetBool("OPEN", false);
+    StartRoutine(CloseSpin());
+}
+
+Routine UIHome::CloseSpin() {
+    // Long enough for the closing animation to play out.
+    co_await Seconds(kCloseSpinWait);
+    if (panelSpin) panelSpin->SetActive(false);
+}
+
+void UIHome::OnClickButtonRank() {
+    Audiomanager::PlayClickButtonSoundClick();
+    LoadCustomLeaderBoardScore();
+    LoadCustomLeaderBoardTime();
+    if (panelRank) AnimationOpenPanel(*panelRank);
+}
+
+void UIHome::OnClickCloseRank() {
+    Audiomanager::PlayClickButtonSoundClick();
+    if (panelRank) AnimationClosePanel(*panelRank);
+}
+
+void UIHome::SelectTab(bool score) {
+    if (btnRankScore)
+        engine()
+            .tweens()
+            .AnchorMoveY(*btnRankScore, score ? kTabSelectedY : kTabOtherY, kTabTime)
+            .SetEase(Ease::OutCirc);
+    if (PanelRankTime) PanelRankTime->SetActive(!score);
+    if (PanelRankScore) PanelRankScore->SetActive(score);
+    if (btnRankTime)
+        engine()
+            .tweens()
+            .AnchorMoveY(*btnRankTime, score ? kTabOtherY : kTabSelectedY, kTabTime)
+            .SetEase(Ease::OutCirc);
+}
+
+void UIHome::OnClickButtonRankScore() {
+    SelectTab(true);
+}
+
+void UIHome::OnClickButtonRankTime() {
+    SelectTab(false);
+}
+
+std::string UIHome::StoreLink(const std::string& packageId) {
+    // The identifier comes from settings: escape it so it can only ever be the query's value.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string link = "market://details?id=";
+    for (unsigned char c : packageId) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '_' || c == '-' || c == '~';
+        if (plain) {
+            link += static_cast<char>(c);
+        } else {
+            link += '%';
+            link += kHex[c >> 4];
+            link += kHex[c & 15];
+        }
+    }
+    return link;
+}
+
+void UIHome::OnClickButtonRate() {
+    DeviceInfo* info = device ? device : (APIHelper::Instance ? APIHelper::Instance->device : nullptr);
+    if (!info) {
+        Log::Error("Rate: no device information, so no package identifier for the store link");
+        return;
+    }
+    ExternalLink* link = ExternalLink::Current();
+    if (!link) {
+        Log::Error("Rate: this platform cannot open links");
+        return;
+    }
+    const std::string url = StoreLink(info->PackageName());
+    if (!link->Open(url)) Log::Error("Rate: could not open " + url);
+}
+
+void UIHome::AnimationOpenPanel(Element& panel) {
+    panel.SetActive(true);
+    engine().tweens().Fade(panel, kPanelOpacity, kPanelTime).SetEase(Ease::OutCirc);
+    if (!panel.Children().empty())
+        engine().tweens().AnchorMoveY(*panel.Children().front(), 0, kPanelTime).SetEase(Ease::OutCirc);
+}
+
+void UIHome::AnimationClosePanel(Element& panel) {
+    engine().tweens().Fade(panel, 0, kPanelTime).SetEase(Ease::OutCirc);
+    Element* p = &panel;
+    if (panel.Children().empty()) {
+        panel.SetActive(false);
+        return;
+    }
+    engine()
+        .tweens()
+        .AnchorMoveY(*panel.Children().front(), kPanelHiddenY, kPanelTime)
+        .SetEase(Ease::OutCirc)
+        .OnComplete([p] { p->SetActive(false); });
+}
+
+void UIHome::FillRows(const std::vector<RankItem*>& rows, const std::vector<PlayGameLeaderboardData>& leaders,
+                      const std::string& me) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        RankItem* row = rows[i];
+        if (!row) continue;
+        if (i >= leaders.size()) {
+            row->element().SetActive(false);
+            continue;
+        }
+        const PlayGameLeaderboardData& entry = leaders[i];
+        row->element().SetActive(true);
+        // An empty id is no one's: a player who is not signed in owns no row.
+        const bool mine = !me.empty() && entry.user_id == me;
+        row->GetRankItem(entry.rank, entry.score, mine ? entry.username + " (YOU)" : entry.username,
+                         entry.profile);
+    }
+}
+
+void UIHome::LoadCustomLeaderBoardScore() {
+    const std::string me =
+        GooglePlayLeaderboad::Instance ? GooglePlayLeaderboad::Instance->IdUse() : std::string();
+    FillRows(rankScore, GooglePlayLeaderboad::leadersScore, me);
+}
+
+void UIHome::LoadCustomLeaderBoardTime() {
+    const std::string me =
+        GooglePlayLeaderboad::Instance ? GooglePlayLeaderboad::Instance->IdUse() : std::string();
+    FillRows(rankTime, GooglePlayLeaderboad::leadersTime, me);
+}
+
+}  // namespace wp
