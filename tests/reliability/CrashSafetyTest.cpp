@@ -45,12 +45,22 @@ std::string Game() {
     return std::string(WP_BINARY_DIR) + "/app/whiskerpop";
 }
 
-// A long session: a tap somewhere, a wait, and the counters printed after it.
+// A long session as a player resuming the game: a tap somewhere, a wait, and the counters printed after it.
 std::string TapScript(int taps, unsigned seed) {
     std::mt19937 rng(seed);
     std::ostringstream s;
-    s << "wait 1.5\n";  // the drop-in of the first board
+    // From the home screen to the saved board (a new one the first time), and its drop-in.
+    s << "wait 0.5\nclick OnClickContinueButton\nwait 1.5\n";
     for (int i = 0; i < taps; ++i) {
+        // A fresh arrangement now and then, so the board never runs out of moves.
+        if (i % 10 == 0) {
+            s << "set board";
+            for (int r = 0; r < 10; ++r) {
+                s << ' ';
+                for (int c = 0; c < 10; ++c) s << "YPBGW"[rng() % 5];
+            }
+            s << "\n";
+        }
         s << "tap " << rng() % 10 << " " << rng() % 10 << "\n"
           << "wait 0.2\n";
         for (const char* key : kCounters) s << "pref get " << key << "\n";
@@ -185,7 +195,7 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNothing) {
     TempFolder tmp;
     const std::string data = tmp.Slash() + "data/";
     const std::string script = tmp.Slash() + "taps.txt";
-    std::ofstream(script) << TapScript(4000, 1);
+    std::ofstream(script) << TapScript(8000, 1);  // some seconds of play, headless frames being quick
     // A short session finished unkilled tells how long this build takes to start
     // (an instrumented build is slower), so the kills span start-up and play alike.
     const std::string shortScript = tmp.Slash() + "short.txt";
@@ -195,7 +205,7 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNothing) {
     const int startMs = int(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
     std::mt19937 rng(2024);
-    std::uniform_int_distribution<int> delayMs(30, 2 * startMs + 1000);
+    std::uniform_int_distribution<int> delayMs(30, 2 * startMs + 1500);
 
     std::map<std::string, long> printed;  // the highest value printed so far
     std::vector<std::string> snapshots;   // every board as a kill left it, for Mono
