@@ -51,7 +51,7 @@ class BenchGame {
         services_ =
             std::make_unique<Services>(*engine_, Services::Paths{folder_.path, FindAssetDir(), {}, {}});
         RegisterScreens(*engine_);
-        engine_->LoadScreenNow(0);
+        engine_->LoadScreenNow(1);  // the game screen
         Run(6.0f);  // the build and the drop-in
     }
     ~BenchGame() {

@@ -30,13 +30,21 @@ BenchGame& Game() {
     return game;
 }
 
-// Back to a settled board, deal the ten-cat column and tap it.
-void StartMove() {
+enum class Move { Group, Bomb };
+
+// Back to a settled board, deal the ten-cat column and tap it (or drop a bomb
+// in the middle of the board).
+void StartMove(Move move) {
     BenchGame& g = Game();
     g.Settle();
     g.Run(1.0f);  // effects and numbers back in their pools
     g.DealColumnGroup();
-    g.Tap(0, 4);
+    if (move == Move::Bomb) {
+        SKILL::BOMB = true;
+        g.Tap(4, 4);
+    } else {
+        g.Tap(0, 4);
+    }
 }
 
 double ThreadSeconds() {
@@ -49,12 +57,15 @@ double ThreadSeconds() {
 // frame of a few moves on the main thread's clock (the fastest of the tries
 // counts, to shed noise). A frame that waits on the disk (the save after the
 // move) is measured on its own below.
-int BusiestFrame() {
-    static int busiest = [] {
+int BusiestFrame(Move move) {
+    static int busiest[2] = {-1, -1};
+    int& b = busiest[int(move)];
+    if (b >= 0) return b;
+    b = [move] {
         constexpr int kFrames = 180;
         std::vector<double> best(kFrames, 1e9);
         for (int trial = 0; trial < 5; ++trial) {
-            StartMove();
+            StartMove(move);
             for (int f = 0; f < kFrames; ++f) {
                 double t0 = ThreadSeconds();
                 Game().Frame();
@@ -65,13 +76,13 @@ int BusiestFrame() {
             for (int f = 0; f < kFrames; ++f) std::fprintf(stderr, "frame %d: %.1f us\n", f, best[f] * 1e6);
         return int(std::max_element(best.begin(), best.end()) - best.begin());
     }();
-    return busiest;
+    return b;
 }
 
 // Plays the move up to the busiest frame, which is left for the caller to run.
-void ToBusiestFrame() {
-    int k = BusiestFrame();
-    StartMove();
+void ToBusiestFrame(Move move) {
+    int k = BusiestFrame(move);
+    StartMove(move);
     for (int f = 0; f < k; ++f) Game().Frame();
 }
 
@@ -85,11 +96,11 @@ int LiveParticles(Engine& engine) {
     return n;
 }
 
-void BM_UpdateBusiestFrame(benchmark::State& state) {
-    int k = BusiestFrame();
+void UpdateBusiestFrame(benchmark::State& state, Move move) {
+    int k = BusiestFrame(move);
     for (auto _ : state) {
         state.PauseTiming();
-        ToBusiestFrame();
+        ToBusiestFrame(move);
         state.ResumeTiming();
         Game().Frame();
     }
@@ -98,7 +109,15 @@ void BM_UpdateBusiestFrame(benchmark::State& state) {
     state.counters["routines"] = Game().engine().routines().LiveCount();
     state.counters["particles"] = LiveParticles(Game().engine());
 }
-BENCHMARK(BM_UpdateBusiestFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
+void BM_UpdateBusiestFrame_Group(benchmark::State& state) {
+    UpdateBusiestFrame(state, Move::Group);
+}
+BENCHMARK(BM_UpdateBusiestFrame_Group)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateBusiestFrame_Bomb(benchmark::State& state) {
+    UpdateBusiestFrame(state, Move::Bomb);
+}
+BENCHMARK(BM_UpdateBusiestFrame_Bomb)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // What a bare program would hold: one texture per distinct size, a disc of
 // opaque pixels in a clear square like the game's sprites.
@@ -152,7 +171,7 @@ void Finish(SDL_Renderer* r) {
 
 void DrawBesideFloor(benchmark::State& state, SDL_Renderer* r) {
     TreeRenderer tree(r, FontFiles::InFolder(FindAssetDir() + "/fonts"), true);
-    ToBusiestFrame();
+    ToBusiestFrame(Move::Group);
     Game().Frame();
     for (int i = 0; i < 3; ++i) tree.Draw(Game().engine());  // rasterise what this frame shows
     std::vector<TreeRenderer::Copy> copies;
