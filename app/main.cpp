@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/Options.h"
 #include "app/RegisterScreens.h"
 #include "app/Services.h"
+#include "content/GameArt.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -74,6 +76,12 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
         o.seed ? *o.seed
                : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 
+    // The sounds and the sprite library take about as long as opening the
+    // window does, so they are made beside it; the first screen waits for them.
+    std::future<void> art = std::async(std::launch::async, [] {
+        GameSounds();
+        GameSprites();
+    });
     std::string error;
     std::unique_ptr<Backend> backend = MakeBackend(o, fonts, error);
     if (!backend) return Fail(kExitFailure, error);

@@ -77,6 +77,17 @@ void TreeRenderer::Draw(Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Affine screen = RootToScreen(engine);
+    if (engine.CurrentScreen() != lastScreen_) {
+        // A new screen: its sprites rasterised side by side before the first draw.
+        lastScreen_ = engine.CurrentScreen();
+        std::vector<SpriteCache::Request> wanted;
+        engine.ForEachVisible([&](Element& e) {
+            int w = 0, h = 0;
+            if (e.image() && e.image()->sprite && ImagePixels(e, e.LocalToRoot().Then(screen), w, h))
+                wanted.push_back({e.image()->sprite, w, h});
+        });
+        sprites_.Prefetch(wanted);
+    }
     engine.ForEachVisible([&](Element& e) {
         Affine m = e.LocalToRoot().Then(screen);
         if (e.image()) DrawImage(e, m);
@@ -90,13 +101,22 @@ void TreeRenderer::Draw(Engine& engine) {
     texts_.EndFrame();
 }
 
-void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
+// The pixel size an image is drawn at, or false when it does not draw.
+bool TreeRenderer::ImagePixels(const Element& e, const Affine& m, int& w, int& h) {
     const Image& img = *e.image();
-    if (!img.enabled || img.color.a <= 0 || img.fillAmount <= 0) return;
+    if (!img.enabled || img.color.a <= 0 || img.fillAmount <= 0) return false;
     Vec2 size = e.RectSize();
     Placement p = Place(m);
-    int w = Px(size.x * p.pxPerUnitX), h = Px(size.y * p.pxPerUnitY);
-    if (w <= 0 || h <= 0) return;
+    w = Px(size.x * p.pxPerUnitX);
+    h = Px(size.y * p.pxPerUnitY);
+    return w > 0 && h > 0;
+}
+
+void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
+    const Image& img = *e.image();
+    int w = 0, h = 0;
+    if (!ImagePixels(e, m, w, h)) return;
+    Vec2 size = e.RectSize();
     SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e) : sprites_.White();
     if (!tex) return;
     Tint(tex, img.color);

@@ -38,6 +38,7 @@ class TreeRenderer {
     void RecordCopies(std::vector<Copy>* into) { record_ = into; }
 
   private:
+    static bool ImagePixels(const Element& e, const Affine& toScreen, int& w, int& h);
     void DrawImage(const Element& e, const Affine& toScreen);
     void DrawText(const Element& e, const Affine& toScreen);
     void DrawParticles(const ParticleEffect& fx, const Affine& toScreen);
@@ -49,6 +50,7 @@ class TreeRenderer {
     SpriteCache sprites_;
     TextCache texts_;
     std::vector<Copy>* record_ = nullptr;
+    int lastScreen_ = -2;  // the screen index the last frame drew
 };
 
 }  // namespace wp
