@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/CommandFeed.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Script.h"
@@ -14,8 +15,16 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
     int code = kExitOk;
     for (long frame = 0; !config.frames || frame < *config.frames; ++frame) {
         if (!backend.PollEvents(engine)) break;
+        if (config.feed) {
+            if (config.exitWhenScriptEnds && config.feed->Done(script)) break;
+            if (!config.feed->Pump(script)) {
+                std::fprintf(stderr, "whiskerpop: script %s\n", config.feed->error().c_str());
+                code = kExitScript;
+                break;
+            }
+        }
         // A finished script still gets the frame its last command queued.
-        if (config.exitWhenScriptEnds && (!script.Active() || script.Finished())) break;
+        if (!config.feed && config.exitWhenScriptEnds && (!script.Active() || script.Finished())) break;
         if (script.Active()) {
             script.Tick();
             if (script.Failed()) {

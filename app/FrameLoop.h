@@ -6,12 +6,14 @@
 namespace wp {
 
 class Backend;
+class CommandFeed;
 class Engine;
 
 struct LoopConfig {
     std::optional<long> frames;  // stop after this many
     std::string screenshotFile;  // written when the loop ends
     bool exitWhenScriptEnds = false;
+    CommandFeed* feed = nullptr;  // commands arriving on standard input, in place of a script file
 };
 
 // Exit codes of the game.

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <algorithm>
+#include <iterator>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
@@ -92,8 +93,13 @@ constexpr Flag kFlags[] = {
      &AppOptions::headless},
     {"--frames", "N", "stop after N frames", Frames, nullptr},
     {"--screenshot", "FILE", "write the last frame as a PNG on exit", Screenshot, nullptr},
-    {"--script", "FILE", "play the commands in FILE (headless: exit when it ends)",
-     [](AppOptions& o, std::string_view v) { return ReadableFile("--script", v, o.scriptFile); }, nullptr},
+    {"--script", "FILE",
+     "play the commands in FILE, or as they arrive on standard input for '-' (headless: exit when it ends)",
+     [](AppOptions& o, std::string_view v) {
+         if (v == "-") return (o.scriptFile = "-", std::string());
+         return ReadableFile("--script", v, o.scriptFile);
+     },
+     nullptr},
     {"--fps", "N", "frames per second (headless frame time 1/N; window pacing)", Fps, nullptr},
     {"--realtime", "", "headless frames keep to the wall clock", nullptr, &AppOptions::realtime},
     {"--help", "", "show this text", nullptr, &AppOptions::help},
@@ -140,6 +146,25 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
     return out;
 }
 
+const char* const kKeysHelp[][2] = {
+    {"Escape", "close the open shop, leaderboard or wheel panel, else pause or resume; quit where the game "
+               "has no pause button (the home screen)"},
+    {"P", "pause or resume"},
+    {"M", "sound on or off"},
+};
+const std::size_t kKeysHelpCount = std::size(kKeysHelp);
+const char* const kExitCodesHelp[][2] = {
+    {"0", "done"}, {"1", "failure (no window, a screenshot that could not be written)"},
+    {"2", "bad command line"}, {"3", "bad script line"},
+};
+const std::size_t kExitCodesHelpCount = std::size(kExitCodesHelp);
+
+std::vector<FlagHelp> FlagHelps() {
+    std::vector<FlagHelp> out;
+    for (const Flag& f : kFlags) out.push_back({f.name, f.value, f.help});
+    return out;
+}
+
 std::string HelpText() {
     std::string s =
         "Usage: whiskerpop [options]\n\nA casual puzzle game: tap groups of cats to pop them.\n\nOptions:\n";
@@ -147,6 +172,12 @@ std::string HelpText() {
         std::string left = "  " + std::string(f.name) + (f.value.empty() ? "" : " " + std::string(f.value));
         left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
         s += left + std::string(f.help) + "\n";
+    }
+    s += "\nKeys in the window:\n";
+    for (const auto& k : kKeysHelp) {
+        std::string left = "  " + std::string(k[0]);
+        left.resize(22, ' ');
+        s += left + k[1] + "\n";
     }
     s += "\nExit codes: 0 done, 1 failure, 2 bad command line, 3 bad script line.\n";
     return s;

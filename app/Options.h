@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace wp {
 
@@ -31,5 +33,16 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 std::string HelpText();
+
+// Every flag as --help shows it, for the manual page.
+struct FlagHelp {
+    std::string_view name, value, help;
+};
+std::vector<FlagHelp> FlagHelps();
+// What --help and the manual page say about keys and exit codes.
+extern const char* const kKeysHelp[][2];
+extern const std::size_t kKeysHelpCount;
+extern const char* const kExitCodesHelp[][2];
+extern const std::size_t kExitCodesHelpCount;
 
 }  // namespace wp

@@ -7,10 +7,14 @@
 #include <string>
 
 #include "ads/Settings.h"
+#include "app/CommandFeed.h"
 #include "app/FrameLoop.h"
+#include "app/KeyShortcuts.h"
 #include "app/Options.h"
 #include "app/RegisterScreens.h"
+#include "app/ScriptCommands.h"
 #include "app/Services.h"
+#include "app/WindowMemory.h"
 #include "content/GameArt.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -34,11 +38,16 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
-std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts, std::string& error) {
+std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts, const std::string& dataDir,
+                                     std::string& error) {
     if (o.headless)
         return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime}, fonts);
-    auto desktop =
-        std::make_unique<DesktopBackend>(DesktopBackend::Config{o.screenW, o.screenH, o.fps}, fonts);
+    DesktopBackend::Config config{o.screenW, o.screenH, o.fps};
+    if (auto remembered = WindowMemory::Read(dataDir)) {
+        config.windowW = remembered->w;
+        config.windowH = remembered->h;
+    }
+    auto desktop = std::make_unique<DesktopBackend>(config, fonts);
     if (!desktop->Ok()) {
         error = desktop->error() + " (try --headless)";
         return nullptr;
@@ -46,12 +55,8 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts
     return desktop;
 }
 
-// Reads the script and hooks it to stdout and to offscreen pictures.
+// Hooks the script to stdout and to offscreen pictures, and reads a script file.
 std::string LoadScript(Engine& engine, Backend& backend, const AppOptions& o) {
-    std::ifstream in(o.scriptFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return "cannot read script '" + o.scriptFile + "'";
     ScriptRunner& script = engine.script();
     script.frameTime = 1.0f / float(o.fps);
     script.output = [](std::string_view line) {
@@ -62,8 +67,19 @@ std::string LoadScript(Engine& engine, Backend& backend, const AppOptions& o) {
     script.screenshot = [&engine, &backend](const std::string& file) {
         return backend.Screenshot(engine, file);
     };
+    if (o.scriptFile == "-") return {};
+    std::ifstream in(o.scriptFile, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return "cannot read script '" + o.scriptFile + "'";
     if (!script.Load(text.str())) return "script " + script.error();
     return {};
+}
+
+void RememberWindow(const DesktopBackend& desktop, const std::string& dataDir) {
+    WindowMemory size;
+    desktop.WindowSize(size.w, size.h);
+    if (size.w > 0 && size.h > 0) size.Write(dataDir);
 }
 
 // The engine, the backend and the screens; the log sinks and the store outlive them.
@@ -83,7 +99,7 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
         GameSprites();
     });
     std::string error;
-    std::unique_ptr<Backend> backend = MakeBackend(o, fonts, error);
+    std::unique_ptr<Backend> backend = MakeBackend(o, fonts, dataDir, error);
     if (!backend) return Fail(kExitFailure, error);
     // Headless runs keep the engine's silent backend, which follows the game clock.
     std::unique_ptr<SdlAudio> audio = o.headless ? nullptr : SdlAudio::Open();
@@ -95,13 +111,21 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
     services = std::make_unique<Services>(
         engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
 
+    auto* desktop = dynamic_cast<DesktopBackend*>(backend.get());
+    if (desktop) desktop->onKey = [&engine](std::string_view key) { return PressShortcut(engine, key); };
+
     RegisterScreens(engine);
+    RegisterAppCommands(engine);
     engine.LoadScreenNow(0);
+    std::unique_ptr<CommandFeed> feed;
     if (!o.scriptFile.empty()) {
         if (std::string err = LoadScript(engine, *backend, o); !err.empty()) return Fail(kExitScript, err);
+        if (o.scriptFile == "-") feed = std::make_unique<CommandFeed>(0, o.headless);
     }
-    return RunFrames(engine, *backend,
-                     LoopConfig{o.frames, o.screenshotFile, o.headless && !o.scriptFile.empty()});
+    LoopConfig loop{o.frames, o.screenshotFile, o.headless && !o.scriptFile.empty(), feed.get()};
+    int code = RunFrames(engine, *backend, loop);
+    if (desktop) RememberWindow(*desktop, dataDir);
+    return code;
 }
 
 int Run(int argc, char** argv) {

@@ -56,17 +56,17 @@ void Coin(Element& parent, Vec2 pos, float side) {
     ui::Picture(parent, "Coin", Art("coin"), kCentre, pos, {side, side});
 }
 
-// The stage-clear banner pops up over the board and rests small above it,
-// clear of the HUD and the time bar.
+// The stage-clear banner pops up over the board and rests as a small badge
+// beside the time bar, clear of the HUD's plates and of the board.
 void BuildStagePanel(Element& root, UIGame& game) {
     Element& layer = ui::Stretched(root, "StagePanel");
     const Vec2 size = {600, 600 / art::kStageClearAspect};
-    Element& banner = ui::Picture(layer, "Banner", Art("stage_clear"), kTop, {0, -397}, size);
+    Element& banner = ui::Picture(layer, "Banner", Art("stage_clear"), kTop, {-430, -385}, size);
     const float wordAspect = art::LetteringAspect("STAGE CLEAR");
     const float wordWidth = size.x * 0.62f;
     ui::Picture(banner, "Word", Art("word_stage_clear"), kCentre, {0, -size.y * 0.2f},
                 {wordWidth, wordWidth / wordAspect});
-    banner.localScale = {0.45f, 0.45f, 1};
+    banner.localScale = {0.34f, 0.34f, 1};
     layer.SetActive(false);
     game.stagePanel = &layer;
 }
@@ -88,7 +88,7 @@ void BuildRewardCoin(Element& root, UIGame& game) {
     Coin(video, {160, 4}, 84);
 
     Element& skip =
-        ui::Picture(*card, "ButtonSkipRewardCoin", Art("button_blue"), kCentre, {0, -335}, {480, 130});
+        ui::Picture(*card, "ButtonSkipRewardCoin", Art("button_blue"), kCentre, {0, -345}, {480, 160});
     ui::MakeButton(skip, "OnClickSkipRewardCoin", [g] { g->OnClickSkipRewardCoin(); });
     game.txtSkipCoin = &ui::Label(skip, "Text", "No thanks", 40, kCentre, {-62, 2}, {270, 56}, Color::White(),
                                   4, ui::kOutline);
@@ -114,7 +114,7 @@ void BuildRewardScore(Element& root, UIGame& game) {
                                       Color::White(), 5, ui::kOutline);
 
     Element& skip =
-        ui::Picture(*card, "ButtonSkipRewardScore", Art("button_blue"), kCentre, {0, -350}, {420, 125});
+        ui::Picture(*card, "ButtonSkipRewardScore", Art("button_blue"), kCentre, {0, -355}, {480, 160});
     ui::MakeButton(skip, "OnClickSkipRewardScore", [g] { g->OnClickSkipRewardScore(); });
     game.txtSkipScore = &ui::Label(skip, "Text", "No thanks", 42, kCentre, {0, 2}, {360, 58}, Color::White(),
                                    4, ui::kOutline);

@@ -34,6 +34,8 @@ namespace {
 using ui::kBottom;
 using ui::kCentre;
 using ui::kTop;
+constexpr Vec2 kTopLeft = {0, 1};
+constexpr Vec2 kTopRight = {1, 1};
 
 const Sprite& Art(std::string_view name) {
     return GameSprites().Get(name);
@@ -161,10 +163,12 @@ void BuildPools(Element& root) {
 Element* Plate(Element& parent, std::string name, std::string_view caption, Vec2 pos, Vec2 size,
                const Sprite* icon = nullptr) {
     Element& plate = ui::Picture(parent, name, Art("plate"), kTop, pos, size);
-    ui::Label(plate, "Caption", caption, 28, kCentre, {icon ? 30.0f : 0.0f, size.y * 0.22f}, {size.x, 34});
+    // Texts keep clear of the plate's rounded ends and of its icon.
+    const float left = icon ? 90.0f : 24.0f, right = 24.0f, width = size.x - left - right;
+    const float x = (left - right) / 2;
+    ui::Label(plate, "Caption", caption, 28, kCentre, {x, size.y * 0.22f}, {width, 34});
     if (icon) ui::Picture(plate, "Icon", *icon, kCentre, {-size.x / 2 + 48, 0}, {64, 64});
-    return &ui::Label(plate, name + "Value", "0", 46, kCentre, {icon ? 30.0f : 0.0f, -size.y * 0.16f},
-                      {size.x, 56}, ui::kInk);
+    return &ui::Label(plate, name + "Value", "0", 46, kCentre, {x, -size.y * 0.16f}, {width, 56}, ui::kInk);
 }
 
 struct Hud {
@@ -175,24 +179,28 @@ Hud BuildHud(Element& root, UIGame* game) {
     Hud h{};
     Element& top = ui::Stretched(root, "Hud");
 
-    Element& pause = ui::Picture(top, "ButtonPause", Art("icon_pause"), kTop, {-460, -80}, {110, 110});
+    // Round buttons in the top corners, big enough for a thumb on every phone;
+    // the plates stay centred, so wide screens spread only the corners apart.
+    Element& pause = ui::Picture(top, "ButtonPause", Art("icon_pause"), kTopLeft, {100, -100}, {160, 160});
     ui::MakeButton(pause, "OnClickPauseGame", [game] { game->OnClickPauseGame(); });
-    Element& sound = ui::Picture(top, "ButtonSound", Art("icon_sound_on"), kTop, {460, -80}, {110, 110});
+    Element& sound =
+        ui::Picture(top, "ButtonSound", Art("icon_sound_on"), kTopRight, {-100, -100}, {160, 160});
     ui::MakeButton(sound, "OnClickButtonSound", [game] { game->OnClickButtonSound(); });
     h.sound = &sound;
 
-    h.stage = Plate(top, "Level", "LEVEL", {-225, -80}, {280, 110});
-    h.coin = Plate(top, "Coins", "COINS", {225, -80}, {280, 110}, &Art("coin"));
-    h.goal = Plate(top, "Target", "TARGET", {-330, -205}, {300, 115});
-    h.best = Plate(top, "Best", "BEST", {330, -205}, {300, 115});
+    h.stage = Plate(top, "Level", "LEVEL", {-215, -100}, {250, 120});
+    h.coin = Plate(top, "Coins", "COINS", {215, -100}, {250, 120}, &Art("coin"));
+    h.goal = Plate(top, "Target", "TARGET", {-350, -270}, {300, 120});
+    h.best = Plate(top, "Best", "BEST", {350, -270}, {300, 120});
 
-    Element& scoreBox = ui::Node(top, "ScoreBox", kTop, {0, -205}, {330, 130});
-    ui::Label(scoreBox, "Caption", "SCORE", 30, kCentre, {0, 42}, {330, 36}, ui::kCream, 3);
-    h.score = &ui::Label(scoreBox, "Score", "0", 72, kCentre, {0, -14}, {330, 84}, Color::White(), 5);
+    Element& scoreBox = ui::Node(top, "ScoreBox", kTop, {0, -270}, {340, 140});
+    ui::Label(scoreBox, "Caption", "SCORE", 30, kCentre, {0, 46}, {330, 36}, ui::kCream, 3);
+    h.score = &ui::Label(scoreBox, "Score", "0", 72, kCentre, {0, -12}, {330, 84}, Color::White(), 5);
 
-    Element& time = ui::Node(top, "TimeMode", kTop, {0, -312}, {640, 72});
-    ui::Picture(time, "Frame", Art("time_bar_frame"), kCentre, {0, 0}, {640, 72});
-    Element& fill = ui::Picture(time, "Fill", Art("time_bar_fill"), kCentre, {0, 0}, {600, 52});
+    // Room on its left for the stage-clear badge.
+    Element& time = ui::Node(top, "TimeMode", kTop, {0, -385}, {600, 70});
+    ui::Picture(time, "Frame", Art("time_bar_frame"), kCentre, {0, 0}, {600, 70});
+    Element& fill = ui::Picture(time, "Fill", Art("time_bar_fill"), kCentre, {0, 0}, {562, 50});
     fill.image()->fillMethod = FillMethod::Horizontal;
     h.timeMode = &time;
     h.timeFill = &fill;
@@ -208,7 +216,8 @@ struct Skills {
 
 Skills BuildSkills(Element& root, UIGame* game) {
     Skills s{};
-    Element& panel = ui::Node(root, "PanelSkill", kBottom, {0, 150}, {1000, 220});
+    // Its vertical place comes from the layout record when the screen starts.
+    Element& panel = ui::Node(root, "PanelSkill", kBottom, {0, 0}, {1000, kItemSlot + 30});
     s.panel = &panel;
     struct Item {
         const char* name;
@@ -229,7 +238,8 @@ Skills BuildSkills(Element& root, UIGame* game) {
     };
     float x = -375;
     for (const Item& it : items) {
-        Element& slot = ui::Picture(panel, it.name, Art("item_slot"), kCentre, {x, 0}, {190, 190});
+        Element& slot =
+            ui::Picture(panel, it.name, Art("item_slot"), kCentre, {x, 0}, {kItemSlot, kItemSlot});
         auto click = it.click;
         ui::MakeButton(slot, it.operation, [game, click] { (game->*click)(); });
         ui::Picture(slot, "Icon", Art(it.icon), kCentre, {0, 4}, {132, 132});
@@ -247,11 +257,11 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
     Element& panel = ui::Stretched(root, "Pause");
     panel.AddImage(&Art("dimmer")).color.a = 0;
     Element& card = ui::Picture(panel, "Card", Art("panel"), kCentre, {0, 2500}, {720, 900});
-    ui::Label(card, "Title", "PAUSED", 84, kCentre, {0, 280}, {640, 110}, ui::kInk);
-    Element& resume = ui::Picture(card, "ButtonResume", Art("button_green"), kCentre, {0, 40}, {450, 150});
+    ui::Label(card, "Title", "PAUSED", 84, kCentre, {0, 250}, {640, 110}, ui::kInk);
+    Element& resume = ui::Picture(card, "ButtonResume", Art("button_green"), kCentre, {0, 10}, {480, 160});
     ui::MakeButton(resume, "OnClickUnPauseGame", [game] { game->OnClickUnPauseGame(); });
     ui::Label(resume, "Text", "RESUME", 56, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
-    Element& home = ui::Picture(card, "ButtonMainMenu", Art("button_orange"), kCentre, {0, -160}, {450, 150});
+    Element& home = ui::Picture(card, "ButtonMainMenu", Art("button_orange"), kCentre, {0, -200}, {480, 160});
     ui::MakeButton(home, "OnClickButtonMainMenu", [game] { game->OnClickButtonMainMenu(); });
     ui::Label(home, "Text", "MAIN MENU", 50, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
     panel.AddComponent<Shake>().PosShake = &card;  // the card wobbles in each time the panel opens
@@ -293,7 +303,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     system.AddComponent<SaveLoadControll>();
     BuildAudiomanager(system, GameSounds());
     FixScreen& fix = system.AddComponent<FixScreen>();
-    SetLayouts(fix);
+    SetLayouts(fix, engine.ScreenWidth(), engine.ScreenHeight());
     BuildPools(root);
 
     const DistanceCat& d = fix.CatMapFor(engine.ScreenWidth(), engine.ScreenHeight());

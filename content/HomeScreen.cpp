@@ -47,6 +47,15 @@ const Sprite& Variant(const std::string& name, std::string svg, float aspect) {
     return variants.emplace_back(Sprite{name, std::move(svg), aspect});
 }
 
+// Side-by-side choices and tabs: pills drawn at their own proportions, tall
+// enough for a thumb.
+constexpr Vec2 kTabSize = {440, 160};
+const Sprite& TabPill(ButtonColour colour) {
+    const float aspect = kTabSize.x / kTabSize.y;
+    return Variant("home_tab_" + std::string(ButtonColourName(colour)),
+                   art::ButtonPill(colour, aspect, false), aspect);
+}
+
 constexpr Color kWhite = Color::White();
 constexpr Color kCaption = Color::Rgb(0xfff7ea);
 constexpr Color kCaptionOutline = Color::Rgb(0x9a4a1c);
@@ -240,7 +249,7 @@ void BuildSystem(Element& root, const HomeServices& services) {
     system.AddComponent<SaveLoadControll>();
     BuildAudiomanager(system, GameSounds());
     FixScreen& fix = system.AddComponent<FixScreen>();
-    SetLayouts(fix);
+    SetLayouts(fix, root.GetEngine().ScreenWidth(), root.GetEngine().ScreenHeight());
     SetHomeLayouts(fix);
     // Before anything shows the wheel: a new day re-opens it.
     system.AddComponent<Daily>();
@@ -302,10 +311,10 @@ Main BuildMain(Element& root, UIHome* home) {
     Caption(modeButton, "Text", "CLASSIC MODE", 44, {60, 4}, {400, 60});
     Element& choices = ui::Node(modeRow, "ModeChoices", kCentre, {0, 0}, {860, 160});
     PillButton(
-        choices, "ButtonModeScore", Art("button_green"), {-215, 0}, {420, 144}, "OnClickButtonModeScore",
-        [home] { home->OnClickButtonModeScore(); }, "CLASSIC", 50);
+        choices, "ButtonModeScore", TabPill(ButtonColour::Green), {-225, 0}, kTabSize,
+        "OnClickButtonModeScore", [home] { home->OnClickButtonModeScore(); }, "CLASSIC", 50);
     PillButton(
-        choices, "ButtonModeTime", Art("button_orange"), {215, 0}, {420, 144}, "OnClickButtonModeTime",
+        choices, "ButtonModeTime", TabPill(ButtonColour::Orange), {225, 0}, kTabSize, "OnClickButtonModeTime",
         [home] { home->OnClickButtonModeTime(); }, "TIME", 50);
     choices.localScale = {0, 0, 1};
     choices.SetActive(false);
@@ -395,11 +404,11 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
 
     Element& tabs = ui::Node(card, "Tabs", kCentre, {0, cardH / 2 - 220 - UIHome::kTabSelectedY}, {880, 160});
     r.tabScore = &PillButton(
-        tabs, "TabScore", Art("button_blue"), {-215, UIHome::kTabSelectedY}, {420, 144},
+        tabs, "TabScore", TabPill(ButtonColour::Blue), {-225, UIHome::kTabSelectedY}, kTabSize,
         "OnClickButtonRankScore", [home] { home->OnClickButtonRankScore(); }, "CLASSIC", 48);
     r.tabTime = &PillButton(
-        tabs, "TabTime", Art("button_orange"), {215, UIHome::kTabOtherY}, {420, 144}, "OnClickButtonRankTime",
-        [home] { home->OnClickButtonRankTime(); }, "TIME", 48);
+        tabs, "TabTime", TabPill(ButtonColour::Orange), {225, UIHome::kTabOtherY}, kTabSize,
+        "OnClickButtonRankTime", [home] { home->OnClickButtonRankTime(); }, "TIME", 48);
     TabLook& tabLook = tabs.AddComponent<TabLook>();
     tabLook.tabs[0] = r.tabScore;
     tabLook.tabs[1] = r.tabTime;
@@ -416,7 +425,7 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     r.timeRows = BuildRows(*r.timeList);
 
     Element& close = ui::Picture(card, "ButtonCloseRank", Art("icon_close"), kCentre,
-                                 {cardW / 2 - 40, cardH / 2 - 40}, {150, 150});
+                                 {cardW / 2 - 40, cardH / 2 - 40}, {160, 160});
     ui::MakeButton(close, "OnClickCloseRank", [home] { home->OnClickCloseRank(); });
     panel.SetActive(false);
     return r;
@@ -483,7 +492,7 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
         .AddComponent<SpinHint>();
 
     Element& close = ui::Picture(card, "ButtonCloseSpin", Art("icon_close"), kCentre,
-                                 {cardW / 2 - 40, cardH / 2 - 40}, {150, 150});
+                                 {cardW / 2 - 40, cardH / 2 - 40}, {160, 160});
     ui::MakeButton(close, "OnClickCloseButtonSpin", [home] { home->OnClickCloseButtonSpin(); });
 
     // The prize-won panel over the wheel; its own image fades in.
@@ -500,10 +509,10 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     spin.ItemGet = &ui::Picture(prize, "ItemGet", Art("coin"), kCentre, {0, 150}, {240, 240});
     spin.txtNumItem = &Caption(prize, "NumItem", "+0", 90, {0, -60}, {500, 110}, Color::Rgb(0xffd24a), 7);
     PillButton(
-        prize, "ButtonClaim", Art("button_green"), {0, -210}, {440, 147}, "OnClickClaimReward",
+        prize, "ButtonClaim", Art("button_green"), {0, -210}, {480, 160}, "OnClickClaimReward",
         [wheel] { wheel->OnClickClaimReward(); }, "CLAIM", 54);
     Element& twice = PillButton(
-        prize, "ButtonClaimX2", Art("button_orange"), {0, -375}, {440, 147}, "OnClickClaimRewardX2",
+        prize, "ButtonClaimX2", Art("button_orange"), {0, -385}, {480, 160}, "OnClickClaimRewardX2",
         [wheel] { wheel->OnClickClaimRewardX2(); }, "x2", 58, 40);
     ui::Picture(twice, "Icon", Art("icon_video"), kCentre, {-110, 4}, {100, 100});
     gif.SetActive(false);

@@ -63,10 +63,12 @@ void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     ui::Label(row, "Name", o.name, 44, kCentre, {-55, 22}, {330, 58}, ui::kInk);
     ui::Label(row, "Amount", o.amount, 36, kCentre, {-55, -32}, {330, 46}, ui::kOutline);
 
-    Element& buy = ui::Picture(row, "ButtonBuy", Art("button_green"), kCentre, {258, 0}, {246, 82});
+    // The pill is slim; its touch target takes the row's whole height.
+    Element& pad = ui::Pad(row, "ButtonBuy", kCentre, {258, 0}, {246, kRowSize.y});
     CoinShop* owner = &shop;
     auto purchase = o.buy;
-    ui::MakeButton(buy, o.operation, [owner, purchase] { (owner->*purchase)(); });
+    ui::MakeButton(pad, o.operation, [owner, purchase] { (owner->*purchase)(); });
+    Element& buy = ui::Picture(pad, "Pill", Art("button_green"), kCentre, {0, 0}, {246, 82});
     ui::Picture(buy, "Coin", Art("coin"), kCentre, {-72, 2}, {58, 58});
     ui::Label(buy, "Price", std::to_string(*o.price), 44, kCentre, {28, 2}, {140, 58}, Color::White(), 4,
               ui::kOutline);
@@ -80,8 +82,9 @@ Element& BuildShop(Element& root, UIGame& game) {
     ui::Label(card, "Title", "COIN SHOP", 72, kCentre, {0, 445}, {620, 96}, ui::kInk);
 
     UIGame* g = &game;
-    Element& close = ui::Picture(card, "ButtonCloseShop", Art("icon_close"), kCentre, {372, 482}, {104, 104});
+    Element& close = ui::Pad(card, "ButtonCloseShop", kCentre, {372, 482}, {160, 160});
     ui::MakeButton(close, "OnClickCloseShop", [g] { g->OnClickCloseShop(); });
+    ui::Picture(close, "Icon", Art("icon_close"), kCentre, {0, 0}, {104, 104});
 
     Element& balance = ui::Picture(card, "Balance", Art("plate"), kCentre, {0, 320}, {420, 140});
     ui::Picture(balance, "Coin", Art("coin"), kCentre, {-140, 0}, {88, 88});
@@ -164,7 +167,7 @@ void BuildShopButton(Element& root, UIGame& game) {
     // Between the level and coin plates of the HUD.
     Element* hud = root.Find("Hud");
     Element& button =
-        ui::Picture(hud ? *hud : root, "ButtonShop", Art("icon_shop"), kTop, {0, -80}, {110, 110});
+        ui::Picture(hud ? *hud : root, "ButtonShop", Art("icon_shop"), kTop, {0, -100}, {160, 160});
     UIGame* g = &game;
     ui::MakeButton(button, "OnClickButtonShop", [g] { g->OnClickButtonShop(); });
 }

@@ -50,4 +50,10 @@ Element& Stretched(Element& parent, std::string name) {
     return e;
 }
 
+Element& Pad(Element& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    Element& e = Node(parent, std::move(name), anchor, pos, size);
+    e.AddImage(nullptr).color.a = 0;
+    return e;
+}
+
 }  // namespace wp::ui

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -54,7 +55,10 @@ void ScriptRunner::RegisterBuiltins() {
         if (auto e = Expect(a, 1, "wait SECONDS"); !e.empty()) return e;
         float s;
         if (!ParseFloat(a[0], s) || s < 0) return "wait needs a number of seconds >= 0, got '" + a[0] + "'";
-        waitFrames_ = static_cast<std::int64_t>(std::ceil(s / frameTime - 1e-4));
+        // a wait too long to count in frames is one that never ends
+        double frames = std::ceil(s / frameTime - 1e-4);
+        waitFrames_ = frames < 9.0e18 ? static_cast<std::int64_t>(frames)
+                                      : std::numeric_limits<std::int64_t>::max();
         return {};
     });
     Register("click", [this](const Args& a) -> std::string {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -512,12 +513,15 @@ class Parser {
         std::uint8_t shape, type, prim = 0;
         if (!in_.I32(id) || !in_.U8(shape) || !in_.I32(rank)) return Short();
         if (shape > 5 || rank < 1 || rank > 32) return Fail("bad array shape");
+        // Far more elements than any file has bytes; the product stops there
+        // rather than overflow.
+        constexpr std::int64_t kMaxElements = std::int64_t(1) << 40;
         std::int64_t total = 1;
         for (int i = 0; i < rank; ++i) {
             std::int32_t n;
             if (!in_.I32(n)) return Short();
             if (n < 0) return Fail("bad array length");
-            total = std::min<std::int64_t>(total * n, std::int64_t(1) << 40);
+            total = n != 0 && total > kMaxElements / n ? kMaxElements : total * n;
         }
         bool zeroBased = true;
         if (shape >= 3) {
@@ -613,7 +617,9 @@ class Parser {
     std::string error_;
     std::int32_t rootId_ = 0;
     std::unordered_set<std::int32_t> libraries_;
-    std::vector<ClassInfo> classes_;
+    // A deque, as a class's member loop holds on to its entry while member
+    // values define further classes.
+    std::deque<ClassInfo> classes_;
     std::unordered_map<std::int32_t, int> classById_;
     std::unordered_map<std::int32_t, Object> objects_;
     std::vector<std::int32_t> refs_;

@@ -13,6 +13,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0
   mono-mcs mono-runtime
   xvfb xdotool x11-apps imagemagick sox
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -19,6 +19,11 @@ DesktopBackend::DesktopBackend(const Config& config, FontFiles fonts)
     SDL_GetDisplayUsableBounds(0, &usable);
     float fit = std::min({1.f, 0.92f * usable.w / config.screenW, 0.92f * usable.h / config.screenH});
     int ww = std::max(1, int(config.screenW * fit)), wh = std::max(1, int(config.screenH * fit));
+    // The size the player left it at, as long as it still fits this desktop.
+    if (config.windowW > 0 && config.windowH > 0) {
+        ww = std::clamp(config.windowW, 64, std::max(64, usable.w));
+        wh = std::clamp(config.windowH, 64, std::max(64, usable.h));
+    }
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -53,12 +58,22 @@ bool DesktopBackend::PollEvents(Engine& engine) {
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT)
             running = false;
-        else if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE)
-            running = false;
+        else if (ev.type == SDL_KEYDOWN && !ev.key.repeat)
+            running = HandleKey(ev.key.keysym.sym) && running;
         else
             HandlePointer(engine, ev);
     }
     return running;
+}
+
+bool DesktopBackend::HandleKey(int sym) {
+    if (!onKey) return sym != SDLK_ESCAPE;
+    return onKey(SDL_GetKeyName(SDL_Keycode(sym)));
+}
+
+void DesktopBackend::WindowSize(int& w, int& h) const {
+    w = h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
 }
 
 void DesktopBackend::HandlePointer(Engine& engine, const SDL_Event& ev) {

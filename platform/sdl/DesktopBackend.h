@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/sdl/Backend.h"
 
@@ -20,6 +22,7 @@ class DesktopBackend : public Backend {
         int screenW = 1080, screenH = 1920;
         int maxFps = 60;  // pacing when the display does not hold the loop to its refresh
         std::string title = "Whisker Pop";
+        int windowW = 0, windowH = 0;  // a remembered window size; 0: fit the desktop
     };
     DesktopBackend(const Config& config, FontFiles fonts);
     ~DesktopBackend() override;
@@ -28,6 +31,12 @@ class DesktopBackend : public Backend {
     const std::string& error() const { return error_; }
     SDL_Window* Window() const { return window_; }
     TreeRenderer& Tree() { return *tree_; }
+    // The window's size now, in window coordinates (what Config::windowW/H take).
+    void WindowSize(int& w, int& h) const;
+
+    // A key press (SDL's key name: "Escape", "P", "M"); returns false to close
+    // the window. Unset, Escape closes it and other keys do nothing.
+    std::function<bool(std::string_view key)> onKey;
 
     bool PollEvents(Engine& engine) override;
     float NextFrameTime() override;
@@ -40,6 +49,7 @@ class DesktopBackend : public Backend {
 
   private:
     void HandlePointer(Engine& engine, const SDL_Event& ev);
+    bool HandleKey(int sym);
 
     Config config_;
     SDL_Window* window_ = nullptr;

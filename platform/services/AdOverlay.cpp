@@ -6,6 +6,7 @@
 #include "engine/Components.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/ScreenDensity.h"
 
 namespace wp {
 
@@ -21,13 +22,13 @@ const Sprite kButtonSprite{"ad_button",
                            "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
                            "<rect x='0' y='0' width='100' height='100' rx='50' ry='50' fill='#ffffff'/></svg>",
                            1.f};
+// Square-cornered, as a real banner is, so it stretches to any screen's strip.
 const Sprite kStripSprite{"ad_strip",
-                          "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 160'>"
-                          "<rect x='0' y='0' width='1080' height='160' rx='24' ry='24' fill='#ffffff'/></svg>",
-                          1080.f / 160.f};
+                          "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 131'>"
+                          "<rect x='0' y='0' width='1080' height='131' fill='#ffffff'/></svg>",
+                          1080.f / 131.f};
 
 constexpr Vec2 kCardSize{900, 1500};
-constexpr float kBannerHeight = 160;
 
 Color NetworkColor(const std::string& network) {
     if (network == "admob") return Color::Rgb(0x2f6fd6);
@@ -122,14 +123,17 @@ void AdOverlay::Close(int id) {
 void AdOverlay::ShowBanner(const std::string& network) {
     BringToTop();
     if (!banner_) {
-        Vec2 canvas = layer_.GetEngine().CanvasSize();
+        Engine& engine = layer_.GetEngine();
+        Vec2 canvas = engine.CanvasSize();
+        // As tall as a real banner on this phone: a fixed number of dp, not of canvas units.
+        const float height = BannerHeightPx(engine.ScreenWidth(), engine.ScreenHeight()) / engine.CanvasScale();
         banner_ = &layer_.CreateChild("AdBanner");
-        banner_->SetSize({canvas.x, kBannerHeight});
-        banner_->SetAnchoredPosition({0, -canvas.y / 2 + kBannerHeight / 2});
+        banner_->SetSize({canvas.x, height});
+        banner_->SetAnchoredPosition({0, -canvas.y / 2 + height / 2});
         banner_->AddImage(&kStripSprite).color = NetworkColor(network);
         Element& label = banner_->CreateChild("AdBannerLabel");
-        label.SetSize({canvas.x, kBannerHeight});
-        label.AddText(network + " test banner", 52);
+        label.SetSize({canvas.x, height});
+        label.AddText(network + " test banner", height * 0.4f);
     }
     banner_->SetActive(true);
 }

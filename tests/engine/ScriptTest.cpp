@@ -1,3 +1,5 @@
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,22 @@ TEST_F(Scripts, WaitCountsFramesOfTheFrameTime) {
     s.Tick();
     EXPECT_EQ(out.size(), 1u);
     EXPECT_TRUE(s.Finished());
+}
+
+// Found by fuzzing: a wait longer than a frame count can hold overflowed the
+// conversion to frames. It waits for good instead.
+TEST_F(Scripts, WaitTooLongToCountWaitsForGood) {
+    std::ifstream in(std::string(WP_SOURCE_DIR) + "/tests/fixtures/engine/wait-beyond-frame-count.script");
+    std::string fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(fixture.empty());
+    for (std::string script : {fixture, std::string("wait 3.4e38\npref set COIN 1\n"),
+                               std::string("wait 2e17\npref set COIN 1\n")}) {
+        EXPECT_TRUE(Run(script, 300)) << script;
+        ScriptRunner& s = engine.script();
+        EXPECT_FALSE(s.Failed()) << s.error();
+        EXPECT_FALSE(s.Finished()) << script;
+        EXPECT_EQ(PreferenceStore::GetInt("COIN"), 0) << script;
+    }
 }
 
 struct ScriptError {

@@ -22,7 +22,7 @@ int CountEmpty(const std::vector<CatItem*>& cells) {
 
 TEST(ItemsPaw, ColumnOfSixCatsAndFourEmptyCellsPaysAsTen) {
     // Column 3: four empty cells on top, as a settled board has them.
-    ItemBoard t(Paint(NoMoveBoard(), ColumnCells(3, 0, 3), '.'));
+    ItemBoard t(KeepsAMove(Paint(NoMoveBoard(), ColumnCells(3, 0, 3), '.')));
     GameHarness& h = t.h();
     const std::vector<CatItem*> cats = CellsAt(h, ColumnCells(3, 4, 9));
     const int before = RunningScore();
@@ -69,7 +69,7 @@ class ItemsBomb : public ::testing::TestWithParam<BombCase> {};
 
 TEST_P(ItemsBomb, ClearsTheCellAndItsNeighboursEmptyOnesIncluded) {
     const BombCase& c = GetParam();
-    ItemBoard t(Paint(NoMoveBoard(), c.empty, '.'));
+    ItemBoard t(KeepsAMove(Paint(NoMoveBoard(), c.empty, '.')));
     GameHarness& h = t.h();
     const auto [tr, tc] = c.tap;
     std::vector<CatItem*> blast{h.Cell(tr, tc)};
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Items, ItemsBomb,
                          [](const auto& info) { return std::string(info.param.where); });
 
 TEST(ItemsRainbow, ALoneColourPaysEightyInFourStepsAndFloatsZero) {
-    ItemBoard t(Paint(NoMoveBoard(), {{4, 6}}, 'Y'));
+    ItemBoard t(KeepsAMove(Paint(NoMoveBoard(), {{4, 6}}, 'Y')));
     GameHarness& h = t.h();
     CatItem* lone = h.Cell(4, 6);
     const int before = RunningScore();
@@ -144,7 +144,7 @@ TEST(ItemsRainbow, TwelveCatsOfOneColourAllBurstInThatColour) {
     std::replace(board.begin(), board.end(), 'W', 'G');
     const std::vector<std::pair<int, int>> whites = {{0, 0}, {0, 9}, {1, 4}, {2, 7}, {3, 1}, {4, 5},
                                                      {5, 8}, {6, 2}, {7, 6}, {8, 0}, {9, 3}, {9, 9}};
-    ItemBoard t(Paint(board, whites, 'W'));
+    ItemBoard t(KeepsAMove(Paint(board, whites, 'W')));
     GameHarness& h = t.h();
     const std::vector<CatItem*> cats = CellsAt(h, whites);
     const std::vector<Element*> bursts = NextBursts(12);
@@ -283,7 +283,7 @@ TEST(ItemsSwap, ACallWhileBothArePickedExchangesThemAgain) {
 }
 
 TEST(ItemsReward, TheFirstTapAfterATutorialPaysOneAndAHalfSecondsLater) {
-    ItemBoard t(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y'));
+    ItemBoard t(KeepsAMove(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y')));
     GameHarness& h = t.h();
     HookCounter paid(MapTouch::DisPlayReward);
     HookCounter boardCopy(t.Board().DisPlayReward);

@@ -41,6 +41,12 @@ class HeardClips : public AudioBackend {
     int next = 0;
 };
 
+// Leaves a group in the bottom row's right half, so a board played by a test
+// never runs out of moves and ends under it.
+inline std::string KeepsAMove(const std::string& board) {
+    return Paint(board, {{9, 6}, {9, 7}}, 'B');
+}
+
 // A board ready for taps, with its sounds heard from then on. The recorder is
 // declared first so it outlives the screen's audio sources.
 struct ItemBoard {

@@ -108,6 +108,18 @@ TEST(ShopButtons, AnEmptyStockOpensTheShopAndAPurchaseLetsTheButtonArm) {
     EXPECT_EQ(Stock(StringData::RAINBOWITEM), 0);
 }
 
+TEST(ShopButtons, AnArmedItemLeftUnusedIsLostWithTheScreen) {
+    ItemBoard t(NoMoveBoard());
+    GameHarness& h = t.h();
+    h.Click("OnClickButtonSkillBomb");
+    const int bombs = Stock(StringData::BOMBITEM);
+    h.LoadScreen(1);
+    EXPECT_EQ(MarkersShown(), 0) << "the marker went back to its pool";
+    h.WaitForBoard();
+    EXPECT_FALSE(SKILL::BOMB) << "the next board starts with nothing armed";
+    EXPECT_EQ(Stock(StringData::BOMBITEM), bombs) << "and nothing given back";
+}
+
 struct Purchase {
     const char* operation;
     int price;

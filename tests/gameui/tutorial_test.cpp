@@ -43,7 +43,7 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     h.WaitForBoard();  // 2.9 s
 
     // Before the card, a tap is an ordinary one and earns nothing.
-    h.SetBoard(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {9, 8}, {9, 9}}, 'Y'));
+    h.SetBoard(KeepsAMove(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y')));
     h.Tap(0, 0);
     EXPECT_EQ(h.Board().LCat.size(), 2u);
     EXPECT_FALSE(AnyCard());
@@ -63,7 +63,7 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     EXPECT_GT(ui.touchPaw->localScale.x, 1.05f) << "the hint pulses";
 
     // Everything but the paw's own button waits for the card.
-    h.SetBoard(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {9, 8}, {9, 9}}, 'Y'));
+    h.SetBoard(KeepsAMove(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y')));
     const std::string board = h.BoardText();
     h.Tap(0, 0);
     EXPECT_FALSE(TouchCat::touchCat);
@@ -91,7 +91,11 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     EXPECT_EQ(paid.calls, 0);
     h.RunFor(0.15f);
     EXPECT_EQ(paid.calls, 1);
-    EXPECT_EQ(ui.numPawItem, 1) << "the pending grant the reward display pays";
+    EXPECT_EQ(Stock(StringData::PAWITEM), 2) << "one left after arming, and the free one";
+    EXPECT_EQ(LabelText(ui.numSkillPaw), "2");
+    EXPECT_TRUE(ui.posReward->activeSelf());
+    EXPECT_EQ(ui.imgReward->image()->sprite, ui.ItemClaw.spItem);
+    EXPECT_EQ(LabelText(ui.rewardDisPlay), "+1");
     h.RunFor(3.0f);
     EXPECT_EQ(paid.calls, 1);
 }
@@ -175,7 +179,7 @@ TEST(Tutorial, ACardInterruptedByLeavingBlocksNothingAndComesBackAtItsLevel) {
     h.LoadScreen(1);
     h.WaitForBoard();
     h.RunFor(1.0f);
-    h.SetBoard(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {9, 8}, {9, 9}}, 'Y'));
+    h.SetBoard(KeepsAMove(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y')));
     h.Tap(0, 0);
     EXPECT_EQ(h.Board().LCat.size(), 2u);
     EXPECT_TRUE(TouchCat::touchCat) << "the pair is popping";
@@ -186,6 +190,22 @@ TEST(Tutorial, ACardInterruptedByLeavingBlocksNothingAndComesBackAtItsLevel) {
     h.RunFor(3.1f);
     EXPECT_TRUE(TouchItemTutorials::CATPAWTUTORIALS);
     EXPECT_TRUE(h.Screen().touchPaw->activeSelf());
+}
+
+}  // namespace
+}  // namespace wp
+
+namespace wp {
+namespace {
+
+// The card waits above the top edge, and on the tallest phones too.
+TEST(Tutorial, TheCardRestsOutOfSightOnEveryScreen) {
+    for (auto [w, hgt] : {std::pair{1080, 1920}, {720, 1440}, {1080, 2220}, {1440, 3040}, {1536, 2048}}) {
+        GameHarness h(GameHarness::Options{.width = w, .height = hgt});
+        const Element& card = *h.Screen().posTutorials;
+        const float bottom = card.position().y - card.RectSize().y / 2 * card.localScale.y;
+        EXPECT_GT(bottom, h.engine().CanvasSize().y / 2) << w << "x" << hgt;
+    }
 }
 
 }  // namespace

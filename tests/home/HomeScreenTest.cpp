@@ -7,8 +7,8 @@
 #include "board/FixScreen.h"
 #include "gameui/UIGame.h"
 #include "home/HomeWorld.h"
+#include "persistence/DataTutorials.h"
 #include "persistence/SaveLoad.h"
-#include "persistence/SaveLoadControll.h"
 
 namespace wp::test {
 namespace {
@@ -78,25 +78,36 @@ TEST_F(HomeScreen, TimeModeThenNewGameStartsATimeGameFromScratch) {
 }
 
 TEST_F(HomeScreen, ContinueAfterALostGameLeftThroughTheMainMenuResumesItsLevelAndScore) {
-    // What the end of a lost game leaves: its level and score, and a fresh board in the mode's file.
+    // The item cards of the early levels would hold the tap this game ends with.
+    for (auto flag :
+         {DataTutorials::BOMB, DataTutorials::EXCHANGE, DataTutorials::CATPAW, DataTutorials::CATRAINBOW})
+        SetPref(flag, 1);
     Open();
     h->Click("OnClickNewGameButton");
     h->WaitForBoard();
+    h->RunFor(3.0f);
+    // Some levels on, far below the target, the revive spent: the last pair loses the game.
     SetPref(StringData::CURRENT, 3);
-    SetPref(StringData::SCOREUSE, 40100);
-    SaveLoadControll::Instance->ResetDataScore();
+    SetPref(StringData::SCOREUSE, 5000);
+    SetPref(StringData::NEXT, 1);
+    h->SetBoard(Paint(NoMoveBoard(), {{9, 0}, {9, 1}}, 'Y'));
+    h->Tap(9, 0);
+    h->RunFor(17.0f);
+    ASSERT_TRUE(h->Screen().Lose->activeSelf()) << "the lose panel";
     auto fresh = SaveLoad::LoadGame(StringData::Path);
     ASSERT_TRUE(fresh);
+    const int score = Pref(StringData::SCOREUSE);
+    EXPECT_EQ(score, 5200) << "the pair's 200 points";
 
-    h->Screen().OnClickButtonMainMenu();
+    h->Click("OnClickButtonMainMenu");
     h->RunFor(0.5f);
     ASSERT_EQ(h->engine().CurrentScreen(), 0);
     h->Click("OnClickContinueButton");
     ASSERT_EQ(h->engine().CurrentScreen(), 1);
     h->WaitForBoard();
-    EXPECT_EQ(h->BoardText(), BoardOf(*fresh));
+    EXPECT_EQ(h->BoardText(), BoardOf(*fresh)) << "the fresh board the end of the game saved";
     EXPECT_EQ(Pref(StringData::CURRENT), 3);
-    EXPECT_EQ(Pref(StringData::SCOREUSE), 40100);
+    EXPECT_EQ(Pref(StringData::SCOREUSE), score);
 }
 
 TEST_F(HomeScreen, TheSoundButtonTwiceComesBackToWhereItStarted) {

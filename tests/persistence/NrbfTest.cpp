@@ -155,6 +155,31 @@ TEST(Nrbf, AcceptsTheArrayInlineAndRepeatedClassMetadata) {
     EXPECT_EQ(r.info->time, 2.5f);
 }
 
+// Classes defined inside a member value grow the class table while the
+// member loop of the outer class still runs (found by fuzzing: the loop read
+// its class through a reference the growth had freed).
+TEST(Nrbf, ReadsClassesWrittenInPlaceOfMemberValues) {
+    NrbfRead r = Nrbf::Read(ReadBytes(Fixture("nested-class-in-member.nrbf")));
+    ASSERT_TRUE(r.info) << r.error;
+    EXPECT_EQ(r.info->CatType, CycleBoard(100));
+    EXPECT_EQ(r.info->time, 42.5f);
+
+    // Many of them, so the table moves several times with the loop halfway through.
+    constexpr int kExtras = 40;
+    Bytes s;
+    s.Header(1).Library(2, "M").U8(5).I32(1).Str("DataInfo").I32(kExtras + 2);
+    for (int i = 0; i < kExtras; ++i) s.Str("extra" + std::to_string(i));
+    s.Str("CatType").Str("time");
+    for (int i = 0; i < kExtras; ++i) s.U8(2);
+    s.U8(7).U8(0).U8(8).U8(11).I32(2);
+    for (int i = 0; i < kExtras; ++i) s.U8(5).I32(100 + i).Str("Extra" + std::to_string(i)).I32(0).I32(2);
+    s.U8(9).I32(3).F32(3.5f).IntArray(3, {4, 4}).U8(11);
+    r = Nrbf::Read(s.b);
+    ASSERT_TRUE(r.info) << r.error;
+    EXPECT_EQ(r.info->CatType, (std::vector<std::int32_t>{4, 4}));
+    EXPECT_EQ(r.info->time, 3.5f);
+}
+
 TEST(Nrbf, IgnoresBytesAfterTheMessageEnd) {
     auto bytes = ReadBytes(Fixture("mono-plain.nrbf"));
     bytes.insert(bytes.end(), {0xde, 0xad, 0xbe, 0xef});
@@ -215,6 +240,8 @@ std::vector<Damaged> DamagedCases() {
          head().Class(1, 2).U8(9).I32(3).F32(1).IntArray(3, cells, 101).U8(11).b},
         {"array claims 2^31-1 cells", head().Class(1, 2).U8(9).I32(3).F32(1).IntArray(3, {}, 0x7fffffff).b},
         {"negative array length", head().Class(1, 2).U8(9).I32(3).F32(1).IntArray(3, {}, -1).U8(11).b},
+        // found by fuzzing: the element count overflowed and came out negative, so no element was read
+        {"array dimensions multiplying past 64 bits", ReadBytes(Fixture("array-size-overflow.nrbf"))},
         {"library name longer than the file", Bytes().Header(1).U8(12).I32(2).U8(0xff).U8(0xff).U8(0x7f).b},
         {"string length over five bytes",
          Bytes().Header(1).U8(12).I32(2).U8(0xff).U8(0xff).U8(0xff).U8(0xff).U8(0x7f).b},

@@ -1,0 +1,114 @@
+// The home screen on every phone: its title, cats, play buttons and bottom row
+// keep apart on screen, every button is thumb-sized and every text fits; the
+// wheel panel, its prize card and the leaderboard panel open on screen.
+#include <gtest/gtest.h>
+
+#include "content/HomeScreen.h"
+#include "home/ExternalLink.h"
+#include "home/GooglePlayLeaderboad.h"
+#include "home/LocalDate.h"
+#include "tests/content/layout_support.h"
+#include "tests/home/HomeWorld.h"
+
+namespace wp::layout {
+namespace {
+
+// What the home screen asks of the world, in place before it loads.
+struct HomeWorldFakes {
+    test::FakeDate date;
+    test::FakeLink link;
+    test::FakeDevice device;
+    test::QuietGameServices games;
+    HomeWorldFakes() {
+        LocalDate::Install(&date);
+        ExternalLink::Install(&link);
+        SetHomeServices({&games, "lb_score", "lb_time", &device});
+        // A full board, with names as long as the game services allow.
+        GooglePlayLeaderboad::leadersScore = {{"a", 9876540, 1, "Whiskers McFluff", nullptr},
+                                              {"b", 1234560, 2, "Sir Pouncelot", nullptr},
+                                              {"c", 254000, 3, "Pepper", nullptr},
+                                              {"d", 99000, 4, "Biscuit", nullptr},
+                                              {"e", 5, 5, "Mo", nullptr}};
+    }
+    ~HomeWorldFakes() {
+        GooglePlayLeaderboad::leadersScore.clear();
+        SetHomeServices({});
+        ExternalLink::Install(nullptr);
+        LocalDate::Install(nullptr);
+    }
+};
+
+struct Home {
+    HomeWorldFakes fakes;
+    Screen s;
+    explicit Home(const Phone& phone) : s(phone, 0) {}
+};
+
+class HomeLayout : public ::testing::TestWithParam<Phone> {};
+
+TEST_P(HomeLayout, TitleCatsPlayButtonsAndBottomRowKeepApart) {
+    Home home(GetParam());
+    Screen& s = home.s;
+    const Box canvas = Canvas(s.engine());
+    struct Part {
+        const char* name;
+        Box box;
+    };
+    std::vector<Part> parts;
+    for (const char* name : {"Title", "TitleCats", "PlayButtons", "BottomButtons"}) {
+        Element* e = s.Find(name);
+        ASSERT_NE(e, nullptr);
+        parts.push_back({name, Drawn(*e)});
+    }
+    for (const Part& p : parts) {
+        EXPECT_FALSE(p.box.Empty()) << p.name;
+        EXPECT_TRUE(p.box.Inside(canvas)) << p.name << " " << p.box << " leaves the screen " << canvas;
+        for (const Part& q : parts)
+            if (&p < &q) {
+                EXPECT_FALSE(p.box.Overlaps(q.box))
+                    << p.name << " " << p.box << " covers " << q.name << " " << q.box;
+            }
+    }
+    s.ExpectButtonsFit(s.engine().ScreenRoot(), "home screen");
+    s.ExpectTextsFit(s.engine().ScreenRoot(), "home screen");
+    s.Shoot("home");
+
+    s.h.Click("OnClickButtonMode");  // the two mode choices open in the selector's place
+    s.Settle();
+    Element* choices = s.Find("ModeChoices");
+    ASSERT_NE(choices, nullptr);
+    ASSERT_TRUE(choices->activeInHierarchy());
+    EXPECT_TRUE(Drawn(*choices).Inside(canvas));
+    s.ExpectButtonsFit(*choices, "mode choices");
+    s.ExpectTextsFit(*choices, "mode choices");
+    s.Shoot("modes");
+}
+
+TEST_P(HomeLayout, WheelPrizeAndLeaderboardPanelsOpenOnScreen) {
+    Home home(GetParam());
+    Screen& s = home.s;
+    s.h.Click("OnClickButtonSpin");
+    s.Settle();
+    ExpectPanelFits(s, "PanelSpin");
+    s.Shoot("wheel");
+
+    s.h.Click("OnClickStartWheelRotation");
+    s.h.RunFor(8.0f);  // the spin, then the prize card
+    ExpectPanelFits(s, "PanelGif");
+    s.Shoot("prize");
+    s.h.Click("OnClickClaimReward");
+    s.h.RunFor(3.0f);
+    s.h.Click("OnClickCloseButtonSpin");
+    s.Settle();
+
+    s.h.Click("OnClickButtonRank");
+    s.Settle();
+    ExpectPanelFits(s, "PanelRank");
+    s.Shoot("ranks");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, HomeLayout, ::testing::ValuesIn(kPhones),
+                         [](const auto& info) { return Name(info.param); });
+
+}  // namespace
+}  // namespace wp::layout

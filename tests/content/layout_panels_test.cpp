@@ -1,0 +1,77 @@
+// The game screen's panels on every phone: the coin shop, the reward panel of a
+// won level, the revive offer, the lose panel and the tutorial card open on
+// screen above the banner strip, leave the score in sight, and have thumb-sized
+// buttons and texts that fit; the stage-clear banner settles out of the way of
+// the HUD and the board, as play goes on under it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "gameui/UIGame.h"
+#include "persistence/StringData.h"
+#include "tests/content/layout_support.h"
+
+namespace wp::layout {
+namespace {
+
+class PanelLayout : public ::testing::TestWithParam<Phone> {};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST_P(PanelLayout, EndPanelsAndShopOpenOnScreen) {
+    Screen s(GetParam());
+    UIGame& ui = s.h.Screen();
+    // Each opened the way the game opens it, so its texts are the ones a player reads.
+    struct Case {
+        void (UIGame::*open)();
+        Element* UIGame::*panel;
+    };
+    const Case cases[] = {
+        {&UIGame::OnClickButtonShop, &UIGame::Shop},
+        {&UIGame::ActionGameWin, &UIGame::panelRewardCoin},
+        {&UIGame::GameLose, &UIGame::panelRewardScore},
+        {&UIGame::OnOpenGameLosepanel, &UIGame::Lose},
+    };
+    for (const Case& c : cases) {
+        Element* panel = ui.*c.panel;
+        ASSERT_NE(panel, nullptr);
+        SCOPED_TRACE(panel->name);
+        (ui.*c.open)();
+        s.Settle();
+        ExpectPanelFits(s, panel->name);
+        s.Shoot(Lower(panel->name));
+        ui.AnimationClosePanel(panel);
+        s.Settle();
+        ASSERT_FALSE(panel->activeSelf());
+    }
+}
+
+TEST_P(PanelLayout, TutorialCardOpensOnScreen) {
+    Screen s(GetParam(), 1, {{StringData::CURRENT, 1}});  // the paw's card comes at the second level
+    s.h.RunFor(1.5f);
+    ExpectPanelFits(s, "Tutorial");
+    s.Shoot("tutorial");
+}
+
+TEST_P(PanelLayout, StageClearSettlesClearOfHudAndBoard) {
+    Screen s(GetParam(), 1, {{StringData::MODE, 1}});
+    s.h.Screen().GameWin();
+    s.h.RunFor(2.0f);
+    const Box banner = s.Card("StagePanel");
+    ASSERT_FALSE(banner.Empty());
+    EXPECT_TRUE(banner.Inside(Canvas(s.engine())));
+    for (const Box& part : DrawnParts(*s.Find("Hud")))
+        EXPECT_FALSE(banner.Overlaps(part)) << "stage clear " << banner << " on the HUD at " << part;
+    EXPECT_FALSE(banner.Overlaps(Drawn(*s.Find("Tray")))) << "stage clear " << banner << " on the board";
+    s.Shoot("stageclear");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PanelLayout, ::testing::ValuesIn(kPhones),
+                         [](const auto& info) { return Name(info.param); });
+
+}  // namespace
+}  // namespace wp::layout

@@ -1,0 +1,240 @@
+// The real game in a real window on a private X server: real pointer clicks
+// and key presses through xdotool, and every step checked by what X shows.
+// Each step's picture of the X screen stays in <build>/e2e-artifacts/.
+//
+// A step passes when the window shows, over the element the step is about,
+// what the game itself draws there (its own offscreen picture of the same
+// moment, compared pixel by pixel), and the game's state says the step
+// happened (a board changed, a panel open, a preference flipped).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Desktop.h"
+
+namespace wp::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kScreenW = 540, kScreenH = 960;
+
+class WindowPlayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_FALSE(FindProgram("xdotool").empty()) << "xdotool is needed (scripts/install-deps.sh)";
+        ASSERT_FALSE(FindProgram("import").empty()) << "ImageMagick's import is needed (scripts/install-deps.sh)";
+        std::string tmpl = (fs::temp_directory_path() / "wp-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        artifacts_ = fs::path(WP_BINARY_DIR) / "e2e-artifacts" / info->name();
+        fs::remove_all(artifacts_);
+        fs::create_directories(artifacts_);
+        x_ = std::make_unique<XServer>(1200, 1200);
+        ASSERT_TRUE(x_->Ok()) << x_->error();
+        shell_.display = x_->display();
+    }
+    void TearDown() override {
+        window_.reset();
+        game_.reset();
+        x_.reset();
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    void Start(const std::string& log) {
+        game_ = std::make_unique<Game>(
+            shell_, std::string(WP_BINARY_DIR) + "/app/whiskerpop",
+            std::vector<std::string>{"--data-dir", (dir_ / "data").string(), "--seed", "5", "--screen",
+                                     std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--script", "-"},
+            artifacts_ / log);
+        window_ = std::make_unique<Window>(shell_, kScreenW, kScreenH);
+        ASSERT_TRUE(window_->Find(seconds(60))) << "no window; see " << (artifacts_ / log);
+    }
+
+    // The game's own picture of this moment.
+    std::optional<Picture> GamePicture() {
+        fs::path file = dir_ / "game.png";
+        game_->Send("screenshot " + file.string());
+        game_->Ask("pref get SOUND");  // answered once the picture is written
+        return Picture::Load(file);
+    }
+
+    // Polls until X shows over `box` what the game draws there; keeps the picture.
+    void ExpectShows(Box box, const std::string& step) {
+        double share = 1;
+        fs::path shot = artifacts_ / (step + ".png");
+        bool shown = WaitFor(
+            [&] {
+                auto own = GamePicture();
+                auto onScreen = window_->Capture(shot);
+                if (!own || !onScreen) return false;
+                share = DifferentShare(*own, box, *onScreen, window_->ToX(box));
+                return share < 0.05;
+            },
+            seconds(40), std::chrono::milliseconds(200));
+        EXPECT_TRUE(shown) << step << ": " << int(share * 100) << "% of the box differs from the game's picture; see "
+                           << shot;
+    }
+
+    std::vector<std::string> FullBoard() {
+        std::vector<std::string> rows;
+        bool full = WaitFor(
+            [&] {
+                rows = game_->Board();
+                if (rows.size() != 10) return false;
+                for (const auto& r : rows)
+                    if (r.find_first_of("?.") != std::string::npos) return false;
+                return true;
+            },
+            seconds(40), std::chrono::milliseconds(200));
+        EXPECT_TRUE(full) << "the board never filled";
+        return rows;
+    }
+
+    Box BoardBox() {
+        auto first = game_->Where("cell 0 0"), last = game_->Where("cell 9 9");
+        EXPECT_TRUE(first && last);
+        if (!first || !last) return {};
+        return {first->x, first->y, last->x + last->w - first->x, last->y + last->h - first->y};
+    }
+
+    // A cat with a neighbour of its colour: a tap there is a move.
+    static std::optional<std::pair<int, int>> Move(const std::vector<std::string>& rows) {
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < int(rows[r].size()); ++c) {
+                char k = rows[r][c];
+                if (k == '.' || k == '?') continue;
+                if (c + 1 < int(rows[r].size()) && rows[r][c + 1] == k) return std::pair{r, c};
+                if (r + 1 < int(rows.size()) && rows[r + 1][c] == k) return std::pair{r, c};
+            }
+        return std::nullopt;
+    }
+
+    bool Shown(const std::string& name) { return game_->Where(name).has_value(); }
+
+    // The element's box once it has stopped moving (panels slide and wobble in).
+    std::optional<Box> Settled(const std::string& name) {
+        std::optional<Box> last, box;
+        bool still = WaitFor(
+            [&] {
+                last = box;
+                box = game_->Where(name);
+                return box && last && box->x == last->x && box->y == last->y && box->w == last->w &&
+                       box->h == last->h;
+            },
+            seconds(30), std::chrono::milliseconds(300));
+        EXPECT_TRUE(still) << name << " never came to rest";
+        return still ? box : std::nullopt;
+    }
+
+    fs::path dir_, artifacts_;
+    Shell shell_;
+    std::unique_ptr<XServer> x_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<Window> window_;
+};
+
+TEST_F(WindowPlayTest, APlayerPlaysMovesPausesAndMutesThroughTheWindow) {
+    Start("game.log");
+    EXPECT_EQ(window_->w, kScreenW);
+    EXPECT_EQ(window_->h, kScreenH);
+
+    std::vector<std::string> rows = FullBoard();
+    ASSERT_EQ(rows.size(), 10u);
+    Box board = BoardBox();
+    ExpectShows(board, "01-board");
+
+    // Three moves, each a real click on a cat of a group.
+    for (int move = 1; move <= 3; ++move) {
+        auto at = Move(rows);
+        ASSERT_TRUE(at) << "no move left on the board";
+        auto cell = game_->Where("cell " + std::to_string(at->first) + " " + std::to_string(at->second));
+        ASSERT_TRUE(cell);
+        int scoreBefore = game_->Pref("SCORETARGET");
+        window_->Click(*cell);
+        EXPECT_TRUE(WaitFor([&] { return game_->Pref("SCORETARGET") > scoreBefore; }, seconds(30)))
+            << "move " << move << " scored nothing";
+        // Settled: no cell is mid-fall, and the picture matches.
+        std::vector<std::string> after;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                after = game_->Board();
+                return after.size() == 10 && after != rows &&
+                       std::none_of(after.begin(), after.end(),
+                                    [](const std::string& r) { return r.find('?') != std::string::npos; });
+            },
+            seconds(30)));
+        ExpectShows(board, "0" + std::to_string(1 + move) + "-move-" + std::to_string(move));
+        rows = after;
+    }
+
+    // P opens the pause panel; its resume button, clicked, closes it.
+    window_->Key("p");
+    ASSERT_TRUE(WaitFor([&] { return Shown("Pause"); }, seconds(30))) << "P did not pause";
+    std::optional<Box> resume = Settled("OnClickUnPauseGame");
+    ASSERT_TRUE(resume);
+    ExpectShows(*resume, "05-paused");
+    window_->Click(*resume);
+    EXPECT_TRUE(WaitFor([&] { return !Shown("Pause"); }, seconds(30))) << "resume did not close the pause panel";
+    ExpectShows(board, "06-resumed");
+
+    // Escape pauses too, and a second Escape resumes; the window stays.
+    window_->Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return Shown("Pause"); }, seconds(30))) << "Escape did not pause";
+    ASSERT_TRUE(Settled("OnClickUnPauseGame"));
+    ExpectShows(*resume, "07-escape-paused");
+    window_->Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return !Shown("Pause"); }, seconds(30))) << "Escape did not resume";
+    EXPECT_TRUE(game_->Running());
+
+    // M switches the sound off and on, and the button shows it.
+    auto sound = game_->Where("OnClickButtonSound");
+    ASSERT_TRUE(sound);
+    int soundBefore = game_->Pref("SOUND");
+    window_->Key("m");
+    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") != soundBefore; }, seconds(30))) << "M did not mute";
+    ExpectShows(*sound, "08-muted");
+    window_->Key("m");
+    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") == soundBefore; }, seconds(30))) << "M did not unmute";
+    ExpectShows(*sound, "09-sound-on");
+
+    // Closing the window (SDL turns SIGTERM into a quit) ends the game cleanly.
+    game_->Terminate();
+    EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
+}
+
+TEST_F(WindowPlayTest, TheWindowComesBackAtTheSizeItWasLeftAt) {
+    Start("first.log");
+    window_->Resize(480, 1000);
+    ASSERT_TRUE(WaitFor([&] { return window_->Geometry() && window_->w == 480 && window_->h == 1000; }, seconds(20)));
+    FullBoard();
+    game_->Terminate();
+    ASSERT_EQ(game_->WaitExit(seconds(30)), 0);
+    std::ifstream remembered(dir_ / "data" / "window.txt");
+    std::string line;
+    std::getline(remembered, line);
+    EXPECT_EQ(line, "480x1000");
+
+    Start("second.log");
+    EXPECT_EQ(window_->w, 480);
+    EXPECT_EQ(window_->h, 1000);
+    // Letterboxed now: clicks and pictures still land on the right pixels.
+    std::vector<std::string> rows = FullBoard();
+    ExpectShows(BoardBox(), "01-board-letterboxed");
+    auto at = Move(rows);
+    ASSERT_TRUE(at);
+    auto cell = game_->Where("cell " + std::to_string(at->first) + " " + std::to_string(at->second));
+    ASSERT_TRUE(cell);
+    int scoreBefore = game_->Pref("SCORETARGET");
+    window_->Click(*cell);
+    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SCORETARGET") > scoreBefore; }, seconds(30)));
+    game_->Terminate();
+    EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
+}
+
+}  // namespace
+}  // namespace wp::e2e
