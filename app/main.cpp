@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/ScriptCommands.h"
 #include "app/Services.h"
 #include "app/WindowMemory.h"
+#include "content/GameArt.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -92,6 +94,12 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
                : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::Seed(seed);
 
+    // The sounds and the sprite library take about as long as opening the
+    // window does, so they are made beside it; the first screen waits for them.
+    std::future<void> art = std::async(std::launch::async, [] {
+        GameSounds();
+        GameSprites();
+    });
     std::string error;
     std::unique_ptr<Backend> backend = MakeBackend(o, fonts, dataDir, error);
     if (!backend) return Fail(kExitFailure, error);

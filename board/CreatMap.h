@@ -141,6 +141,7 @@ class CreatMap : public Behaviour {
     static constexpr float kPunchShare = 0.125f;
     void Land(CatItem* x, float punchSeconds);
     DistanceCat layout_;
+    std::vector<CatItem*> columnScratch_[2];  // the column pass's two columns, kept between passes
 };
 
 }  // namespace wp

@@ -10,8 +10,9 @@
 namespace wp {
 
 void CreatMap::DrawCat(CatItem* cat) {
-    catEn = {};
-    LCat = {};
+    // Emptied in place: the search runs every tap and keeps its storage.
+    catEn.clear();
+    LCat.clear();
     if (!cat) return;
     const CatType::Type t = cat->cat.typeCat;
     cat->checkCat = true;

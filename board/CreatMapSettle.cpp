@@ -30,6 +30,8 @@ int CreatMap::GravityPass(const std::function<void(std::vector<CatItem*>)>& onBa
                 if (!a || a->IsEmpty() || !h->IsEmpty()) continue;
                 if (a->cat.idX + 1 != h->cat.idX || a->cat.idY != h->cat.idY) continue;
                 h->cat.idX = -1;
+                if (batch.capacity() == 0)
+                    batch.reserve(static_cast<std::size_t>(Row));  // one block per batch
                 for (CatItem* y : catItems) {
                     if (y && y->cat.idY == a->cat.idY && y->cat.idX <= a->cat.idX) {
                         ++y->cat.idX;
@@ -91,7 +93,10 @@ void CreatMap::CheckRowCat() {
             bool hasCat = std::any_of(catItems.begin(), catItems.end(),
                                       [k](CatItem* y) { return y && !y->IsEmpty() && y->cat.idY == k; });
             if (hasCat) continue;
-            std::vector<CatItem*> L, R;
+            std::vector<CatItem*>& L = columnScratch_[0];
+            std::vector<CatItem*>& R = columnScratch_[1];
+            L.clear();
+            R.clear();
             for (CatItem* y : catItems)
                 if (y && y->cat.idY == k) L.push_back(y);
             for (CatItem* l : L)

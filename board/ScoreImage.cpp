@@ -1,5 +1,7 @@
 #include "board/ScoreImage.h"
 
+#include <array>
+
 #include "engine/Element.h"
 
 namespace wp {
@@ -20,11 +22,17 @@ const Sprite* ScoreImage::GetSprite(int number) const {
 }
 
 void ScoreImage::ScoreInIt(int number) {
-    std::vector<int> d = CheckNumber(number);
+    // CheckNumber's digits, without a list from the heap for every floating number.
+    std::array<int, 12> d{};
+    std::size_t count = 0;
+    for (int n = number; n != 0 && count < d.size(); n /= 10) {
+        d[count++] = n % 10;
+        if (n >= -9 && n <= 9) break;
+    }
     for (std::size_t i = 0; i < imgScore.size(); ++i) {
         Element* place = imgScore[i];
         if (!place) continue;
-        if (i < d.size()) {
+        if (i < count) {
             if (auto* img = place->image()) img->sprite = GetSprite(d[i]);
             place->SetActive(true);
         } else {

@@ -30,6 +30,7 @@ class DesktopBackend : public Backend {
     bool Ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     SDL_Window* Window() const { return window_; }
+    TreeRenderer& Tree() { return *tree_; }
     // The window's size now, in window coordinates (what Config::windowW/H take).
     void WindowSize(int& w, int& h) const;
 

@@ -19,11 +19,11 @@ int RasterSize::Rung(int px) {
 RasterSize::Size RasterSize::Choose(const void* owner, std::uint64_t picture, int w, int h,
                                     std::uint64_t frame) {
     std::uint64_t key = HashMix(reinterpret_cast<std::uintptr_t>(owner), picture);
-    auto [it, firstSight] = seen_.try_emplace(key, Seen{w, h, frame});
+    auto [it, firstSight] = seen_.try_emplace(key, Seen{w, h, frame, frame});
     Seen& s = it->second;
-    bool steady = s.w == w && s.h == h && s.frame + 1 >= frame;
-    s = Seen{w, h, frame};
-    if (firstSight || steady) return {w, h, true};
+    bool held = s.w == w && s.h == h && s.frame + 1 >= frame;
+    s = Seen{w, h, frame, held ? s.since : frame};
+    if (firstSight || frame - s.since >= kSettleFrames) return {w, h, true};
     return {Rung(w), Rung(h), false};
 }
 

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -44,20 +47,63 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
     Key key{&sprite, size.w, size.h};
     if (Entry* e = cached(key)) return e->texture;
     SDL_Texture* tex = Rasterise(sprite, size.w, size.h);
-    std::int64_t px = std::int64_t(size.w) * size.h;
-    entries_.emplace(key, Entry{tex, frame_, px, sprite.svg.data(), sprite.svg.size()});
-    pixels_ += px;
+    Insert(sprite, size.w, size.h, tex);
     return tex;
 }
 
-SDL_Texture* SpriteCache::Rasterise(const Sprite& sprite, int w, int h) {
+void SpriteCache::Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex) {
+    std::int64_t px = std::int64_t(w) * h;
+    entries_.emplace(Key{&sprite, w, h}, Entry{tex, frame_, px, sprite.svg.data(), sprite.svg.size()});
+    pixels_ += px;
+}
+
+void SpriteCache::Prefetch(const std::vector<Request>& requests) {
+    std::vector<Request> todo;
+    for (const Request& r : requests) {
+        if (r.w <= 0 || r.h <= 0 || !r.sprite || r.sprite->svg.empty()) continue;
+        if (entries_.count(Key{r.sprite, r.w, r.h})) continue;
+        bool dup = false;
+        for (const Request& t : todo) dup = dup || (t.sprite == r.sprite && t.w == r.w && t.h == r.h);
+        if (!dup) todo.push_back(r);
+    }
+    if (todo.size() < 2) return;
+    // Largest first, so the long ones start at once and the small ones fill in.
+    std::stable_sort(todo.begin(), todo.end(), [](const Request& a, const Request& b) {
+        return std::int64_t(a.w) * a.h > std::int64_t(b.w) * b.h;
+    });
+    std::vector<SDL_Surface*> surfaces(todo.size(), nullptr);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < todo.size();)
+            surfaces[i] = RasteriseSurface(*todo[i].sprite, todo[i].w, todo[i].h);
+    };
+    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> workers;
+    for (unsigned i = 1; i < n && i < todo.size(); ++i) workers.emplace_back(work);
+    work();
+    for (auto& t : workers) t.join();
+    // Textures belong to the renderer's thread. A failure is left to Get, which tries again and says why.
+    for (std::size_t i = 0; i < todo.size(); ++i)
+        if (surfaces[i]) Insert(*todo[i].sprite, todo[i].w, todo[i].h, Upload(*todo[i].sprite, surfaces[i]));
+}
+
+SDL_Surface* SpriteCache::RasteriseSurface(const Sprite& sprite, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(sprite.svg.data(), static_cast<int>(sprite.svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
+    return surface;
+}
+
+SDL_Texture* SpriteCache::Rasterise(const Sprite& sprite, int w, int h) {
+    SDL_Surface* surface = RasteriseSurface(sprite, w, h);
     if (!surface) {
         Log::Error("Sprite " + sprite.name + " could not be drawn: " + SDL_GetError());
         return nullptr;
     }
+    return Upload(sprite, surface);
+}
+
+SDL_Texture* SpriteCache::Upload(const Sprite& sprite, SDL_Surface* surface) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!tex) {

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Sprite.h"
 #include "platform/sdl/RasterSize.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace wp {
 
@@ -25,6 +27,14 @@ class SpriteCache {
     // The texture for the sprite at w x h pixels (or a near ladder size while the
     // owner's size is animating), or null when it cannot be drawn.
     SDL_Texture* Get(const Sprite& sprite, int w, int h, const void* owner);
+    // Rasterises at once, spread over worker threads, every request not cached
+    // yet; the first frame of a screen asks for dozens of sprites, and one
+    // after another they are most of the start-up.
+    struct Request {
+        const Sprite* sprite;
+        int w, h;
+    };
+    void Prefetch(const std::vector<Request>& requests);
     // One plain white pixel, tinted to draw images that have no sprite.
     SDL_Texture* White();
     // Called once per drawn frame.
@@ -56,6 +66,9 @@ class SpriteCache {
     };
     using Entries = std::unordered_map<Key, Entry, KeyHash>;
     SDL_Texture* Rasterise(const Sprite& sprite, int w, int h);
+    static SDL_Surface* RasteriseSurface(const Sprite& sprite, int w, int h);  // any thread
+    SDL_Texture* Upload(const Sprite& sprite, SDL_Surface* surface);
+    void Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex);
     Entries::iterator Drop(Entries::iterator it);
     void Sweep();
 

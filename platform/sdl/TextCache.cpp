@@ -230,7 +230,9 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
         if (!size.exact) {
             float f = float(size.w) / float(k.px);
             k.px = size.w;
-            k.maxW = static_cast<int>(k.maxW * f);
+            // The fitting width on the ladder too: rounded on its own it wavers by
+            // a pixel from frame to frame, and each new width was a new texture.
+            if (k.maxW > 0) k.maxW = RasterSize::Rung(static_cast<int>(k.maxW * f));
             k.outline = static_cast<int>(k.outline * f + 0.5f);
             e = cached(k);
         }

@@ -40,16 +40,6 @@ Placement Place(const Affine& m) {
     return {Length(ux, uy), Length(vx, vy), std::atan2(uy, ux) * 180.f / kPi, ux * vy - uy * vx < 0};
 }
 
-// Copies a texture (or a part of it) onto the local box [x0,x1] x [y0,y1].
-void CopyBox(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0,
-             float x1, float y1) {
-    Placement p = Place(m);
-    Vec2 c = m.Apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
-    float w = (x1 - x0) * p.pxPerUnitX, h = (y1 - y0) * p.pxPerUnitY;
-    SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
-    SDL_RenderCopyExF(r, tex, src, &dst, p.angle, nullptr, p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-}
-
 void Tint(SDL_Texture* tex, Color c) {
     SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(tex, Byte(c.a));
@@ -61,6 +51,25 @@ int Px(float v) {
 
 }  // namespace
 
+// Copies a texture (or a part of it) onto the local box [x0,x1] x [y0,y1].
+void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0,
+                           float x1, float y1) {
+    Placement p = Place(m);
+    Vec2 c = m.Apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
+    float w = (x1 - x0) * p.pxPerUnitX, h = (y1 - y0) * p.pxPerUnitY;
+    SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    SDL_RenderCopyExF(renderer_, tex, src, &dst, p.angle, nullptr,
+                      p.mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    if (record_) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        Uint8 alpha = 255;
+        SDL_GetTextureAlphaMod(tex, &alpha);
+        record_->push_back(
+            {src ? src->w : tw, src ? src->h : th, dst.x, dst.y, dst.w, dst.h, p.angle, alpha});
+    }
+}
+
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const FontFiles& fonts, bool smooth)
     : renderer_(renderer), sprites_(renderer, smooth), texts_(renderer, fonts, smooth) {}
 
@@ -68,6 +77,17 @@ void TreeRenderer::Draw(Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Affine screen = RootToScreen(engine);
+    if (engine.CurrentScreen() != lastScreen_) {
+        // A new screen: its sprites rasterised side by side before the first draw.
+        lastScreen_ = engine.CurrentScreen();
+        std::vector<SpriteCache::Request> wanted;
+        engine.ForEachVisible([&](Element& e) {
+            int w = 0, h = 0;
+            if (e.image() && e.image()->sprite && ImagePixels(e, e.LocalToRoot().Then(screen), w, h))
+                wanted.push_back({e.image()->sprite, w, h});
+        });
+        sprites_.Prefetch(wanted);
+    }
     engine.ForEachVisible([&](Element& e) {
         Affine m = e.LocalToRoot().Then(screen);
         if (e.image()) DrawImage(e, m);
@@ -81,13 +101,22 @@ void TreeRenderer::Draw(Engine& engine) {
     texts_.EndFrame();
 }
 
-void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
+// The pixel size an image is drawn at, or false when it does not draw.
+bool TreeRenderer::ImagePixels(const Element& e, const Affine& m, int& w, int& h) {
     const Image& img = *e.image();
-    if (!img.enabled || img.color.a <= 0 || img.fillAmount <= 0) return;
+    if (!img.enabled || img.color.a <= 0 || img.fillAmount <= 0) return false;
     Vec2 size = e.RectSize();
     Placement p = Place(m);
-    int w = Px(size.x * p.pxPerUnitX), h = Px(size.y * p.pxPerUnitY);
-    if (w <= 0 || h <= 0) return;
+    w = Px(size.x * p.pxPerUnitX);
+    h = Px(size.y * p.pxPerUnitY);
+    return w > 0 && h > 0;
+}
+
+void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
+    const Image& img = *e.image();
+    int w = 0, h = 0;
+    if (!ImagePixels(e, m, w, h)) return;
+    Vec2 size = e.RectSize();
     SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e) : sprites_.White();
     if (!tex) return;
     Tint(tex, img.color);
@@ -95,18 +124,18 @@ void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
     float x0 = -e.pivot.x * size.x, y0 = -e.pivot.y * size.y;
     float x1 = x0 + size.x, y1 = y0 + size.y;
     float fill = std::min(img.fillAmount, 1.f);
-    if (fill >= 1.f) return CopyBox(renderer_, tex, nullptr, m, x0, y0, x1, y1);
+    if (fill >= 1.f) return CopyBox(tex, nullptr, m, x0, y0, x1, y1);
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     switch (img.fillMethod) {
         case FillMethod::Horizontal: {  // filled from the left
             SDL_Rect src{0, 0, std::max(1, Px(tw * fill)), th};
-            return CopyBox(renderer_, tex, &src, m, x0, y0, x0 + size.x * fill, y1);
+            return CopyBox(tex, &src, m, x0, y0, x0 + size.x * fill, y1);
         }
         case FillMethod::Vertical: {  // filled from the bottom
             int sh = std::max(1, Px(th * fill));
             SDL_Rect src{0, th - sh, tw, sh};
-            return CopyBox(renderer_, tex, &src, m, x0, y0, x1, y0 + size.y * fill);
+            return CopyBox(tex, &src, m, x0, y0, x1, y0 + size.y * fill);
         }
         case FillMethod::Radial360:
             return DrawRadial(e, img, tex, m);
@@ -178,10 +207,10 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
     if (r->outline && t.outlineColor.a > 0) {
         Tint(r->outline,
              {t.outlineColor.r, t.outlineColor.g, t.outlineColor.b, t.outlineColor.a * t.color.a});
-        CopyBox(renderer_, r->outline, nullptr, m, left - ox, bottom - oy, left + w + ox, bottom + h + oy);
+        CopyBox(r->outline, nullptr, m, left - ox, bottom - oy, left + w + ox, bottom + h + oy);
     }
     Tint(r->fill, t.color);
-    CopyBox(renderer_, r->fill, nullptr, m, left, bottom, left + w, bottom + h);
+    CopyBox(r->fill, nullptr, m, left, bottom, left + w, bottom + h);
 }
 
 void TreeRenderer::DrawParticles(const ParticleEffect& fx, const Affine& m) {
@@ -196,7 +225,7 @@ void TreeRenderer::DrawParticles(const ParticleEffect& fx, const Affine& m) {
         Tint(tex, {fx.material.r, fx.material.g, fx.material.b, fx.material.a * alpha});
         float half = q.size * 0.5f;
         Affine local = Affine::Trs(q.pos, q.angle, {1, 1}).Then(m);
-        CopyBox(renderer_, tex, nullptr, local, -half, -half, half, half);
+        CopyBox(tex, nullptr, local, -half, -half, half, half);
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
 
 namespace wp {
 
@@ -25,15 +28,29 @@ class TreeRenderer {
     TextCache& texts() { return texts_; }
     std::uint64_t TextureCreations() const { return sprites_.Creations() + texts_.Creations(); }
 
+    // One texture copy as drawn: what a bare program drawing the same picture would do.
+    struct Copy {
+        int texW, texH;
+        float x, y, w, h, angle;
+        std::uint8_t alpha;
+    };
+    // While set, every copy of the next Draw calls is appended here (benchmarks).
+    void RecordCopies(std::vector<Copy>* into) { record_ = into; }
+
   private:
+    static bool ImagePixels(const Element& e, const Affine& toScreen, int& w, int& h);
     void DrawImage(const Element& e, const Affine& toScreen);
     void DrawText(const Element& e, const Affine& toScreen);
     void DrawParticles(const ParticleEffect& fx, const Affine& toScreen);
     void DrawRadial(const Element& e, const Image& img, SDL_Texture* tex, const Affine& m);
+    void CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0, float x1,
+                 float y1);
 
     SDL_Renderer* renderer_;
     SpriteCache sprites_;
     TextCache texts_;
+    std::vector<Copy>* record_ = nullptr;
+    int lastScreen_ = -2;  // the screen index the last frame drew
 };
 
 }  // namespace wp

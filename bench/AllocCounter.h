@@ -1,0 +1,64 @@
+#pragma once
+// Counts every call of the global operator new in the binary that includes
+// this header (exactly one source per binary may).
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace wp::bench {
+inline std::atomic<long> allocations{0};
+// While set (and WP_ALLOC_TRACE is in the environment), each allocation's
+// call stack goes to stderr: where a goal is missed, this says why.
+inline std::atomic<bool> tracing{false};
+inline thread_local bool inTrace = false;
+inline void Trace() {
+    static const bool wanted = std::getenv("WP_ALLOC_TRACE") != nullptr;
+    if (!wanted || !tracing.load(std::memory_order_relaxed) || inTrace) return;
+    inTrace = true;
+    void* frames[24];
+    int n = backtrace(frames, 24);
+    (void)!write(2, "--- alloc\n", 10);
+    backtrace_symbols_fd(frames + 2, n - 2, 2);
+    inTrace = false;
+}
+inline long Allocations() {
+    return allocations.load(std::memory_order_relaxed);
+}
+}  // namespace wp::bench
+
+// The counting operators pair malloc with free; GCC cannot see that the
+// replaced operator new is the malloc it warns about.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    wp::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    wp::bench::Trace();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    wp::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    wp::bench::Trace();
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return operator new(n, t);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

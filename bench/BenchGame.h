@@ -1,0 +1,133 @@
+#pragma once
+// The game as the app runs it, in the benchmark's own process: a preference
+// database and saved boards in a temporary folder (synced like the app's), the
+// services, the game screen, fixed frame times. Included by one source per binary.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Services.h"
+#include "board/CatItem.h"
+#include "board/CreatMap.h"
+#include "board/GameState.h"
+#include "board/PoolManager.h"
+#include "content/RegisterScreens.h"
+#include "engine/Engine.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "persistence/SaveFiles.h"
+#include "platform/files/PosixSaveFiles.h"
+#include "platform/prefs/SqlitePreferences.h"
+#include "platform/sdl/AssetDir.h"
+
+namespace wp::bench {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct TempFolder {
+    std::string path;  // ends with a separator
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "wp-bench-XXXXXX").string();
+        path = std::string(::mkdtemp(pattern.data())) + "/";
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+class BenchGame {
+  public:
+    explicit BenchGame(int width = 1080, int height = 1920, std::uint64_t seed = 11)
+        : prefs_(folder_.path + "prefs.sqlite3"), files_(folder_.path) {
+        ResetGameState();
+        PreferenceStore::Install(&prefs_);
+        SaveFiles::Install(&files_);
+        Random::Seed(seed);
+        engine_ = std::make_unique<Engine>();
+        engine_->SetScreen(width, height);
+        services_ =
+            std::make_unique<Services>(*engine_, Services::Paths{folder_.path, FindAssetDir(), {}, {}});
+        RegisterScreens(*engine_);
+        engine_->LoadScreenNow(1);  // the game screen
+        Run(6.0f);  // the build and the drop-in
+    }
+    ~BenchGame() {
+        engine_.reset();
+        services_.reset();
+        SaveFiles::Install(nullptr);
+        PreferenceStore::Install(nullptr);
+    }
+
+    Engine& engine() { return *engine_; }
+
+    // One frame of the app's loop without the drawing.
+    void Frame() {
+        engine_->Frame(kFrame);
+        PreferenceStore::Commit();
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
+    }
+    bool Busy() const { return TouchCat::touchCat; }
+    // Plays frames until the board takes a tap again; false if it never does.
+    bool Settle(int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames && Busy(); ++i) Frame();
+        return !Busy();
+    }
+
+    // Column 4 all yellow, the rest without a move: a ten-cat group that
+    // empties a column, so every stage of a move runs.
+    void DealColumnGroup() {
+        CreatMap& board = *CreatMap::Instance;
+        PoolManager& pools = *PoolManager::Instance;
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 10; ++c) {
+                CatItem* cell = board.catItems(r, c);
+                cell->cat.idX = r;
+                cell->cat.idY = c;
+                int kind = c == 4 ? 0 : 1 + (r + 2 * c) % 4;
+                const CatType& t = pools.pool[static_cast<std::size_t>(kind)].type;
+                cell->cat = CatType{t.typeCat, t.CatNormal, t.CatSmile, r, c};
+                cell->checkCat = false;
+                cell->element().image()->sprite = t.CatNormal;
+                cell->element().image()->color = Color::White();
+                cell->element().localScale = {1, 1, 1};
+                cell->element().SetLocalPosition(Vec3(board.PlaceOf(*cell), 0));
+            }
+    }
+
+    void Tap(int row, int col) {
+        Vec2 at = CreatMap::Instance->getCat(row, col)->element().position().xy();
+        engine_->PointerDown(at);
+        engine_->PointerUp(at);
+    }
+    // Taps the first cat that has a neighbour of its colour; false when the board has no move.
+    bool TapAnyGroup() {
+        CreatMap& b = *CreatMap::Instance;
+        for (int r = 0; r < b.Row; ++r)
+            for (int c = 0; c < b.Col; ++c) {
+                CatItem* x = b.getCat(r, c);
+                if (!x || x->IsEmpty()) continue;
+                for (auto [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+                    CatItem* n = b.getCat(r + dr, c + dc);
+                    if (n && n->cat.typeCat == x->cat.typeCat) {
+                        Tap(r, c);
+                        return true;
+                    }
+                }
+            }
+        return false;
+    }
+
+  private:
+    TempFolder folder_;
+    SqlitePreferences prefs_;
+    PosixSaveFiles files_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace wp::bench
