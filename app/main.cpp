@@ -127,7 +127,8 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
     LoopConfig loop;
     loop.frames = o.frames;
     loop.screenshotFile = o.screenshotFile;
-    loop.exitWhenScriptEnds = o.headless && !o.scriptFile.empty();
+    // With the player at the controls, its levels or the frame count end the run, not the script.
+    loop.exitWhenScriptEnds = o.headless && !o.scriptFile.empty() && !o.autoplay;
     loop.feed = feed.get();
     AutoPlayer* player = nullptr;
     if (o.autoplay) {
