@@ -11,6 +11,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/Services.h"
+#include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "content/RegisterScreens.h"
 #include "engine/Engine.h"
@@ -83,15 +84,74 @@ std::string MiB(std::uint64_t bytes) {
     return s;
 }
 
+// Ten rows of five colours stepping by one across and by three down: no two
+// neighbours alike, but for the pair at the bottom left.
+std::string PoorBoard() {
+    static constexpr char kColours[] = "YPBGW";
+    std::string rows;
+    for (int r = 0; r < 10; ++r) {
+        rows += ' ';
+        for (int c = 0; c < 10; ++c) rows += kColours[(r * 3 + (c == 1 && r == 9 ? 0 : c)) % 5];
+    }
+    return rows;
+}
+
+// The staged bad luck and absences of SoakOptions, acting when a board is dealt.
+class Mishaps {
+  public:
+    Mishaps(const SoakOptions& o, AutoPlayer& player) : o_(o), player_(player) {}
+
+    void AfterFrame(Engine& engine, const SoakChecker::Tally& t, SoakResult& result) {
+        CreatMap* board = CreatMap::Instance;
+        const bool reTime = board && board->ReTime;
+        const bool dealt = reTime && !lastReTime_;
+        lastReTime_ = reTime;
+        if (holding_ && (GAMEINFO::GAMELOSE || !board)) {
+            player_.element().SetActive(true);
+            holding_ = false;
+        }
+        if (t.freshStarts > freshStarts_) {
+            freshStarts_ = t.freshStarts;
+            poorRun_ = false;
+            // Back at the controls and past the lose panel: the usual patience again.
+            if (!holding_) player_.config.stallSeconds = stallSeconds_;
+        }
+        if (!dealt) return;
+        ++dealt_;
+        if (o_.poorEvery > 0 && dealt_ % o_.poorEvery == 0) poorRun_ = true;
+        if (o_.mode == 1 && o_.clockOutEvery > 0 && dealt_ % o_.clockOutEvery == 0 && !poorRun_) {
+            // The clock's 300 s pass without a tap; the player must not take that for being stuck.
+            player_.element().SetActive(false);
+            player_.config.stallSeconds = 1e9f;
+            holding_ = true;
+            ++result.clockOuts;
+        } else if (poorRun_) {
+            std::string error = engine.script().Execute("set board" + PoorBoard());
+            if (error.empty())
+                ++result.poorBoards;
+            else
+                Log::Error("Soak could not stage a board: " + error);
+        }
+    }
+
+  private:
+    const SoakOptions& o_;
+    AutoPlayer& player_;
+    const float stallSeconds_ = AutoPlayer::Config{}.stallSeconds;
+    bool lastReTime_ = false, holding_ = false, poorRun_ = false;
+    int dealt_ = 0, freshStarts_ = 0;
+};
+
 }  // namespace
 
 std::string SoakResult::Summary() const {
     char s[512];
     std::snprintf(s, sizeof s,
-                  "%d levels (%d won, %d lost, %d of them revived, %d fresh starts), %llu frames, "
+                  "%d levels (%d won, %d lost, %d of them revived, %d fresh starts; staged: %d single-pair "
+                  "boards, %d clock-outs), %llu frames, "
                   "%.0f s of game time in %.1f s, RSS after the first level %s, after the warm-up %s, "
                   "peak after it %s, final %s, %zu violations",
-                  levels, tally.wins, tally.losses, tally.revives, tally.freshStarts,
+                  levels, tally.wins, tally.losses, tally.revives, tally.freshStarts, poorBoards, clockOuts,
                   static_cast<unsigned long long>(frames), gameSeconds, wallSeconds, MiB(rssFirst).c_str(),
                   MiB(rssWarm).c_str(), MiB(rssPeak).c_str(), MiB(rssFinal).c_str(), violationCount);
     return s;
@@ -129,12 +189,14 @@ SoakResult RunSoak(const SoakOptions& options) {
         engine.Awaken();
 
         SoakChecker checker(engine);
+        Mishaps mishaps(options, player);
         int ended = 0;
         while (!player.Done()) {
             engine.Frame(kFrame);
             PreferenceStore::Commit();
             checker.AfterFrame();
             const SoakChecker::Tally& t = checker.tally();
+            mishaps.AfterFrame(engine, t, result);
             if (t.wins + t.losses == ended) continue;
             ended = t.wins + t.losses;
             const std::uint64_t rss = ResidentBytes();

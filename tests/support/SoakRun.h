@@ -17,6 +17,14 @@ struct SoakOptions {
     int levels = 20;  // boards played to their end, won or lost
     std::uint64_t seed = 1;
     int warmupLevels = 5;  // resident memory is measured against what it is after these
+    // Left alone the player wins almost every board (a board pays more than
+    // the target climbs), so the soak stages what ends games: every
+    // poorEvery-th board dealt starts a run of boards with a single pair,
+    // lasting until the game starts afresh; in time mode every
+    // clockOutEvery-th board the player puts the phone down until the clock
+    // has run out. 0 stages nothing.
+    int poorEvery = 9;
+    int clockOutEvery = 13;
 };
 
 struct SoakResult {
@@ -26,6 +34,7 @@ struct SoakResult {
     double gameSeconds = 0, wallSeconds = 0;
     // Resident memory: after the first board, after the warm-up, the most seen after it, at the end.
     std::uint64_t rssFirst = 0, rssWarm = 0, rssPeak = 0, rssFinal = 0;
+    int poorBoards = 0, clockOuts = 0;  // staged
     bool stuck = false;
     std::size_t violationCount = 0;
     std::string violations;                 // the first ones, a line each
