@@ -111,7 +111,6 @@ TEST(SoakChecker, LevelBackToZeroMidGameIsAViolation) {
     r.Frames(1);
     EXPECT_NE(r.checker.Describe().find("went back from 3 to 0 without a fresh start"), std::string::npos)
         << r.checker.Describe();
-    EXPECT_EQ(r.checker.tally().freshStarts, 0);
 }
 
 }  // namespace

@@ -258,10 +258,7 @@ void SoakChecker::CheckLevel(const CreatMap* board) {
             raised_ = true;
         } else if (level == 0) {
             const bool fresh = lastScreen_ == kHomeScreen || (outcome_ == Outcome::Lost && !raised_);
-            if (fresh)
-                ++tally_.freshStarts;
-            else
-                Fail("level index went back from " + change + " without a fresh start");
+            if (!fresh) Fail("level index went back from " + change + " without a fresh start");
         } else {
             Fail("level index jumped from " + change);
         }
@@ -284,6 +281,7 @@ void SoakChecker::CheckLevel(const CreatMap* board) {
 // What the board before owed the level index is settled when the next one is dealt.
 void SoakChecker::NewBoard(bool sameController, int level) {
     if (sameController && !raised_) {
+        if (outcome_ == Outcome::Lost) ++tally_.freshStarts;  // a game over, and a new game dealt
         if (outcome_ == Outcome::Won)
             Fail("a won board was followed by the next one at level " + std::to_string(level) +
                  " without the level index rising");

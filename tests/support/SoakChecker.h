@@ -23,9 +23,9 @@ class SoakChecker {
     // How the boards seen so far ended.
     struct Tally {
         int wins = 0;
-        int losses = 0;   // boards lost, revived or not
-        int revives = 0;  // lost boards played on to the next level
-        int freshStarts = 0;
+        int losses = 0;       // boards lost, revived or not
+        int revives = 0;      // lost boards played on to the next level
+        int freshStarts = 0;  // games dealt afresh on the lose panel after a game over
     };
 
     explicit SoakChecker(Engine& engine) : engine_(engine) {}
