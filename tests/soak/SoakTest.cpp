@@ -24,6 +24,14 @@ int Levels() {
 // level shows well above this over a long run.
 constexpr std::uint64_t kRssSlack = 4u << 20;
 
+// AddressSanitizer holds freed blocks back in its quarantine, so resident
+// memory grows under it whatever the game does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsTheGames = false;
+#else
+constexpr bool kMemoryIsTheGames = true;
+#endif
+
 class Soak : public ::testing::TestWithParam<int> {};
 
 TEST_P(Soak, PlaysLevelAfterLevelWithEveryInvariantHolding) {
@@ -42,7 +50,9 @@ TEST_P(Soak, PlaysLevelAfterLevelWithEveryInvariantHolding) {
     EXPECT_LE(r.tally.revives, r.tally.losses);
     EXPECT_EQ(r.violationCount, 0u) << r.violations;
     EXPECT_GT(r.rssWarm, 0u);
-    EXPECT_LE(r.rssPeak, r.rssWarm + kRssSlack) << "resident memory grew after the warm-up: " << r.Summary();
+    if (kMemoryIsTheGames)
+        EXPECT_LE(r.rssPeak, r.rssWarm + kRssSlack)
+            << "resident memory grew after the warm-up: " << r.Summary();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Soak, ::testing::Values(0, 1),
