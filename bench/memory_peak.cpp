@@ -50,9 +50,9 @@ int Play(int moves) {
     return 0;
 }
 
-void BM_PeakResident(benchmark::State& state) {
+void PeakResident(benchmark::State& state, const char* renderDriver) {
     const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                          "SDL_RENDER_DRIVER=opengl"};
+                                          std::string("SDL_RENDER_DRIVER=") + renderDriver};
     const std::string self = (ExeDir() / "memory_peak").string();
     const std::string floor = (ExeDir() / "floor/sdl_floor").string();
     for (auto _ : state) {
@@ -66,9 +66,21 @@ void BM_PeakResident(benchmark::State& state) {
         state.counters["floor_MB"] = double(f.peakRssKb) / 1024;
         state.counters["over_floor_MB"] = double(g.peakRssKb - f.peakRssKb) / 1024;
         state.counters["moves"] = kMoves;
+        // How many textures the play made: each one made and dropped again is memory the GL driver may keep.
+        auto at = g.output.find("textures_made ");
+        if (at != std::string::npos) state.counters["textures_made"] = std::atof(g.output.c_str() + at + 14);
     }
 }
-BENCHMARK(BM_PeakResident)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PeakResident_GL(benchmark::State& state) {
+    PeakResident(state, "opengl");
+}
+BENCHMARK(BM_PeakResident_GL)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PeakResident_Software(benchmark::State& state) {
+    PeakResident(state, "software");
+}
+BENCHMARK(BM_PeakResident_Software)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
