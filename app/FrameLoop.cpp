@@ -15,6 +15,7 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
     int code = kExitOk;
     for (long frame = 0; !config.frames || frame < *config.frames; ++frame) {
         if (!backend.PollEvents(engine)) break;
+        if (config.finished && config.finished()) break;
         if (config.feed) {
             if (config.exitWhenScriptEnds && config.feed->Done(script)) break;
             if (!config.feed->Pump(script)) {

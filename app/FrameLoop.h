@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,8 @@ struct LoopConfig {
     std::optional<long> frames;  // stop after this many
     std::string screenshotFile;  // written when the loop ends
     bool exitWhenScriptEnds = false;
-    CommandFeed* feed = nullptr;  // commands arriving on standard input, in place of a script file
+    CommandFeed* feed = nullptr;     // commands arriving on standard input, in place of a script file
+    std::function<bool()> finished;  // ends the loop when it returns true (the autoplay player)
 };
 
 // Exit codes of the game.

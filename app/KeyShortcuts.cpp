@@ -18,23 +18,33 @@ struct Shortcut {
 
 constexpr Shortcut kShortcuts[] = {
     {"Escape",
-     {"OnClickCloseShop", "OnClickCloseRank", "OnClickCloseButtonSpin", "OnClickUnPauseGame", "OnClickPauseGame"},
+     {"OnClickCloseShop", "OnClickCloseRank", "OnClickCloseButtonSpin", "OnClickUnPauseGame",
+      "OnClickPauseGame"},
      true},
     {"P", {"OnClickUnPauseGame", "OnClickPauseGame"}, false},
     {"M", {"OnClickButtonSound"}, false},
 };
 
-// The button a finger would press at its centre, if it is that button.
+// Whether a finger pressing the button's centre would press that button.
 bool Pressable(Engine& engine, Button& button) {
     if (!button.interactable) return false;
     Element& e = button.element();
     Vec2 size = e.RectSize();
     Vec2 centre = e.LocalToRoot().Apply({(0.5f - e.pivot.x) * size.x, (0.5f - e.pivot.y) * size.y});
+    // Panels slide away off the screen and may stay active there: out of a finger's reach.
+    Vec2 px = engine.RootToScreen(centre);
+    if (px.x < 0 || px.y < 0 || px.x > float(engine.ScreenWidth()) || px.y > float(engine.ScreenHeight()))
+        return false;
     Element* hit = engine.HitTest(centre);
     return hit && hit->GetComponentInParent<Button>() == &button;
 }
 
 }  // namespace
+
+Button* PressableButtonFor(Engine& engine, std::string_view operation) {
+    Button* button = engine.FindButtonFor(operation);
+    return button && Pressable(engine, *button) ? button : nullptr;
+}
 
 bool PressShortcut(Engine& engine, std::string_view key) {
     for (const Shortcut& s : kShortcuts) {

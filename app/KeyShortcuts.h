@@ -4,6 +4,7 @@
 
 namespace wp {
 
+class Button;
 class Engine;
 
 // Desktop keys as a finger on the game's own buttons: a key presses the first
@@ -16,5 +17,9 @@ class Engine;
 //   M       the sound switch.
 // Returns false when the window should close.
 bool PressShortcut(Engine& engine, std::string_view key);
+
+// The shown button running the operation, if a finger could press it now:
+// interactable, its centre on the screen and not covered.
+Button* PressableButtonFor(Engine& engine, std::string_view operation);
 
 }  // namespace wp

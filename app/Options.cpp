@@ -1,9 +1,9 @@
 #include "app/Options.h"
 
 #include <algorithm>
-#include <iterator>
 #include <charconv>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 
 namespace wp {
@@ -58,6 +58,15 @@ std::string Fps(AppOptions& o, std::string_view v) {
     return {};
 }
 
+std::string Levels(AppOptions& o, std::string_view v) {
+    int n = 0;
+    if (!ParseNumber(v, n) || n < 1)
+        return "--levels wants a count of levels (1 or more), got '" + std::string(v) + "'";
+    o.levels = n;
+    o.autoplay = true;
+    return {};
+}
+
 std::string Screenshot(AppOptions& o, std::string_view v) {
     namespace fs = std::filesystem;
     fs::path p(v);
@@ -99,6 +108,11 @@ constexpr Flag kFlags[] = {
          if (v == "-") return (o.scriptFile = "-", std::string());
          return ReadableFile("--script", v, o.scriptFile);
      },
+     nullptr},
+    {"--autoplay", "", "the game plays itself through the same taps a finger makes", nullptr,
+     &AppOptions::autoplay},
+    {"--levels", "N",
+     "autoplay (implied) stops after N levels, won or lost, and prints levels, scores and time", Levels,
      nullptr},
     {"--fps", "N", "frames per second (headless frame time 1/N; window pacing)", Fps, nullptr},
     {"--realtime", "", "headless frames keep to the wall clock", nullptr, &AppOptions::realtime},
@@ -147,15 +161,18 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
 }
 
 const char* const kKeysHelp[][2] = {
-    {"Escape", "close the open shop, leaderboard or wheel panel, else pause or resume; quit where the game "
-               "has no pause button (the home screen)"},
+    {"Escape",
+     "close the open shop, leaderboard or wheel panel, else pause or resume; quit where the game "
+     "has no pause button (the home screen)"},
     {"P", "pause or resume"},
     {"M", "sound on or off"},
 };
 const std::size_t kKeysHelpCount = std::size(kKeysHelp);
 const char* const kExitCodesHelp[][2] = {
-    {"0", "done"}, {"1", "failure (no window, a screenshot that could not be written)"},
-    {"2", "bad command line"}, {"3", "bad script line"},
+    {"0", "done"},
+    {"1", "failure (no window, a screenshot that could not be written)"},
+    {"2", "bad command line"},
+    {"3", "bad script line"},
 };
 const std::size_t kExitCodesHelpCount = std::size(kExitCodesHelp);
 

@@ -21,6 +21,8 @@ struct AppOptions {
     int fps = 60;
     bool fpsGiven = false;
     bool headless = false;
+    bool autoplay = false;
+    std::optional<int> levels;  // autoplay stops after this many
     bool realtime = false;
     bool help = false;
     bool version = false;

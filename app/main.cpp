@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/Settings.h"
+#include "app/AutoPlayer.h"
 #include "app/CommandFeed.h"
 #include "app/FrameLoop.h"
 #include "app/KeyShortcuts.h"
@@ -88,9 +89,10 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
     if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
 
-    Random::Seed(
+    const std::uint64_t seed =
         o.seed ? *o.seed
-               : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+               : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::Seed(seed);
 
     // The sounds and the sprite library take about as long as opening the
     // window does, so they are made beside it; the first screen waits for them.
@@ -108,8 +110,8 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
     // Declared last, so its sources stop before the sound device and the window go.
     Engine engine;
     engine.SetScreen(o.screenW, o.screenH);
-    services = std::make_unique<Services>(
-        engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
+    services =
+        std::make_unique<Services>(engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
 
     auto* desktop = dynamic_cast<DesktopBackend*>(backend.get());
     if (desktop) desktop->onKey = [&engine](std::string_view key) { return PressShortcut(engine, key); };
@@ -123,7 +125,19 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
         if (o.scriptFile == "-") feed = std::make_unique<CommandFeed>(0, o.headless);
     }
     LoopConfig loop{o.frames, o.screenshotFile, o.headless && !o.scriptFile.empty(), feed.get()};
+    AutoPlayer* player = nullptr;
+    if (o.autoplay) {
+        player = &engine.PersistentRoot().CreateChild("AutoPlayer").AddComponent<AutoPlayer>();
+        player->config.seed = seed;
+        player->config.levels = o.levels;
+        engine.Awaken();
+        loop.finished = [player] { return player->Done(); };
+    }
     int code = RunFrames(engine, *backend, loop);
+    if (player) {
+        std::fputs(player->Report().c_str(), stdout);
+        if (player->Stuck() && code == kExitOk) code = kExitFailure;
+    }
     if (desktop) RememberWindow(*desktop, dataDir);
     return code;
 }

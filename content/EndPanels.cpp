@@ -88,7 +88,7 @@ void BuildRewardCoin(Element& root, UIGame& game) {
     Coin(video, {160, 4}, 84);
 
     Element& skip =
-        ui::Picture(*card, "ButtonSkipRewardCoin", Art("button_blue"), kCentre, {0, -345}, {480, 160});
+        ui::Picture(*card, "ButtonSkipRewardCoin", Art("button_blue"), kCentre, {0, -315}, {480, 160});
     ui::MakeButton(skip, "OnClickSkipRewardCoin", [g] { g->OnClickSkipRewardCoin(); });
     game.txtSkipCoin = &ui::Label(skip, "Text", "No thanks", 40, kCentre, {-62, 2}, {270, 56}, Color::White(),
                                   4, ui::kOutline);
@@ -104,17 +104,17 @@ void BuildRewardScore(Element& root, UIGame& game) {
     UIGame* g = &game;
     Title(*card, "OUT OF MOVES", 72);
     ui::Picture(*card, "Cat", Art("cat_yellow_sad"), kCentre, {0, 150}, {250, 250});
-    Line(*card, "Info", "Watch a video to play on", -20);
+    Line(*card, "Info", "Watch a video to play on", -10);
 
     Element& video =
-        ui::Picture(*card, "ButtonRewardScore", Art("button_green"), kCentre, {0, -165}, {560, 170});
+        ui::Picture(*card, "ButtonRewardScore", Art("button_green"), kCentre, {0, -150}, {560, 170});
     ui::MakeButton(video, "OnClickRewardScore", [g] { g->OnClickRewardScore(); });
     ui::Picture(video, "Icon", Art("icon_video"), kCentre, {-190, 4}, {100, 100});
     game.txtTimeCoundown = &ui::Label(video, "Countdown", "CONTINUE(5)", 52, kCentre, {50, 4}, {380, 76},
                                       Color::White(), 5, ui::kOutline);
 
     Element& skip =
-        ui::Picture(*card, "ButtonSkipRewardScore", Art("button_blue"), kCentre, {0, -355}, {480, 160});
+        ui::Picture(*card, "ButtonSkipRewardScore", Art("button_blue"), kCentre, {0, -330}, {480, 160});
     ui::MakeButton(skip, "OnClickSkipRewardScore", [g] { g->OnClickSkipRewardScore(); });
     game.txtSkipScore = &ui::Label(skip, "Text", "No thanks", 42, kCentre, {0, 2}, {360, 58}, Color::White(),
                                    4, ui::kOutline);
@@ -129,10 +129,10 @@ void BuildLose(Element& root, UIGame& game) {
     ui::Picture(*card, "Cat", Art("cat_blue_sad"), kCentre, {0, 150}, {250, 250});
     Line(*card, "Info", "Better luck next time!", -20);
     PillButton(
-        *card, "ButtonContinue", "button_green", {0, -170}, {500, 160}, "OnClickButtonContinue",
+        *card, "ButtonContinue", "button_green", {0, -160}, {500, 160}, "OnClickButtonContinue",
         [g] { g->OnClickButtonContinue(); }, "PLAY AGAIN", 54, {0, 4}, 440);
     PillButton(
-        *card, "ButtonMainMenu", "button_orange", {0, -355}, {500, 160}, "OnClickButtonMainMenu",
+        *card, "ButtonMainMenu", "button_orange", {0, -340}, {500, 160}, "OnClickButtonMainMenu",
         [g] { g->OnClickButtonMainMenu(); }, "MAIN MENU", 54, {0, 4}, 440);
     game.Lose = &panel;
 }

@@ -195,7 +195,7 @@ Hud BuildHud(Element& root, UIGame* game) {
 
     Element& scoreBox = ui::Node(top, "ScoreBox", kTop, {0, -270}, {340, 140});
     ui::Label(scoreBox, "Caption", "SCORE", 30, kCentre, {0, 46}, {330, 36}, ui::kCream, 3);
-    h.score = &ui::Label(scoreBox, "Score", "0", 72, kCentre, {0, -12}, {330, 84}, Color::White(), 5);
+    h.score = &ui::Label(scoreBox, "Score", "0", 72, kCentre, {0, -16}, {330, 84}, Color::White(), 5);
 
     // Room on its left for the stage-clear badge.
     Element& time = ui::Node(top, "TimeMode", kTop, {0, -385}, {600, 70});

@@ -376,10 +376,11 @@ std::vector<RankItem*> BuildRows(Element& list) {
         item.imgProfile =
             &ui::Picture(row, "Profile", Art("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {100, 100});
         item.imgProfile->image()->enabled = false;
-        item.txtNameUse = &ui::Label(row, "Name", "", 40, kCentre, {40, 0}, {340, 56}, ui::kInk);
+        // The name ends where the score's column begins.
+        item.txtNameUse = &ui::Label(row, "Name", "", 40, kCentre, {20, 0}, {300, 56}, ui::kInk);
         item.txtNameUse->text()->align = TextAlign::Left;
         item.txtScoreUse =
-            &ui::Label(row, "Score", "", 46, kCentre, {kRowW / 2 - 130, 0}, {220, 60}, Color::Rgb(0xd9570f));
+            &ui::Label(row, "Score", "", 46, kCentre, {kRowW / 2 - 125, 0}, {210, 60}, Color::Rgb(0xd9570f));
         item.txtScoreUse->text()->align = TextAlign::Right;
         rows.push_back(&item);
     }
@@ -507,12 +508,12 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     Caption(won, "Title", "YOU WON!", 58, {0, 14}, {400, 74});
     ui::Picture(prize, "Glow", Art("skill_marker"), kCentre, {0, 150}, {380, 380});
     spin.ItemGet = &ui::Picture(prize, "ItemGet", Art("coin"), kCentre, {0, 150}, {240, 240});
-    spin.txtNumItem = &Caption(prize, "NumItem", "+0", 90, {0, -60}, {500, 110}, Color::Rgb(0xffd24a), 7);
+    spin.txtNumItem = &Caption(prize, "NumItem", "+0", 90, {0, -45}, {500, 110}, Color::Rgb(0xffd24a), 7);
     PillButton(
-        prize, "ButtonClaim", Art("button_green"), {0, -210}, {480, 160}, "OnClickClaimReward",
+        prize, "ButtonClaim", Art("button_green"), {0, -195}, {480, 160}, "OnClickClaimReward",
         [wheel] { wheel->OnClickClaimReward(); }, "CLAIM", 54);
     Element& twice = PillButton(
-        prize, "ButtonClaimX2", Art("button_orange"), {0, -385}, {480, 160}, "OnClickClaimRewardX2",
+        prize, "ButtonClaimX2", Art("button_orange"), {0, -370}, {480, 160}, "OnClickClaimRewardX2",
         [wheel] { wheel->OnClickClaimRewardX2(); }, "x2", 58, 40);
     ui::Picture(twice, "Icon", Art("icon_video"), kCentre, {-110, 4}, {100, 100});
     gif.SetActive(false);

@@ -166,10 +166,11 @@ void BuildTouchHints(Element& panelSkill, UIGame& game) {
 void BuildShopButton(Element& root, UIGame& game) {
     // Between the level and coin plates of the HUD.
     Element* hud = root.Find("Hud");
-    Element& button =
-        ui::Picture(hud ? *hud : root, "ButtonShop", Art("icon_shop"), kTop, {0, -100}, {160, 160});
+    // A slightly smaller picture than its touch target leaves the plates room to breathe.
+    Element& button = ui::Pad(hud ? *hud : root, "ButtonShop", kTop, {0, -100}, {160, 160});
     UIGame* g = &game;
     ui::MakeButton(button, "OnClickButtonShop", [g] { g->OnClickButtonShop(); });
+    ui::Picture(button, "Icon", Art("icon_shop"), kCentre, {0, 0}, {136, 136});
 }
 
 }  // namespace

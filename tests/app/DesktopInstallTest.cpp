@@ -41,8 +41,8 @@ class DesktopInstallTest : public ::testing::Test {
     // Runs a shell command line; its exit code, with stdout in `out`.
     int Sh(const std::string& command, std::string* out = nullptr) const {
         fs::path file = dir_ / "out.txt";
-        int status = std::system((command + " >" + Quote(file.string()) + " 2>" + Quote((dir_ / "err.txt").string()))
-                                     .c_str());
+        int status = std::system(
+            (command + " >" + Quote(file.string()) + " 2>" + Quote((dir_ / "err.txt").string())).c_str());
         if (out) *out = Slurp(file);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -55,8 +55,9 @@ class DesktopInstallTest : public ::testing::Test {
 };
 
 TEST_F(DesktopInstallTest, APipedScriptPlaysExactlyAsTheSameScriptFromAFile) {
-    std::string script = "wait 1.5\nwhere OnClickPauseGame\nwhere cell 3 4\ntap 3 4\nwait 1\ndump board\n"
-                         "click OnClickPauseGame\nwait 0.5\nwhere Pause\nscreenshot SHOT\n";
+    std::string script =
+        "click OnClickNewGameButton\nwait 1.5\nwhere OnClickPauseGame\nwhere cell 3 4\ntap 3 4\nwait 1\ndump board\n"
+        "click OnClickPauseGame\nwait 0.5\nwhere Pause\nscreenshot SHOT\n";
     auto withShot = [&](const std::string& name) {
         return std::regex_replace(script, std::regex("SHOT"), (dir_ / name).string());
     };
@@ -64,7 +65,9 @@ TEST_F(DesktopInstallTest, APipedScriptPlaysExactlyAsTheSameScriptFromAFile) {
     std::ofstream(dir_ / "piped.txt") << withShot("piped.png");
     std::string fromFile, fromPipe;
     ASSERT_EQ(Sh(Headless("a") + " --script " + Quote((dir_ / "file.txt").string()), &fromFile), 0);
-    ASSERT_EQ(Sh("cat " + Quote((dir_ / "piped.txt").string()) + " | " + Headless("b") + " --script -", &fromPipe), 0);
+    ASSERT_EQ(
+        Sh("cat " + Quote((dir_ / "piped.txt").string()) + " | " + Headless("b") + " --script -", &fromPipe),
+        0);
     EXPECT_EQ(fromPipe, fromFile);
     EXPECT_NE(fromFile.find("OnClickPauseGame "), std::string::npos) << fromFile;
     EXPECT_NE(fromFile.find("cell 3 4 "), std::string::npos) << fromFile;
@@ -76,29 +79,35 @@ TEST_F(DesktopInstallTest, APipedScriptPlaysExactlyAsTheSameScriptFromAFile) {
 
 TEST_F(DesktopInstallTest, APipedScriptStopsAtABadLineAndNamesIt) {
     std::string out;
-    EXPECT_EQ(Sh("printf 'wait 0.1\\nwhere NoSuchThing\\nwait 0.1\\n' | " + Headless("c") + " --script -", &out), 3);
+    EXPECT_EQ(
+        Sh("printf 'wait 0.1\\nwhere NoSuchThing\\nwait 0.1\\n' | " + Headless("c") + " --script -", &out),
+        3);
     EXPECT_NE(Slurp(dir_ / "err.txt").find("line 2"), std::string::npos) << Slurp(dir_ / "err.txt");
 }
 
 TEST_F(DesktopInstallTest, InstallGivesTheStandardLayoutAndTheInstalledGameRuns) {
     fs::path prefix = dir_ / "prefix";
-    ASSERT_EQ(Sh(Quote(WP_CMAKE_COMMAND) + " --install " + Quote(WP_BINARY_DIR) + " --prefix " + Quote(prefix.string())),
+    ASSERT_EQ(Sh(Quote(WP_CMAKE_COMMAND) + " --install " + Quote(WP_BINARY_DIR) + " --prefix " +
+                 Quote(prefix.string())),
               0)
         << Slurp(dir_ / "err.txt");
-    for (const char* file : {"bin/whiskerpop", "share/whiskerpop/assets/settings.json",
-                             "share/applications/whiskerpop.desktop", "share/icons/hicolor/scalable/apps/whiskerpop.svg",
-                             "share/icons/hicolor/256x256/apps/whiskerpop.png",
-                             "share/icons/hicolor/48x48/apps/whiskerpop.png", "share/man/man6/whiskerpop.6"})
+    for (const char* file :
+         {"bin/whiskerpop", "share/whiskerpop/assets/settings.json", "share/applications/whiskerpop.desktop",
+          "share/icons/hicolor/scalable/apps/whiskerpop.svg",
+          "share/icons/hicolor/256x256/apps/whiskerpop.png", "share/icons/hicolor/48x48/apps/whiskerpop.png",
+          "share/man/man6/whiskerpop.6"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     std::string entry = Slurp(prefix / "share/applications/whiskerpop.desktop");
-    for (const char* line : {"[Desktop Entry]", "Type=Application", "Exec=whiskerpop", "Icon=whiskerpop", "Categories=Game;"})
+    for (const char* line :
+         {"[Desktop Entry]", "Type=Application", "Exec=whiskerpop", "Icon=whiskerpop", "Categories=Game;"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     EXPECT_EQ(Slurp(prefix / "share/icons/hicolor/256x256/apps/whiskerpop.png").substr(1, 3), "PNG");
 
     // Installed, the game finds its assets under share/ and its data under XDG_DATA_HOME.
     fs::path shot = dir_ / "installed.png";
-    EXPECT_EQ(Sh("XDG_DATA_HOME=" + Quote((dir_ / "xdg").string()) + " " + Quote((prefix / "bin/whiskerpop").string()) +
-                 " --headless --frames 5 --screenshot " + Quote(shot.string())),
+    EXPECT_EQ(Sh("XDG_DATA_HOME=" + Quote((dir_ / "xdg").string()) + " " +
+                 Quote((prefix / "bin/whiskerpop").string()) + " --headless --frames 5 --screenshot " +
+                 Quote(shot.string())),
               0)
         << Slurp(dir_ / "err.txt");
     EXPECT_TRUE(fs::exists(shot));

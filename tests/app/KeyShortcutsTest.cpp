@@ -1,6 +1,5 @@
 // Desktop keys press the game's own buttons the way a finger would.
 #include "app/KeyShortcuts.h"
-
 #include "engine/EngineTest.h"
 
 namespace wp {

@@ -1,11 +1,11 @@
 // The remembered window size: what is read back, and what is not trusted.
-#include "app/WindowMemory.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "app/WindowMemory.h"
 
 namespace wp {
 namespace {

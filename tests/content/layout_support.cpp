@@ -170,6 +170,16 @@ void Screen::ExpectTextsFit(Element& root, const std::string& where) {
     std::function<void(Element&)> walk = [&](Element& e) {
         if (!e.activeSelf()) return;
         for (const auto& child : e.Children()) walk(*child);
+        // Texts side by side on one parent keep to their own boxes.
+        for (std::size_t i = 0; i < e.Children().size(); ++i)
+            for (std::size_t j = i + 1; j < e.Children().size(); ++j) {
+                const Element &a = *e.Children()[i], &b = *e.Children()[j];
+                if (a.activeSelf() && b.activeSelf() && a.text() && b.text() && !a.text()->text.empty() &&
+                    !b.text()->text.empty()) {
+                    EXPECT_FALSE(BoxOf(a).Overlaps(BoxOf(b))) << where << ": texts " << a.name << " and "
+                                                              << b.name << " of " << e.name << " overlap";
+                }
+            }
         const Text* t = e.text();
         if (!t || t->text.empty() || !t->enabled || e.RectSize().x <= 0) return;
         const float pxPerUnit = BoxOf(e).Width() / e.RectSize().x * canvasScale;

@@ -78,8 +78,8 @@ XServer::XServer(int width, int height) {
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0), dup2(null, 1), dup2(null, 2);
         // -displayfd: Xvfb takes the first free display and writes its number.
-        execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-              "-noreset", static_cast<char*>(nullptr));
+        execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+              "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -122,8 +122,8 @@ std::optional<Picture> Picture::Load(const fs::path& png) {
     p.h = rgba->h;
     p.rgba.resize(std::size_t(p.w) * p.h * 4);
     for (int y = 0; y < p.h; ++y)
-        std::memcpy(&p.rgba[std::size_t(y) * p.w * 4], static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch,
-                    std::size_t(p.w) * 4);
+        std::memcpy(&p.rgba[std::size_t(y) * p.w * 4],
+                    static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch, std::size_t(p.w) * 4);
     SDL_FreeSurface(rgba);
     return p;
 }
@@ -138,7 +138,8 @@ double DifferentShare(const Picture& a, Box inA, const Picture& b, Box inB, int 
         for (int x = 0; x < inA.w; ++x) {
             int ax = inA.x + x, ay = inA.y + y;
             int bx = inB.x + x * inB.w / std::max(1, inA.w), by = inB.y + y * inB.h / std::max(1, inA.h);
-            if (ax < 0 || ay < 0 || ax >= a.w || ay >= a.h || bx < 0 || by < 0 || bx >= b.w || by >= b.h) continue;
+            if (ax < 0 || ay < 0 || ax >= a.w || ay >= a.h || bx < 0 || by < 0 || bx >= b.w || by >= b.h)
+                continue;
             const unsigned char* p = a.At(ax, ay);
             int best = 255;
             for (int dy = -kReach; dy <= kReach && best > tolerance; ++dy)
@@ -268,14 +269,16 @@ void Game::Terminate() {
 
 // ---- the window
 
-Window::Window(const Shell& shell, int screenW, int screenH) : shell_(shell), screenW_(screenW), screenH_(screenH) {}
+Window::Window(const Shell& shell, int screenW, int screenH)
+    : shell_(shell), screenW_(screenW), screenH_(screenH) {}
 
 bool Window::Find(Clock::duration timeout) {
     // --sync waits for the window; timeout(1) keeps a game that never opens one from hanging the test.
     int secs = int(std::chrono::duration_cast<seconds>(timeout).count());
     std::string out;
-    if (shell_.Run("timeout " + std::to_string(secs) + " xdotool search --sync --onlyvisible --name 'Whisker Pop'",
-                   &out) != 0)
+    if (shell_.Run(
+            "timeout " + std::to_string(secs) + " xdotool search --sync --onlyvisible --name 'Whisker Pop'",
+            &out) != 0)
         return false;
     std::istringstream in(out);
     in >> id_;
@@ -304,7 +307,8 @@ Box Window::ToX(Box b) const {
     // The renderer letterboxes the emulated screen into the window at one scale.
     double s = std::min(double(w) / screenW_, double(h) / screenH_);
     double ox = (w - screenW_ * s) / 2, oy = (h - screenH_ * s) / 2;
-    return {x + int(ox + b.x * s), y + int(oy + b.y * s), std::max(1, int(b.w * s)), std::max(1, int(b.h * s))};
+    return {x + int(ox + b.x * s), y + int(oy + b.y * s), std::max(1, int(b.w * s)),
+            std::max(1, int(b.h * s))};
 }
 
 void Window::Click(Box emulated) const {
@@ -315,12 +319,13 @@ void Window::Click(Box emulated) const {
 
 void Window::Key(const std::string& key) const {
     // Without a window manager the focus follows the pointer: put it over the window first.
-    shell_.Run("xdotool mousemove --sync " + std::to_string(x + w / 2) + " " + std::to_string(y + 4) + " key " +
-               key);
+    shell_.Run("xdotool mousemove --sync " + std::to_string(x + w / 2) + " " + std::to_string(y + 4) +
+               " key " + key);
 }
 
 void Window::Resize(int width, int height) const {
-    shell_.Run("xdotool windowsize --sync " + id_ + " " + std::to_string(width) + " " + std::to_string(height));
+    shell_.Run("xdotool windowsize --sync " + id_ + " " + std::to_string(width) + " " +
+               std::to_string(height));
 }
 
 std::optional<Picture> Window::Capture(const fs::path& png) const {

@@ -19,7 +19,8 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::seconds;
 
 // Polls until the predicate holds or the time is up; true if it held.
-bool WaitFor(const std::function<bool()>& ready, Clock::duration timeout, Clock::duration every = std::chrono::milliseconds(100));
+bool WaitFor(const std::function<bool()>& ready, Clock::duration timeout,
+             Clock::duration every = std::chrono::milliseconds(100));
 
 // Runs a command line (through /bin/sh) with DISPLAY set; gives its output and exit code.
 struct Shell {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -26,7 +27,8 @@ class WindowPlayTest : public ::testing::Test {
     void SetUp() override {
         if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_FALSE(FindProgram("xdotool").empty()) << "xdotool is needed (scripts/install-deps.sh)";
-        ASSERT_FALSE(FindProgram("import").empty()) << "ImageMagick's import is needed (scripts/install-deps.sh)";
+        ASSERT_FALSE(FindProgram("import").empty())
+            << "ImageMagick's import is needed (scripts/install-deps.sh)";
         std::string tmpl = (fs::temp_directory_path() / "wp-e2e-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
@@ -49,7 +51,8 @@ class WindowPlayTest : public ::testing::Test {
         game_ = std::make_unique<Game>(
             shell_, std::string(WP_BINARY_DIR) + "/app/whiskerpop",
             std::vector<std::string>{"--data-dir", (dir_ / "data").string(), "--seed", "5", "--screen",
-                                     std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--script", "-"},
+                                     std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--script",
+                                     "-"},
             artifacts_ / log);
         window_ = std::make_unique<Window>(shell_, kScreenW, kScreenH);
         ASSERT_TRUE(window_->Find(seconds(60))) << "no window; see " << (artifacts_ / log);
@@ -76,8 +79,8 @@ class WindowPlayTest : public ::testing::Test {
                 return share < 0.05;
             },
             seconds(40), std::chrono::milliseconds(200));
-        EXPECT_TRUE(shown) << step << ": " << int(share * 100) << "% of the box differs from the game's picture; see "
-                           << shot;
+        EXPECT_TRUE(shown) << step << ": " << int(share * 100)
+                           << "% of the box differs from the game's picture; see " << shot;
     }
 
     std::vector<std::string> FullBoard() {
@@ -131,6 +134,25 @@ class WindowPlayTest : public ::testing::Test {
         return still ? box : std::nullopt;
     }
 
+    // A real click on the button that runs the operation, once it has come to rest.
+    void ClickWhenSettled(const std::string& operation) {
+        auto box = Settled(operation);
+        ASSERT_TRUE(box) << operation;
+        window_->Click(*box);
+    }
+    bool WaitShown(const std::string& name) {
+        return WaitFor([&] { return Shown(name); }, seconds(30));
+    }
+    bool WaitHidden(const std::string& name) {
+        return WaitFor([&] { return !Shown(name); }, seconds(30));
+    }
+
+    // New Game on the home screen, and the board it brings.
+    std::vector<std::string> NewGame() {
+        ClickWhenSettled("OnClickNewGameButton");
+        return FullBoard();
+    }
+
     fs::path dir_, artifacts_;
     Shell shell_;
     std::unique_ptr<XServer> x_;
@@ -138,69 +160,132 @@ class WindowPlayTest : public ::testing::Test {
     std::unique_ptr<Window> window_;
 };
 
-TEST_F(WindowPlayTest, APlayerPlaysMovesPausesAndMutesThroughTheWindow) {
+TEST_F(WindowPlayTest, OnTheHomeScreenTheWheelAndTheLeaderboardOpenAndCloseAndEscapeQuits) {
     Start("game.log");
     EXPECT_EQ(window_->w, kScreenW);
     EXPECT_EQ(window_->h, kScreenH);
+    auto newGame = Settled("OnClickNewGameButton");
+    ASSERT_TRUE(newGame);
+    ExpectShows(*newGame, "01-home");
 
-    std::vector<std::string> rows = FullBoard();
+    // The leaderboard opens on a click and Escape closes it (the window stays).
+    ClickWhenSettled("OnClickButtonRank");
+    ASSERT_TRUE(WaitShown("PanelRank")) << "the leaderboard did not open";
+    auto closeRank = Settled("OnClickCloseRank");
+    ASSERT_TRUE(closeRank);
+    ExpectShows(*closeRank, "02-leaderboard");
+    window_->Key("Escape");
+    EXPECT_TRUE(WaitHidden("PanelRank")) << "Escape did not close the leaderboard";
+    EXPECT_TRUE(game_->Running());
+    ExpectShows(*newGame, "03-leaderboard-closed");
+
+    // The wheel: open, spin, claim the prize, close.
+    ClickWhenSettled("OnClickButtonSpin");
+    ASSERT_TRUE(WaitShown("PanelSpin")) << "the wheel did not open";
+    auto spin = Settled("OnClickStartWheelRotation");
+    ASSERT_TRUE(spin);
+    ExpectShows(*spin, "04-wheel");
+    window_->Click(*spin);
+    ASSERT_TRUE(WaitShown("OnClickClaimReward")) << "the wheel gave no prize";
+    auto claim = Settled("OnClickClaimReward");
+    ASSERT_TRUE(claim);
+    ExpectShows(*claim, "05-prize");
+    window_->Click(*claim);
+    EXPECT_TRUE(WaitHidden("OnClickClaimReward")) << "the prize was not taken";
+    if (Shown("OnClickCloseButtonSpin")) ClickWhenSettled("OnClickCloseButtonSpin");
+    EXPECT_TRUE(WaitHidden("PanelSpin")) << "the wheel did not close";
+    ExpectShows(*newGame, "06-wheel-closed");
+
+    // M on the home screen: the sound switch, shown on its button.
+    auto sound = Settled("OnClickButtonSound");
+    ASSERT_TRUE(sound);
+    int soundBefore = game_->Pref("SOUND");
+    window_->Key("m");
+    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") != soundBefore; }, seconds(30)))
+        << "M did not mute";
+    ExpectShows(*sound, "07-muted");
+
+    // No pause button here: Escape closes the window, and the size is kept.
+    window_->Key("Escape");
+    EXPECT_EQ(game_->WaitExit(seconds(30)), 0) << "Escape did not close the home screen's window";
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "window.txt"));
+}
+
+TEST_F(WindowPlayTest, APlayerPlaysMovesPausesShopsAndGoesHomeThroughTheWindow) {
+    Start("game.log");
+    std::vector<std::string> rows = NewGame();
     ASSERT_EQ(rows.size(), 10u);
     Box board = BoardBox();
     ExpectShows(board, "01-board");
 
-    // Three moves, each a real click on a cat of a group.
+    // Three moves, each a real click on a cat of a group once the board has settled.
     for (int move = 1; move <= 3; ++move) {
-        auto at = Move(rows);
-        ASSERT_TRUE(at) << "no move left on the board";
-        auto cell = game_->Where("cell " + std::to_string(at->first) + " " + std::to_string(at->second));
-        ASSERT_TRUE(cell);
         int scoreBefore = game_->Pref("SCORETARGET");
-        window_->Click(*cell);
-        EXPECT_TRUE(WaitFor([&] { return game_->Pref("SCORETARGET") > scoreBefore; }, seconds(30)))
-            << "move " << move << " scored nothing";
-        // Settled: no cell is mid-fall, and the picture matches.
-        std::vector<std::string> after;
-        EXPECT_TRUE(WaitFor(
+        // The board takes taps again a moment after its cats come to rest, and
+        // empty columns close half a second later: read it afresh, tap again.
+        bool scored = WaitFor(
             [&] {
-                after = game_->Board();
-                return after.size() == 10 && after != rows &&
-                       std::none_of(after.begin(), after.end(),
-                                    [](const std::string& r) { return r.find('?') != std::string::npos; });
+                auto at = Move(game_->Board());
+                if (!at) return false;
+                auto cell = Settled("cell " + std::to_string(at->first) + " " + std::to_string(at->second));
+                if (cell) window_->Click(*cell);
+                return WaitFor([&] { return game_->Pref("SCORETARGET") > scoreBefore; }, seconds(3));
             },
-            seconds(30)));
+            seconds(40), std::chrono::milliseconds(0));
+        EXPECT_TRUE(scored) << "move " << move << " scored nothing";
         ExpectShows(board, "0" + std::to_string(1 + move) + "-move-" + std::to_string(move));
-        rows = after;
     }
 
     // P opens the pause panel; its resume button, clicked, closes it.
     window_->Key("p");
-    ASSERT_TRUE(WaitFor([&] { return Shown("Pause"); }, seconds(30))) << "P did not pause";
+    ASSERT_TRUE(WaitShown("Pause")) << "P did not pause";
     std::optional<Box> resume = Settled("OnClickUnPauseGame");
     ASSERT_TRUE(resume);
     ExpectShows(*resume, "05-paused");
     window_->Click(*resume);
-    EXPECT_TRUE(WaitFor([&] { return !Shown("Pause"); }, seconds(30))) << "resume did not close the pause panel";
+    EXPECT_TRUE(WaitHidden("Pause")) << "resume did not close the pause panel";
     ExpectShows(board, "06-resumed");
 
     // Escape pauses too, and a second Escape resumes; the window stays.
     window_->Key("Escape");
-    EXPECT_TRUE(WaitFor([&] { return Shown("Pause"); }, seconds(30))) << "Escape did not pause";
+    EXPECT_TRUE(WaitShown("Pause")) << "Escape did not pause";
     ASSERT_TRUE(Settled("OnClickUnPauseGame"));
     ExpectShows(*resume, "07-escape-paused");
     window_->Key("Escape");
-    EXPECT_TRUE(WaitFor([&] { return !Shown("Pause"); }, seconds(30))) << "Escape did not resume";
+    EXPECT_TRUE(WaitHidden("Pause")) << "Escape did not resume";
     EXPECT_TRUE(game_->Running());
 
+    // The coin shop opens on its button and Escape closes it.
+    ClickWhenSettled("OnClickButtonShop");
+    ASSERT_TRUE(WaitShown("Shop")) << "the shop did not open";
+    auto closeShop = Settled("OnClickCloseShop");
+    ASSERT_TRUE(closeShop);
+    ExpectShows(*closeShop, "08-shop");
+    window_->Key("Escape");
+    EXPECT_TRUE(WaitHidden("Shop")) << "Escape did not close the shop";
+    ExpectShows(board, "09-shop-closed");
+
     // M switches the sound off and on, and the button shows it.
-    auto sound = game_->Where("OnClickButtonSound");
+    auto sound = Settled("OnClickButtonSound");
     ASSERT_TRUE(sound);
     int soundBefore = game_->Pref("SOUND");
     window_->Key("m");
-    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") != soundBefore; }, seconds(30))) << "M did not mute";
-    ExpectShows(*sound, "08-muted");
+    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") != soundBefore; }, seconds(30)))
+        << "M did not mute";
+    ExpectShows(*sound, "10-muted");
     window_->Key("m");
-    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") == soundBefore; }, seconds(30))) << "M did not unmute";
-    ExpectShows(*sound, "09-sound-on");
+    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") == soundBefore; }, seconds(30)))
+        << "M did not unmute";
+    ExpectShows(*sound, "11-sound-on");
+
+    // The pause panel's main-menu button goes back to the home screen.
+    window_->Key("p");
+    ASSERT_TRUE(WaitShown("Pause")) << "P did not pause";
+    ClickWhenSettled("OnClickButtonMainMenu");
+    ASSERT_TRUE(WaitShown("OnClickNewGameButton")) << "the home button did not lead home";
+    auto newGame = Settled("OnClickNewGameButton");
+    ASSERT_TRUE(newGame);
+    ExpectShows(*newGame, "12-home");
 
     // Closing the window (SDL turns SIGTERM into a quit) ends the game cleanly.
     game_->Terminate();
@@ -210,8 +295,9 @@ TEST_F(WindowPlayTest, APlayerPlaysMovesPausesAndMutesThroughTheWindow) {
 TEST_F(WindowPlayTest, TheWindowComesBackAtTheSizeItWasLeftAt) {
     Start("first.log");
     window_->Resize(480, 1000);
-    ASSERT_TRUE(WaitFor([&] { return window_->Geometry() && window_->w == 480 && window_->h == 1000; }, seconds(20)));
-    FullBoard();
+    ASSERT_TRUE(
+        WaitFor([&] { return window_->Geometry() && window_->w == 480 && window_->h == 1000; }, seconds(20)));
+    ASSERT_TRUE(Settled("OnClickNewGameButton"));
     game_->Terminate();
     ASSERT_EQ(game_->WaitExit(seconds(30)), 0);
     std::ifstream remembered(dir_ / "data" / "window.txt");
@@ -223,7 +309,7 @@ TEST_F(WindowPlayTest, TheWindowComesBackAtTheSizeItWasLeftAt) {
     EXPECT_EQ(window_->w, 480);
     EXPECT_EQ(window_->h, 1000);
     // Letterboxed now: clicks and pictures still land on the right pixels.
-    std::vector<std::string> rows = FullBoard();
+    std::vector<std::string> rows = NewGame();
     ExpectShows(BoardBox(), "01-board-letterboxed");
     auto at = Move(rows);
     ASSERT_TRUE(at);
