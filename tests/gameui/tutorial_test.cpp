@@ -141,6 +141,20 @@ TEST(Tutorial, ThePressTheCardAsksForKeepsAnItemArmedBeforeTheCard) {
     EXPECT_EQ(Stock(StringData::RERANGEITEM), 2);
 }
 
+// A pause, the shop or an end of board in the card's first seconds opens its
+// panel over the card, never under it with its buttons hidden.
+TEST(Tutorial, TheCardLiesUnderEveryPanel) {
+    LevelScreen s(1);
+    UIGame& ui = s.ui();
+    Element* layer = ui.posTutorials->Parent();
+    ASSERT_NE(layer, nullptr);
+    for (Element* panel : {ui.Pause, ui.Shop, ui.panelRewardCoin, ui.panelRewardScore, ui.Lose}) {
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->Parent(), layer->Parent()) << panel->name;
+        EXPECT_LT(layer->SiblingIndex(), panel->SiblingIndex()) << panel->name;
+    }
+}
+
 struct Offer {
     int level;
     std::string_view done;  // a tutorial already done, if any
