@@ -40,7 +40,7 @@ struct TempFolder {
 
 class BenchGame {
   public:
-    explicit BenchGame(int width = 1080, int height = 1920, std::uint64_t seed = 11)
+    explicit BenchGame(int screen = 1, std::uint64_t seed = 11, int width = 1080, int height = 1920)
         : prefs_(folder_.path + "prefs.sqlite3"), files_(folder_.path) {
         ResetGameState();
         PreferenceStore::Install(&prefs_);
@@ -51,8 +51,8 @@ class BenchGame {
         services_ =
             std::make_unique<Services>(*engine_, Services::Paths{folder_.path, FindAssetDir(), {}, {}});
         RegisterScreens(*engine_);
-        engine_->LoadScreenNow(1);  // the game screen
-        Run(6.0f);  // the build and the drop-in
+        engine_->LoadScreenNow(screen);  // 1: the game screen, 0: the home screen
+        Run(6.0f);                       // the build and the drop-in
     }
     ~BenchGame() {
         engine_.reset();

@@ -8,7 +8,13 @@
 namespace {
 
 void BM_SynthesiseAll(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(wp::SoundBank::Synthesise());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        wp::SoundBank bank = wp::SoundBank::Synthesise();
+        bytes = 0;
+        for (const wp::AudioClip* c : bank.All()) bytes += c->samples.size() * sizeof(c->samples[0]);
+    }
+    state.counters["bank_MB"] = double(bytes) / (1024 * 1024);  // resident for the whole run
 }
 BENCHMARK(BM_SynthesiseAll)->Unit(benchmark::kMillisecond);
 

@@ -204,16 +204,61 @@ void DrawBesideFloor(benchmark::State& state, SDL_Renderer* r) {
     state.counters["textures_made"] = double(tree.TextureCreations() - made);
 }
 
-void BM_DrawBusiestFrame_Software(benchmark::State& state) {
+// The same frame reached in play: every frame of the move drawn, as the app
+// does, so what the busiest frame must make new (a counter's new value) is
+// made inside the timed draw. The floor copies what that frame drew.
+void DrawInPlayBesideFloor(benchmark::State& state, SDL_Renderer* r) {
+    TreeRenderer tree(r, FontFiles::InFolder(FindAssetDir() + "/fonts"), true);
+    const int k = BusiestFrame(Move::Group);
+    double gameS = 0, floorS = 0;
+    std::uint64_t made = 0;
+    std::size_t sprites = 0;
+    for (auto _ : state) {
+        StartMove(Move::Group);
+        for (int f = 0; f <= k; ++f) {
+            Game().Frame();
+            if (f < k) {
+                tree.Draw(Game().engine());
+                Finish(r);  // each frame's GL work done in its own frame, as a present would
+            }
+        }
+        std::vector<TreeRenderer::Copy> copies;
+        tree.RecordCopies(&copies);
+        auto before = tree.TextureCreations();
+        auto t0 = Clock::now();
+        tree.Draw(Game().engine());
+        Finish(r);
+        double g = std::chrono::duration<double>(Clock::now() - t0).count();
+        tree.RecordCopies(nullptr);
+        made += tree.TextureCreations() - before;
+        sprites = copies.size();
+        Floor floor(r, copies);
+        auto t1 = Clock::now();
+        floor.Draw();
+        Finish(r);
+        floorS += std::chrono::duration<double>(Clock::now() - t1).count();
+        gameS += g;
+        state.SetIterationTime(g);
+    }
+    double n = double(state.iterations());
+    state.counters["game_us"] = gameS / n * 1e6;
+    state.counters["floor_us"] = floorS / n * 1e6;
+    state.counters["x_floor"] = gameS / floorS;
+    state.counters["sprites"] = double(sprites);
+    state.counters["textures_made"] = double(made) / n;
+}
+
+template <void (*Draw)(benchmark::State&, SDL_Renderer*)>
+void OnSoftware(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    DrawBesideFloor(state, r);
+    Draw(state, r);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_DrawBusiestFrame_Software)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_DrawBusiestFrame_GL(benchmark::State& state) {
+template <void (*Draw)(benchmark::State&, SDL_Renderer*)>
+void OnGL(benchmark::State& state) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no offscreen video");
     SDL_Window* w = SDL_CreateWindow("bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
@@ -224,13 +269,32 @@ void BM_DrawBusiestFrame_GL(benchmark::State& state) {
         state.SkipWithError("no GL renderer");
     } else {
         SDL_RenderSetLogicalSize(r, kW, kH);
-        DrawBesideFloor(state, r);
+        Draw(state, r);
     }
     if (r) SDL_DestroyRenderer(r);
     if (w) SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+void BM_DrawBusiestFrame_Software(benchmark::State& state) {
+    OnSoftware<DrawBesideFloor>(state);
+}
+BENCHMARK(BM_DrawBusiestFrame_Software)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_DrawBusiestFrame_GL(benchmark::State& state) {
+    OnGL<DrawBesideFloor>(state);
+}
 BENCHMARK(BM_DrawBusiestFrame_GL)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_DrawBusiestFrameInPlay_Software(benchmark::State& state) {
+    OnSoftware<DrawInPlayBesideFloor>(state);
+}
+BENCHMARK(BM_DrawBusiestFrameInPlay_Software)->UseManualTime()->Iterations(8)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawBusiestFrameInPlay_GL(benchmark::State& state) {
+    OnGL<DrawInPlayBesideFloor>(state);
+}
+BENCHMARK(BM_DrawBusiestFrameInPlay_GL)->UseManualTime()->Iterations(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

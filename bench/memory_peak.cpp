@@ -1,4 +1,4 @@
-// Peak resident memory of the game after a long stretch of play at 1080x1920,
+// Peak resident memory of the game after ten levels at 1080x1920,
 // drawn every frame by the desktop backend on the offscreen video driver (GL),
 // beside the bare SDL2 program that opens the same window and draws one frame.
 // Each runs in a process of its own; the kernel's peak for it is the figure.
@@ -10,6 +10,7 @@
 
 #include "BenchGame.h"
 #include "Spawn.h"
+#include "app/AutoPlayer.h"
 #include "platform/sdl/DesktopBackend.h"
 
 namespace {
@@ -17,46 +18,47 @@ namespace {
 using namespace wp;
 using namespace wp::bench;
 
-constexpr int kMoves = 40;
+constexpr int kLevels = 10;
 
-// The child: the game played move after move, every frame drawn and shown.
-int Play(int moves) {
-    BenchGame game;
+// The child: the autoplay player plays kLevels levels from the home screen, as
+// a player would (new game, moves, items, reward panels, the next level), on
+// fixed frame times; the desktop backend draws and shows every second frame.
+int Play(int levels) {
+    BenchGame game(0, 3);
     DesktopBackend backend(DesktopBackend::Config{1080, 1920, 1000},
                            FontFiles::InFolder(FindAssetDir() + "/fonts"));
     if (!backend.Ok()) {
         std::fprintf(stderr, "no window: %s\n", backend.error().c_str());
         return 1;
     }
-    auto frame = [&] {
+    AutoPlayer& player = game.engine().PersistentRoot().CreateChild("AutoPlayer").AddComponent<AutoPlayer>();
+    player.config.seed = 3;
+    player.config.levels = levels;
+    game.engine().Awaken();
+    long frames = 0;
+    for (; !player.Done() && frames < 200000; ++frames) {
         backend.PollEvents(game.engine());
         game.Frame();
-        backend.Present(game.engine());
-    };
-    for (int m = 0; m < moves; ++m) {
-        if (!game.TapAnyGroup()) {
-            game.DealColumnGroup();  // no move left on this board: a fresh arrangement
-            game.Tap(0, 4);
-        }
-        frame();
-        for (int i = 0; i < 1200 && game.Busy(); ++i) frame();
+        if (frames % 2 == 0) backend.Present(game.engine());
     }
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     TreeRenderer& tree = backend.Tree();
-    std::printf("sprite_textures %d\ntext_textures %d\ntextures_made %llu\n", tree.sprites().Count(),
-                tree.texts().Count(), static_cast<unsigned long long>(tree.TextureCreations()));
-    std::printf("played %d moves\npeak_rss_kb %ld\n", moves, use.ru_maxrss);
-    return 0;
+    std::printf("%s", player.Report().c_str());
+    std::printf("sprite_textures %d\ntext_textures %d\ntextures_made %llu\nframes %ld\n",
+                tree.sprites().Count(), tree.texts().Count(),
+                static_cast<unsigned long long>(tree.TextureCreations()), frames);
+    std::printf("played %zu levels\npeak_rss_kb %ld\n", player.Results().size(), use.ru_maxrss);
+    return player.Stuck() ? 1 : 0;
 }
 
-void BM_PeakResident(benchmark::State& state) {
+void PeakResident(benchmark::State& state, const char* renderDriver) {
     const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                          "SDL_RENDER_DRIVER=opengl"};
+                                          std::string("SDL_RENDER_DRIVER=") + renderDriver};
     const std::string self = (ExeDir() / "memory_peak").string();
     const std::string floor = (ExeDir() / "floor/sdl_floor").string();
     for (auto _ : state) {
-        Spawned g = Spawn({self, "--play", std::to_string(kMoves)}, env, "played");
+        Spawned g = Spawn({self, "--play", std::to_string(kLevels)}, env, "played");
         Spawned f = Spawn({floor, "--screen", "1080x1920"}, env, "frame drawn");
         if (!g.ok || !f.ok) {
             state.SkipWithError("a program failed");
@@ -65,10 +67,22 @@ void BM_PeakResident(benchmark::State& state) {
         state.counters["game_MB"] = double(g.peakRssKb) / 1024;
         state.counters["floor_MB"] = double(f.peakRssKb) / 1024;
         state.counters["over_floor_MB"] = double(g.peakRssKb - f.peakRssKb) / 1024;
-        state.counters["moves"] = kMoves;
+        state.counters["levels"] = kLevels;
+        // How many textures the play made: each one made and dropped again is memory the GL driver may keep.
+        auto at = g.output.find("textures_made ");
+        if (at != std::string::npos) state.counters["textures_made"] = std::atof(g.output.c_str() + at + 14);
     }
 }
-BENCHMARK(BM_PeakResident)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PeakResident_GL(benchmark::State& state) {
+    PeakResident(state, "opengl");
+}
+BENCHMARK(BM_PeakResident_GL)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PeakResident_Software(benchmark::State& state) {
+    PeakResident(state, "software");
+}
+BENCHMARK(BM_PeakResident_Software)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

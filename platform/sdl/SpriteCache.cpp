@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -25,7 +26,24 @@ SpriteCache::~SpriteCache() {
     if (white_) SDL_DestroyTexture(white_);
 }
 
+namespace {
+
+// The loader keeps the artwork's proportions whatever box it is asked for (it
+// fits the picture inside), so a box of another shape (a cat squashed by a
+// landing, a one-axis shake) is the fitted size's raster under another name:
+// the cache asks for the fitted size, one raster for all such boxes.
+void FitToArtwork(const Sprite& s, int& w, int& h) {
+    if (s.aspect <= 0) return;
+    if (float(w) > float(h) * s.aspect)
+        w = std::max(1, static_cast<int>(std::lround(float(h) * s.aspect)));
+    else
+        h = std::max(1, static_cast<int>(std::lround(float(w) / s.aspect)));
+}
+
+}  // namespace
+
 bool SpriteCache::Has(const Sprite& sprite, int w, int h) const {
+    FitToArtwork(sprite, w, h);
     auto it = entries_.find(Key{&sprite, w, h});
     return it != entries_.end() && it->second.texture;
 }
@@ -42,8 +60,10 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
         it->second.lastUsed = frame_;
         return &it->second;
     };
+    FitToArtwork(sprite, w, h);
     if (Entry* e = cached(Key{&sprite, w, h})) return e->texture;
     auto size = sizes_.Choose(owner, reinterpret_cast<std::uintptr_t>(&sprite), w, h, frame_);
+    FitToArtwork(sprite, size.w, size.h);  // the ladder rounds each side on its own
     Key key{&sprite, size.w, size.h};
     if (Entry* e = cached(key)) return e->texture;
     SDL_Texture* tex = Rasterise(sprite, size.w, size.h);
@@ -59,8 +79,9 @@ void SpriteCache::Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex) {
 
 void SpriteCache::Prefetch(const std::vector<Request>& requests) {
     std::vector<Request> todo;
-    for (const Request& r : requests) {
+    for (Request r : requests) {
         if (r.w <= 0 || r.h <= 0 || !r.sprite || r.sprite->svg.empty()) continue;
+        FitToArtwork(*r.sprite, r.w, r.h);
         if (entries_.count(Key{r.sprite, r.w, r.h})) continue;
         bool dup = false;
         for (const Request& t : todo) dup = dup || (t.sprite == r.sprite && t.w == r.w && t.h == r.h);
