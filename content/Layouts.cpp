@@ -25,7 +25,9 @@ DistanceCat FitGameLayout(int w, int h) {
     const float inner = 1 - 2 * art::kBoardTrayInset;
     const float fit = std::min(room, canvasW - 2 * kSideMargin);
     d.DirX = d.DirY = std::floor(fit * inner / art::kBoardCells * 2) / 2;
-    d.CatSize = d.DirX * 0.96f;
+    // Cells tile the step: a tap on the seam between two cats must hit one of them.
+    // The cat pictures keep their own margin, so they still look apart.
+    d.CatSize = d.DirX;
     const float side = art::kBoardCells * d.DirX / inner;
     const float trayTop = roomTop + (room - side) / 2;
     // In the board plane, whose origin is kMapLift above the top edge and on the left column.

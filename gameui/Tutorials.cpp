@@ -1,6 +1,7 @@
 #include "gameui/Tutorials.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "engine/Element.h"
@@ -111,13 +112,17 @@ void UIGame::SetUpTouchTutorials(bool bomb, bool exchange, bool paw, bool catrai
 void UIGame::CloseTutorials() {
     if (!posTutorials) return;
     Element* e = posTutorials;
-    // A press while the card is still coming in sends it away from where it is.
+    // A press while the card is still coming in sends it away from where it is,
+    // at once: a wobble there would hold it over the score for a second.
+    const bool arrived = std::abs(e->anchoredPosition().y - kCardShown) < 0.5f;
     engine().tweens().Kill(*e);
-    engine().tweens().ShakeScale(*e, 1.0f, 0.1f, 10, 90, true).OnComplete([e] {
+    auto leave = [e] {
         e->GetEngine().tweens().ScaleX(*e, kCardFolded, 0.5f).SetEase(Ease::OutCirc).OnComplete([e] {
             e->GetEngine().tweens().AnchorMoveY(*e, kCardAway, 0.5f).SetEase(Ease::OutCirc);
         });
-    });
+    };
+    if (!arrived) return leave();
+    engine().tweens().ShakeScale(*e, 1.0f, 0.1f, 10, 90, true).OnComplete(leave);
 }
 
 }  // namespace wp

@@ -146,3 +146,28 @@ INSTANTIATE_TEST_SUITE_P(Tap, FloatingStart,
 
 }  // namespace
 }  // namespace wp
+
+namespace wp {
+namespace {
+
+// A finger landing between two cats still lands on a cat: the cells tile the
+// board without a dead seam, so no tap near an edge is silently dropped.
+TEST(Tap, PointsBetweenNeighboursHitACat) {
+    ReadyBoard b(NoMoveBoard());
+    Engine& engine = b.h.engine();
+    auto centre = [&](int r, int c) { return b.h.Cell(r, c)->element().position().xy(); };
+    for (int r = 0; r + 1 < 10; ++r)
+        for (int c = 0; c + 1 < 10; ++c) {
+            const Vec2 points[] = {(centre(r, c) + centre(r, c + 1)) * 0.5f,
+                                   (centre(r, c) + centre(r + 1, c)) * 0.5f,
+                                   (centre(r, c) + centre(r + 1, c + 1)) * 0.5f};
+            for (Vec2 p : points) {
+                Element* hit = engine.HitTest(p);
+                ASSERT_NE(hit, nullptr) << r << "," << c;
+                EXPECT_EQ(hit->tag, CatItem::kTag) << r << "," << c << ": " << hit->name;
+            }
+        }
+}
+
+}  // namespace
+}  // namespace wp

@@ -155,6 +155,20 @@ TEST(Tutorial, TheCardLiesUnderEveryPanel) {
     }
 }
 
+// Pressed while the card is still sliding in, the card leaves from where it is
+// without its wobble, so it does not hang over the score.
+TEST(Tutorial, ACardPressedOnItsWayInLeavesAtOnce) {
+    LevelScreen s(1);
+    UIGame& ui = s.ui();
+    s.h.RunFor(3.1f);
+    ASSERT_TRUE(TouchItemTutorials::CATPAWTUTORIALS);
+    ASSERT_GT(ui.posTutorials->anchoredPosition().y, 1.0f) << "still coming in";
+    s.h.Click("OnClickButtonSkilPaw");
+    EXPECT_FALSE(AnyCard());
+    s.h.RunFor(1.05f);  // fold, slide away
+    EXPECT_NEAR(ui.posTutorials->anchoredPosition().y, 1500, 0.01f);
+}
+
 struct Offer {
     int level;
     std::string_view done;  // a tutorial already done, if any
