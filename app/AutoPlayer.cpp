@@ -27,6 +27,7 @@ constexpr std::array<Offer, 3> kOffers = {{
     {"OnClickRewardScore", "OnClickSkipRewardScore"},  // the revive offer
     {"OnClickClaimRewardX", "OnClickClaimReward"},     // the wheel's prize, doubled by a video
 }};
+constexpr std::string_view kReviveOffer = "OnClickRewardScore";
 constexpr float kWatchShare = 0.7f;          // how often an offer's video is taken
 constexpr float kPanelSettleSeconds = 0.8f;  // a panel's open animation, before its buttons answer
 
@@ -137,17 +138,35 @@ void AutoPlayer::Stall() {
 void AutoPlayer::Watch() {
     int level = PreferenceStore::GetInt(StringData::CURRENT);
     int score = PreferenceStore::GetInt(StringData::SCOREUSE);
-    if (level > lastLevel_ && lastLevel_ >= 0)
-        Record(true, lastLevel_ + 1, lastScore_ > score ? lastScore_ : score);
+    if (level > lastLevel_ && lastLevel_ >= 0) {
+        // A level gone up after the revive video was not won: the video carried it.
+        Record(revivePending_ ? Outcome::Revived : Outcome::Won, lastLevel_ + 1, std::max(lastScore_, score));
+        revivePending_ = false;
+    }
     lastLevel_ = level;
     lastScore_ = score;
 }
 
-void AutoPlayer::Record(bool won, int level, int score) {
-    results_.push_back({level, won, score, engine().time()});
-    std::string line =
-        "level " + std::to_string(level) + (won ? " won" : " lost") + ", score " + std::to_string(score);
-    Log::Info("Autoplay: " + line);
+std::string_view AutoPlayer::OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Won:
+            return "won";
+        case Outcome::Lost:
+            return "lost";
+        case Outcome::Revived:
+            return "revived";
+    }
+    return "?";
+}
+
+std::string AutoPlayer::ResultLine(const LevelResult& r) {
+    return "level " + std::to_string(r.level) + " " + std::string(OutcomeName(r.outcome)) + ", score " +
+           std::to_string(r.score);
+}
+
+void AutoPlayer::Record(Outcome outcome, int level, int score) {
+    results_.push_back({level, outcome, score, engine().time()});
+    Log::Info("Autoplay: " + ResultLine(results_.back()));
     if (config.levels && int(results_.size()) >= *config.levels) done_ = true;
 }
 
@@ -184,6 +203,7 @@ bool AutoPlayer::HandlePanels() {
             offerAnswered_ = true;
             panelSince_ = now;
             bool watch = std::uniform_real_distribution<float>(0, 1)(rng_) < kWatchShare;
+            if (watch && offer.watch == kReviveOffer) revivePending_ = true;
             return PressFirstOf({watch ? offer.watch : offer.skip});
         }
         // The video did not come (none loaded): decline instead.
@@ -202,7 +222,8 @@ bool AutoPlayer::HandlePanels() {
         if (!loseSeen_) {
             loseSeen_ = true;
             loseSince_ = now;
-            Record(false, PreferenceStore::GetInt(StringData::CURRENT) + 1,
+            revivePending_ = false;
+            Record(Outcome::Lost, PreferenceStore::GetInt(StringData::CURRENT) + 1,
                    PreferenceStore::GetInt(StringData::SCOREUSE));
             if (done_) return true;
             return PressFirstOf({"OnClickButtonContinue"});
@@ -321,18 +342,19 @@ bool AutoPlayer::AimItem(CreatMap& board) {
 
 std::string AutoPlayer::Report() const {
     std::string s;
-    int won = 0, best = 0;
+    int won = 0, lost = 0, best = 0;
     for (const LevelResult& r : results_) {
-        s += "level " + std::to_string(r.level) + (r.won ? " won" : " lost") + ", score " +
-             std::to_string(r.score) + "\n";
-        won += r.won;
+        s += ResultLine(r) + "\n";
+        won += r.outcome == Outcome::Won;
+        lost += r.outcome == Outcome::Lost;
         best = std::max(best, r.score);
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
-    char tail[200];
-    std::snprintf(tail, sizeof tail,
-                  "%zu levels (%d won, %zu lost), best score %d, %.1f s of game time, %.2f s on the clock\n",
-                  results_.size(), won, results_.size() - std::size_t(won), best, engine().time(), wall);
+    char tail[240];
+    std::snprintf(
+        tail, sizeof tail,
+        "%zu levels (%d won, %d revived, %d lost), best score %d, %.1f s of game time, %.2f s on the clock\n",
+        results_.size(), won, int(results_.size()) - won - lost, lost, best, engine().time(), wall);
     return s + tail;
 }
 

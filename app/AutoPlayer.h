@@ -33,9 +33,11 @@ class AutoPlayer : public Behaviour {
         float videoPatienceSeconds = 4;  // a reward panel whose video does not come is skipped
         float stallSeconds = 120;        // game time with nothing to do before giving up
     };
+    // Revived: the board ended below its target and the revive video carried the player on.
+    enum class Outcome { Won, Lost, Revived };
     struct LevelResult {
         int level = 0;  // 1-based, as the level label shows it
-        bool won = false;
+        Outcome outcome = Outcome::Won;
         int score = 0;
         double gameSeconds = 0;
     };
@@ -52,6 +54,8 @@ class AutoPlayer : public Behaviour {
     const std::vector<LevelResult>& Results() const { return results_; }
     // "level 1 won, score 13200" lines and a closing "N levels in ..." line.
     std::string Report() const;
+    static std::string_view OutcomeName(Outcome outcome);
+    static std::string ResultLine(const LevelResult& result);
 
   private:
     struct Group {
@@ -66,7 +70,7 @@ class AutoPlayer : public Behaviour {
     bool ArmItem(CreatMap& board, int bestGroup);
     bool TapCell(CatItem* cell);
     std::vector<Group> Groups(const CreatMap& board) const;
-    void Record(bool won, int level, int score);
+    void Record(Outcome outcome, int level, int score);
 
     std::mt19937_64 rng_;
     float nextAction_ = 0;
@@ -75,6 +79,7 @@ class AutoPlayer : public Behaviour {
     bool offerAnswered_ = false;
     int lastLevel_ = -1, lastScore_ = 0;
     bool loseSeen_ = false;
+    bool revivePending_ = false;
     float loseSince_ = 0;
     bool done_ = false, stuck_ = false;
     float lastAction_ = 0;

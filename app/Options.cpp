@@ -170,7 +170,7 @@ const char* const kKeysHelp[][2] = {
 const std::size_t kKeysHelpCount = std::size(kKeysHelp);
 const char* const kExitCodesHelp[][2] = {
     {"0", "done"},
-    {"1", "failure (no window, a screenshot that could not be written)"},
+    {"1", "failure (no window, a screenshot that could not be written, an autoplay player that got stuck)"},
     {"2", "bad command line"},
     {"3", "bad script line"},
 };

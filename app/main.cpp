@@ -124,7 +124,12 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
         if (std::string err = LoadScript(engine, *backend, o); !err.empty()) return Fail(kExitScript, err);
         if (o.scriptFile == "-") feed = std::make_unique<CommandFeed>(0, o.headless);
     }
-    LoopConfig loop{o.frames, o.screenshotFile, o.headless && !o.scriptFile.empty(), feed.get()};
+    LoopConfig loop;
+    loop.frames = o.frames;
+    loop.screenshotFile = o.screenshotFile;
+    // With the player at the controls, its levels or the frame count end the run, not the script.
+    loop.exitWhenScriptEnds = o.headless && !o.scriptFile.empty() && !o.autoplay;
+    loop.feed = feed.get();
     AutoPlayer* player = nullptr;
     if (o.autoplay) {
         player = &engine.PersistentRoot().CreateChild("AutoPlayer").AddComponent<AutoPlayer>();

@@ -22,6 +22,9 @@ void CreatMap::ActionCreatCat() {
 
 Routine CreatMap::CreatCat() {
     ReTime = false;
+    // No taps until the drop-in is over: its end frees the lock, so a move
+    // begun on the falling cells would run on unguarded.
+    TouchCat::touchCat = true;
     if (PoolManager::Instance) PoolManager::Instance->PerCentCat();
     co_await Seconds(1.0f);
 

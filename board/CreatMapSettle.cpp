@@ -103,11 +103,14 @@ void CreatMap::CheckRowCat() {
                 for (CatItem* y : catItems)
                     if (y && y->cat.idY == k + 1 && y->cat.idX == l->cat.idX) R.push_back(y);
             if (!R.empty()) {
+                // A fall begun during the slide may end before it: the slide's
+                // end then puts the cell where it is now, not where it was aimed.
                 auto slide = [this](CatItem* c) {
                     engine()
                         .tweens()
                         .LocalMove(c->element(), Vec3(PlaceOf(*c), 0), 0.5f)
-                        .SetEase(Ease::OutQuad);
+                        .SetEase(Ease::OutQuad)
+                        .OnComplete([this, c] { c->element().SetLocalPosition(Vec3(PlaceOf(*c), 0)); });
                 };
                 for (std::size_t q = 0; q < L.size() && q < R.size(); ++q) {
                     --R[q]->cat.idY;

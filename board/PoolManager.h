@@ -58,6 +58,9 @@ class PoolManager : public Behaviour {
     void RemoveCatSkill();
 
     bool Filled() const { return filled_; }
+    // Everything the pools made, handed out or not: what their books must add up to.
+    const std::vector<CatItem*>& AllCells() const { return allCells_; }
+    const std::vector<ScoreImage*>& AllScoreImages() const { return allScores_; }
 
   private:
     void FillPools();

@@ -276,10 +276,12 @@ Talk& BuildPraise(Element& layer) {
         const char* word;
         Element* Talk::*field;
     };
+    // The words climb with the group: the Good banner greets the largest groups,
+    // so it must not read weaker than Excellent.
     const Banner banners[] = {
         {Praise::Cool, "COOL!", &Talk::Cool},
         {Praise::Excellent, "EXCELLENT!", &Talk::Excellent},
-        {Praise::Good, "GOOD!", &Talk::Good},
+        {Praise::Good, "AMAZING!", &Talk::Good},
         {Praise::Wow, "WOW!", &Talk::Wow},
     };
     for (const Banner& b : banners) {

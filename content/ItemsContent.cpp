@@ -115,8 +115,17 @@ void SetCards(UIGame& game) {
                            &Art("item_rainbow_cat")};
 }
 
+// The card covers the board and the HUD but not a panel: a pause or an end of
+// board in the card's first seconds must not hide that panel's buttons.
+void BelowPanels(Element& root, Element& layer) {
+    const auto& children = root.Children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i]->name == "Pause") return layer.SetSiblingIndex(static_cast<int>(i));
+}
+
 void BuildTutorialCard(Element& root, UIGame& game) {
     Element& layer = ui::Stretched(root, "Tutorial");
+    BelowPanels(root, layer);
     // Rests above the top edge, folded, until a tutorial calls it in.
     Element& card = ui::Picture(layer, "TutorialCard", CardArt(), kCentre, {0, 1500}, kCardSize);
     card.localScale = {0.2f, 1, 1};

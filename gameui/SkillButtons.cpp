@@ -68,7 +68,15 @@ void FinishTutorial(UIGame& ui, const SkillButton& x) {
 // disarm it and give the item back. An empty stock opens the shop instead.
 void Press(UIGame& ui, const SkillButton& x) {
     if (AnyOther(x, &SkillButton::card)) return;
-    if (*x.card) FinishTutorial(ui, x);
+    if (*x.card) {
+        FinishTutorial(ui, x);
+        // Armed before its card came up: the card asked for exactly this press and
+        // promises the item on the next tap, so the press must not hand it back.
+        if (*x.armed) {
+            if (x.tutorialTakesMarker) PutMarker(ui, x.slot);
+            return;
+        }
+    }
     if (AnyOther(x, &SkillButton::armed)) return;
 
     const int stock = PreferenceStore::GetInt(x.stockKey);

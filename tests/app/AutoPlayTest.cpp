@@ -46,20 +46,20 @@ class AutoPlayTest : public ::testing::Test {
 
 TEST_F(AutoPlayTest, PlaysTheAskedNumberOfLevelsFromTheHomeScreenAndReportsThem) {
     ASSERT_EQ(Play("--seed 3 --levels 4"), 0) << err;
-    std::regex level("level (\\d+) (won|lost), score (\\d+)\n");
+    std::regex level("level (\\d+) (won|lost|revived), score (\\d+)\n");
     int lines = 0, expectedLevel = 1;
     bool lastWon = false;
     for (auto it = std::sregex_iterator(out.begin(), out.end(), level); it != std::sregex_iterator(); ++it) {
         ++lines;
         int n = std::stoi((*it)[1]);
         EXPECT_EQ(n, expectedLevel) << out;  // level by level, back to 1 after a loss
-        lastWon = (*it)[2] == "won";
+        lastWon = (*it)[2] != "lost";
         expectedLevel = lastWon ? n + 1 : 1;
         EXPECT_GT(std::stoi((*it)[3]), 0) << out;
     }
     EXPECT_EQ(lines, 4) << out;
     EXPECT_TRUE(std::regex_search(
-        out, std::regex("4 levels \\(\\d won, \\d lost\\), best score \\d+, [0-9.]+ s of game "
+        out, std::regex("4 levels \\(\\d won, \\d revived, \\d lost\\), best score \\d+, [0-9.]+ s of game "
                         "time, [0-9.]+ s on the clock\n$")))
         << out;
     // It went through the same doors a player does.
@@ -80,6 +80,21 @@ TEST_F(AutoPlayTest, WatchesTheStandInsVideos) {
     // A rewarded video's close button shows only once its countdown is over.
     EXPECT_NE(err.find("presses OnClickRewardCoin"), std::string::npos) << err;
     EXPECT_NE(err.find("presses CloseAd"), std::string::npos) << err;
+}
+
+TEST_F(AutoPlayTest, ALostGameIsFollowedByANewOneFromTheFirstLevel) {
+    // A script stages the loss while the player plays: no items, no revive
+    // offer (one was "already used"), and a board with a single pair.
+    std::string script = (dir_ / "lose.txt").string();
+    std::ofstream(script)
+        << "pref set PAWITEM 0\npref set BOMBITEM 0\npref set RAINBOWITEM 0\npref set RERANGEITEM 0\n"
+           "wait 4\npref set NEXT 1\n"
+           "set board YPBGWYPBGW GWYPBGWYPB PBGWYPBGWY WYPBGWYPBG BGWYPBGWYP YPBGWYPBGW GWYPBGWYPB "
+           "PBGWYPBGWY WYPBGWYPBG YYGWYPBGWY\n";
+    ASSERT_EQ(Play("--seed 2 --levels 2 --script " + script), 0) << err;
+    EXPECT_EQ(out.rfind("level 1 lost, score ", 0), 0u) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("\nlevel 1 (won|lost|revived), score \\d+\n"))) << out;
+    EXPECT_NE(err.find("presses OnClickButtonContinue"), std::string::npos) << err;
 }
 
 TEST_F(AutoPlayTest, LevelsWantsACount) {

@@ -56,8 +56,9 @@ class DesktopInstallTest : public ::testing::Test {
 
 TEST_F(DesktopInstallTest, APipedScriptPlaysExactlyAsTheSameScriptFromAFile) {
     std::string script =
-        "click OnClickNewGameButton\nwait 1.5\nwhere OnClickPauseGame\nwhere cell 3 4\ntap 3 4\nwait 1\ndump board\n"
-        "click OnClickPauseGame\nwait 0.5\nwhere Pause\nscreenshot SHOT\n";
+        "wait 0.5\nwhere OnClickNewGameButton\nclick OnClickNewGameButton\nwait 1.5\nwhere OnClickPauseGame\n"
+        "where cell 3 4\ntap 3 4\nwait 1\ndump board\nclick OnClickPauseGame\nwait 0.5\nwhere Pause\n"
+        "screenshot SHOT\n";
     auto withShot = [&](const std::string& name) {
         return std::regex_replace(script, std::regex("SHOT"), (dir_ / name).string());
     };

@@ -81,6 +81,25 @@ TEST(Build, DropInStartsAtTheBottomRowAndUnlocksAfterTheTop) {
     EXPECT_FALSE(TouchCat::touchCat);
 }
 
+// A board that ended with the lock released still refuses taps while the
+// next one drops in: the drop-in's end frees the lock, so a move begun under
+// it would be left unguarded and a second tap could overlap it.
+TEST(Build, DropInRefusesTapsUntilItsEnd) {
+    GameHarness h;
+    TouchCat::touchCat = false;
+    h.RunFor(1.0f + 0.2f);  // the bottom rows are in place
+    const std::string full = Paint(NoMoveBoard(), {{9, 0}, {9, 1}}, 'Y');
+    h.SetBoard(full);
+    h.Tap(9, 0);
+    EXPECT_TRUE(TouchCat::touchCat);
+    h.RunFor(1.0f);
+    EXPECT_FALSE(TouchCat::touchCat) << "the drop-in has ended";
+    EXPECT_EQ(h.BoardText(), full) << "the tap during the drop-in removed cats";
+    h.Tap(9, 0);
+    h.RunFor(1.0f);
+    EXPECT_NE(h.BoardText(), full) << "after the drop-in the same tap plays";
+}
+
 TEST(Build, SameSeedDealsTheSameBoard) {
     auto deal = [](std::uint64_t seed) {
         GameHarness::Options o;

@@ -51,6 +51,31 @@ TEST(Settle, VerticalPairPlaysOutOnScreen) {
     }
 }
 
+// A column closing in slides its cells for 0.5 s; a fall that starts soon
+// after on one of them ends earlier than the slide does. The cell must still
+// come to rest at its logical place, not where the slide was aimed.
+TEST(Settle, FallDuringAColumnSlideEndsAtTheLogicalPlace) {
+    std::string text = NoMoveBoard();
+    for (int r = 0; r < 10; ++r) text[static_cast<std::size_t>(r * 11)] = '.';
+    ReadyBoard b(Paint(text, {{0, 5}, {0, 6}}, 'Y'));  // a pair keeps the board going
+    CreatMap& board = b.h.Board();
+    board.CheckRowCat();  // column 1 slides into the empty column 0
+    b.h.RunFrames(6);
+    CatItem* bottom = b.h.Cell(9, 0);
+    ASSERT_FALSE(bottom->IsEmpty());
+    bottom->cat.typeCat = CatType::CATEMPTY;  // popped: it rises, the column falls
+    bottom->element().image()->color = Color::Clear();
+    board.CheckCatItemEmpty();
+    EXPECT_EQ(bottom->cat.idX, 0);
+    b.h.RunFor(1.5f);
+    for (CatItem* cell : board.catItems) {
+        Vec2 want = board.CatPos(cell->cat.idX, cell->cat.idY);
+        Vec3 at = cell->element().localPosition();
+        EXPECT_FLOAT_EQ(at.x, want.x) << cell->cat.idX << "," << cell->cat.idY;
+        EXPECT_FLOAT_EQ(at.y, want.y) << cell->cat.idX << "," << cell->cat.idY;
+    }
+}
+
 struct ClosingCase {
     const char* name;
     std::vector<int> emptied;  // columns filled with one group and removed

@@ -117,6 +117,36 @@ class WindowPlayTest : public ::testing::Test {
         return std::nullopt;
     }
 
+    // The cat of the largest group, as the simplest good player taps.
+    static std::optional<std::pair<int, int>> LargestGroup(const std::vector<std::string>& rows) {
+        std::optional<std::pair<int, int>> best;
+        int bestSize = 1;
+        std::vector<std::string> seen(rows.size(), std::string(10, 0));
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < int(rows[r].size()); ++c) {
+                char k = rows[r][c];
+                if (k == '.' || k == '?' || seen[r][c]) continue;
+                int size = 0;
+                std::vector<std::pair<int, int>> stack{{r, c}};
+                seen[r][c] = 1;
+                while (!stack.empty()) {
+                    auto [y, x] = stack.back();
+                    stack.pop_back();
+                    ++size;
+                    for (auto [dy, dx] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                        int ny = y + dy, nx = x + dx;
+                        if (ny < 0 || nx < 0 || ny >= int(rows.size()) || nx >= int(rows[ny].size()))
+                            continue;
+                        if (seen[ny][nx] || rows[ny][nx] != k) continue;
+                        seen[ny][nx] = 1;
+                        stack.push_back({ny, nx});
+                    }
+                }
+                if (size > bestSize) bestSize = size, best = std::pair{r, c};
+            }
+        return best;
+    }
+
     bool Shown(const std::string& name) { return game_->Where(name).has_value(); }
 
     // The element's box once it has stopped moving (panels slide and wobble in).
@@ -288,6 +318,69 @@ TEST_F(WindowPlayTest, APlayerPlaysMovesPausesShopsAndGoesHomeThroughTheWindow) 
     ExpectShows(*newGame, "12-home");
 
     // Closing the window (SDL turns SIGTERM into a quit) ends the game cleanly.
+    game_->Terminate();
+    EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
+}
+
+TEST_F(WindowPlayTest, AWholeLevelIsPlayedWithRealClicksToItsEndPanel) {
+    Start("game.log");
+    NewGame();
+    Box board = BoardBox();
+    // Tap the largest group until the board has no move left and its end panel comes.
+    const std::vector<std::string> ends = {"OnClickSkipRewardCoin", "OnClickSkipRewardScore",
+                                           "OnClickButtonContinue"};
+    auto ended = [&] { return std::any_of(ends.begin(), ends.end(), [&](auto& e) { return Shown(e); }); };
+    int moves = 0;
+    bool over = WaitFor(
+        [&] {
+            if (ended()) return true;
+            auto at = LargestGroup(game_->Board());
+            if (!at) return false;  // the end check runs half a second after the last fall
+            int before = game_->Pref("SCORETARGET");
+            auto cell = Settled("cell " + std::to_string(at->first) + " " + std::to_string(at->second));
+            if (!cell) return false;
+            window_->Click(*cell);
+            if (WaitFor([&] { return game_->Pref("SCORETARGET") > before; }, seconds(3))) ++moves;
+            return false;
+        },
+        seconds(300), std::chrono::milliseconds(0));
+    ASSERT_TRUE(over) << "the level did not end after " << moves << " moves";
+    EXPECT_GE(moves, 5);
+    ExpectShows(board, "01-level-played");
+
+    // Whatever the end, its panel shows on screen and its decline button leads on.
+    bool won = Shown("OnClickSkipRewardCoin");
+    std::string skip = won                               ? "OnClickSkipRewardCoin"
+                       : Shown("OnClickSkipRewardScore") ? "OnClickSkipRewardScore"
+                                                         : "";
+    if (!skip.empty()) {
+        auto box = Settled(skip);
+        ASSERT_TRUE(box);
+        ExpectShows(*box, won ? "02-reward-panel" : "02-revive-offer");
+        window_->Click(*box);
+    }
+    // Declining may bring an interstitial; its close button shows at once.
+    if (WaitFor([&] { return Shown("CloseAd"); }, seconds(5))) {
+        auto close = Settled("CloseAd");
+        ASSERT_TRUE(close);
+        ExpectShows(*close, "02b-interstitial");
+        window_->Click(*close);
+        EXPECT_TRUE(WaitHidden("CloseAd")) << "the interstitial did not close";
+    }
+    if (won) {
+        EXPECT_TRUE(WaitFor([&] { return game_->Pref("CURRENT") == 1; }, seconds(30))) << "no second level";
+        FullBoard();
+        ExpectShows(BoardBox(), "03-next-level");
+    } else {
+        ASSERT_TRUE(WaitShown("OnClickButtonContinue")) << "no lose panel";
+        auto again = Settled("OnClickButtonContinue");
+        ASSERT_TRUE(again);
+        ExpectShows(*again, "03-lose-panel");
+        window_->Click(*again);
+        EXPECT_TRUE(WaitHidden("OnClickButtonContinue"));
+        FullBoard();
+        ExpectShows(BoardBox(), "04-new-game");
+    }
     game_->Terminate();
     EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/MapTouch.h"
+#include "board/PoolManager.h"
 #include "persistence/DataTutorials.h"
 #include "tests/gameui/items_util.h"
 
@@ -111,6 +112,47 @@ TEST(Tutorial, ButtonWithAnEmptyStockStillFinishesItAndOpensTheShop) {
     EXPECT_FALSE(SKILL::PAW);
     EXPECT_TRUE(s.ui().Shop->activeSelf());
     EXPECT_TRUE(TouchItemTutorials::CHECKTUTORIALS) << "the free item still waits for the next tap";
+}
+
+// A player quick on the button arms the shuffle in the first seconds; its card
+// then comes up and asks for that same press, which must leave the item armed.
+TEST(Tutorial, ThePressTheCardAsksForKeepsAnItemArmedBeforeTheCard) {
+    LevelScreen s(2);
+    GameHarness& h = s.h;
+    h.WaitForBoard();  // 2.9 s
+    h.Click("OnClickButtonSkillRerange");
+    ASSERT_TRUE(SKILL::RERANGE);
+    ASSERT_EQ(Stock(StringData::RERANGEITEM), 1);
+    h.RunFor(0.2f);
+    ASSERT_TRUE(TouchItemTutorials::EXCHAGETUTORIALS);
+    h.RunFor(1.1f);
+
+    h.Click("OnClickButtonSkillRerange");
+    EXPECT_EQ(PreferenceStore::GetInt(DataTutorials::EXCHANGE), 1);
+    EXPECT_FALSE(AnyCard());
+    EXPECT_TRUE(SKILL::RERANGE) << "still armed for the tap the card asked for";
+    EXPECT_EQ(Stock(StringData::RERANGEITEM), 1) << "paid once, not given back";
+    ASSERT_NE(PoolManager::Instance, nullptr);
+    EXPECT_EQ(PoolManager::Instance->lCatSkill.size(), 1u) << "the armed button keeps its marker";
+
+    h.RunFor(2.1f);
+    h.Click("OnClickButtonSkillRerange");
+    EXPECT_FALSE(SKILL::RERANGE) << "a later press disarms as usual";
+    EXPECT_EQ(Stock(StringData::RERANGEITEM), 2);
+}
+
+// A pause, the shop or an end of board in the card's first seconds opens its
+// panel over the card, never under it with its buttons hidden.
+TEST(Tutorial, TheCardLiesUnderEveryPanel) {
+    LevelScreen s(1);
+    UIGame& ui = s.ui();
+    Element* layer = ui.posTutorials->Parent();
+    ASSERT_NE(layer, nullptr);
+    for (Element* panel : {ui.Pause, ui.Shop, ui.panelRewardCoin, ui.panelRewardScore, ui.Lose}) {
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->Parent(), layer->Parent()) << panel->name;
+        EXPECT_LT(layer->SiblingIndex(), panel->SiblingIndex()) << panel->name;
+    }
 }
 
 struct Offer {
