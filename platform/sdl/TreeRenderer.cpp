@@ -195,6 +195,7 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
                            t.outline > 0 ? std::max(1, Px(t.outline * p.pxPerUnitY)) : 0,
                            t.bold,
                            t.align};
+    if (DrawDigits(e, m, req)) return;
     const TextCache::Rendered* r = texts_.Get(req, &e);
     if (!r) return;
     // Into local units; a ladder raster is scaled back to the size asked for.
@@ -211,6 +212,69 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
     }
     Tint(r->fill, t.color);
     CopyBox(r->fill, nullptr, m, left, bottom, left + w, bottom + h);
+}
+
+// A running counter shows a new number nearly every frame; drawn as a whole it
+// made a texture per value. A number is drawn digit by digit instead, each
+// digit kept once per size, laid out as the whole line would be (digits do not kern).
+bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Request req) {
+    const std::string_view text = req.text;
+    if (text.size() < 2 || text.size() > kMaxDigits) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const Text& t = *e.text();
+    Placement p = Place(m);
+    std::array<const TextCache::Rendered*, kMaxDigits> glyph{};
+    static constexpr char kDigits[] = "0123456789";
+    const int maxW = req.maxWidthPx;
+    float k = 1, widthPx = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        int raster = 0;
+        widthPx = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            TextCache::Request one{std::string_view(&kDigits[text[i] - '0'], 1),
+                                   req.px,
+                                   0,
+                                   req.outlinePx,
+                                   req.bold,
+                                   TextAlign::Left};
+            glyph[i] = texts_.Get(one, &e);
+            if (!glyph[i]) return false;
+            raster = glyph[i]->px;
+            widthPx += float(glyph[i]->w);
+        }
+        k = float(req.px) / float(raster);
+        float full = widthPx * k + 2.f * float(req.outlinePx);
+        if (maxW <= 0 || full <= float(maxW) || req.px <= 1) break;
+        // Shrink until the line fits, as a whole line would.
+        req.px = std::max(1, std::min(req.px - 1, int(float(req.px) * float(maxW) / full)));
+    }
+    Vec2 size = e.RectSize();
+    float w = widthPx * k / p.pxPerUnitX, h = float(glyph[0]->h) * k / p.pxPerUnitY;
+    float ox = float(glyph[0]->outlinePx) * k / p.pxPerUnitX,
+          oy = float(glyph[0]->outlinePx) * k / p.pxPerUnitY;
+    float align = t.align == TextAlign::Left ? 0.f : t.align == TextAlign::Center ? 0.5f : 1.f;
+    float left = -e.pivot.x * size.x + ox + (size.x - w - 2 * ox) * align;
+    float bottom = -e.pivot.y * size.y + (size.y - h) * 0.5f;
+    // Outlines first, under every digit's fill.
+    for (int pass = 0; pass < 2; ++pass) {
+        float x = left;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const TextCache::Rendered& g = *glyph[i];
+            float gw = float(g.w) * k / p.pxPerUnitX;
+            if (pass == 0 && g.outline && t.outlineColor.a > 0) {
+                Tint(g.outline,
+                     {t.outlineColor.r, t.outlineColor.g, t.outlineColor.b, t.outlineColor.a * t.color.a});
+                CopyBox(g.outline, nullptr, m, x - ox, bottom - oy, x + gw + ox, bottom + h + oy);
+            }
+            if (pass == 1) {
+                Tint(g.fill, t.color);
+                CopyBox(g.fill, nullptr, m, x, bottom, x + gw, bottom + h);
+            }
+            x += gw;
+        }
+    }
+    return true;
 }
 
 void TreeRenderer::DrawParticles(const ParticleEffect& fx, const Affine& m) {

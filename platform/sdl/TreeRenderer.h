@@ -41,6 +41,8 @@ class TreeRenderer {
     static bool ImagePixels(const Element& e, const Affine& toScreen, int& w, int& h);
     void DrawImage(const Element& e, const Affine& toScreen);
     void DrawText(const Element& e, const Affine& toScreen);
+    static constexpr std::size_t kMaxDigits = 12;
+    bool DrawDigits(const Element& e, const Affine& toScreen, TextCache::Request req);
     void DrawParticles(const ParticleEffect& fx, const Affine& toScreen);
     void DrawRadial(const Element& e, const Image& img, SDL_Texture* tex, const Affine& m);
     void CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0, float x1,
