@@ -51,7 +51,7 @@ AdOverlay::~AdOverlay() = default;
 
 void AdOverlay::BringToTop() { layer_.SetAsLastSibling(); }
 
-void AdOverlay::Open(CardSpec spec) {
+void AdOverlay::Open(CardSpec ad) {
     BringToTop();
     Vec2 canvas = layer_.GetEngine().CanvasSize();
     Element& root = layer_.CreateChild("AdCard");
@@ -61,11 +61,11 @@ void AdOverlay::Open(CardSpec spec) {
 
     Element& card = root.CreateChild("AdCardFace");
     card.SetSize(kCardSize);
-    card.AddImage(&kCardSprite).color = NetworkColor(spec.network);
-    Label(card, "AdNetwork", spec.network, 96, {0, 520});
-    Label(card, "AdKind", spec.rewarded ? "Rewarded video" : "Interstitial ad", 56, {0, 380});
+    card.AddImage(&kCardSprite).color = NetworkColor(ad.network);
+    Label(card, "AdNetwork", ad.network, 96, {0, 520});
+    Label(card, "AdKind", ad.rewarded ? "Rewarded video" : "Interstitial ad", 56, {0, 380});
     Text* countdown = nullptr;
-    if (spec.rewarded) {
+    if (ad.rewarded) {
         countdown = &Label(card, "AdCountdown", std::to_string(int(kRewardSeconds)), 160, {0, 0});
     } else {
         Label(card, "AdBody", "Test ad", 72, {0, 0});
@@ -80,18 +80,18 @@ void AdOverlay::Open(CardSpec spec) {
     cross.AddText("X", 72).color = Color::Rgb(0x202020);
     int id = nextId_++;
     close.AddComponent<Button>().AddListener("CloseAd", [this, id] { Close(id); });
-    bool closable = !spec.rewarded || spec.closeAtOnce;
+    bool closable = !ad.rewarded || ad.closeAtOnce;
     close.SetActive(closable);
     layer_.GetEngine().Awaken();
 
-    cards_.push_back({id, std::move(spec), &root, &close, countdown, kRewardSeconds, false});
+    cards_.push_back({id, std::move(ad), &root, &close, countdown, kRewardSeconds, false});
 }
 
 void AdOverlay::Tick(float dt) {
     // Callbacks may open or close cards: walk by id, not by reference.
     std::vector<int> ids;
     for (auto& c : cards_)
-        if (c.spec.rewarded && !c.countdownDone) ids.push_back(c.id);
+        if (c.ad.rewarded && !c.countdownDone) ids.push_back(c.id);
     for (int id : ids) {
         auto it = std::find_if(cards_.begin(), cards_.end(), [id](const Card& c) { return c.id == id; });
         if (it == cards_.end()) continue;
@@ -104,7 +104,7 @@ void AdOverlay::Tick(float dt) {
         it->countdown->text = "Reward earned";
         it->countdown->fontSize = 80;
         it->close->SetActive(true);
-        auto done = it->spec.onCountdownEnd;
+        auto done = it->ad.onCountdownEnd;
         if (done) done();
     }
 }
@@ -116,8 +116,8 @@ void AdOverlay::Close(int id) {
     cards_.erase(it);
     card.root->SetActive(false);
     layer_.GetEngine().Destroy(*card.root);
-    bool watched = !card.spec.rewarded || card.countdownDone;
-    if (card.spec.onClosed) card.spec.onClosed(watched);
+    bool watched = !card.ad.rewarded || card.countdownDone;
+    if (card.ad.onClosed) card.ad.onClosed(watched);
 }
 
 void AdOverlay::ShowBanner(const std::string& network) {

@@ -29,7 +29,7 @@ public:
     AdOverlay(const AdOverlay&) = delete;
     AdOverlay& operator=(const AdOverlay&) = delete;
 
-    void Open(CardSpec spec);
+    void Open(CardSpec ad);
     void Tick(float dt);
     int OpenCards() const { return static_cast<int>(cards_.size()); }
 
@@ -40,7 +40,7 @@ public:
 private:
     struct Card {
         int id;
-        CardSpec spec;
+        CardSpec ad;
         Element* root;
         Element* close;
         Text* countdown;
