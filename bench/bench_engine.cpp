@@ -4,48 +4,10 @@
 // in steady state (the goal is none: a frame must not touch the heap).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "AllocCounter.h"
 #include "engine/Engine.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The counting operators below pair malloc with free; GCC cannot see that the
-// replaced operator new is the malloc it warns about.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -137,9 +99,9 @@ void Report(benchmark::State& state, long allocations) {
 void BM_EngineFrame(benchmark::State& state) {
     Scene scene;
     for (int i = 0; i < 600; ++i) scene.engine.Frame(kDt);  // steady state: pools and lists at size
-    long before = g_allocations.load();
+    long before = wp::bench::Allocations();
     for (auto _ : state) scene.engine.Frame(kDt);
-    Report(state, g_allocations.load() - before);
+    Report(state, wp::bench::Allocations() - before);
     state.counters["elements"] = scene.elements;
     state.counters["tweens"] = scene.engine.tweens().LiveCount();
     state.counters["routines"] = scene.engine.routines().LiveCount();
@@ -151,13 +113,13 @@ void BM_EngineFrameWithTap(benchmark::State& state) {
     Scene scene;
     for (int i = 0; i < 600; ++i) scene.engine.Frame(kDt);
     Vec2 at = scene.engine.ScreenRoot().Children()[5]->Children()[3]->position().xy();
-    long before = g_allocations.load();
+    long before = wp::bench::Allocations();
     for (auto _ : state) {
         scene.engine.PointerDown(at);
         scene.engine.PointerUp(at);
         scene.engine.Frame(kDt);
     }
-    Report(state, g_allocations.load() - before);
+    Report(state, wp::bench::Allocations() - before);
 }
 BENCHMARK(BM_EngineFrameWithTap)->Unit(benchmark::kMicrosecond);
 

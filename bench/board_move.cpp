@@ -2,56 +2,17 @@
 // through its pops, falls and column pass, frame by frame, headless.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
+#include "HeadlessGame.h"
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
 #include "board/PoolManager.h"
-#include "content/RegisterScreens.h"
-#include "engine/Engine.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Random.h"
-#include "persistence/SaveFiles.h"
-#include "platform/files/PosixSaveFiles.h"
-#include "platform/prefs/SqlitePreferences.h"
 
 namespace wp {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+struct Game : bench::HeadlessGame {
+    Game() : HeadlessGame("wp-bench-board") {}
 
-struct Game {
-    std::string dir;
-    SqlitePreferences prefs{":memory:"};
-    std::unique_ptr<PosixSaveFiles> files;
-    std::unique_ptr<Engine> engine;
-
-    Game() {
-        dir = (std::filesystem::temp_directory_path() / "wp-bench-board").string() + "/";
-        std::filesystem::create_directories(dir);
-        PreferenceStore::Install(&prefs);
-        files = std::make_unique<PosixSaveFiles>(dir, PosixSaveFiles::Sync::None);
-        SaveFiles::Install(files.get());
-        Random::Seed(11);
-        engine = std::make_unique<Engine>();
-        RegisterScreens(*engine);
-        engine->LoadScreenNow(1);
-        Run(6.0f);
-    }
-    ~Game() {
-        engine.reset();
-        SaveFiles::Install(nullptr);
-        PreferenceStore::Install(nullptr);
-        std::filesystem::remove_all(dir);
-    }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            engine->Frame(kFrame);
-            PreferenceStore::Commit();
-        }
-    }
     // Column 4 all yellow, the rest without a move but a yellow pair in the
     // bottom-right corner: a ten-cat group that empties a column, so every
     // stage of the move runs, and a board that stays in play (no end panel).

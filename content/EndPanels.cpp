@@ -17,10 +17,6 @@ namespace {
 using ui::kCentre;
 using ui::kTop;
 
-const Sprite& Art(std::string_view name) {
-    return GameSprites().Get(name);
-}
-
 constexpr Vec2 kCard = {760, 950};
 constexpr float kCardHidden = 2500;  // where a closed panel's card waits, below the screen
 
@@ -28,8 +24,8 @@ constexpr float kCardHidden = 2500;  // where a closed panel's card waits, below
 // screen, hidden and clear, whose first child is the card, waiting off screen.
 Element& Panel(Element& root, std::string name, Element*& card) {
     Element& panel = ui::Stretched(root, std::move(name));
-    panel.AddImage(&Art("dimmer")).color.a = 0;  // takes the taps meant for the board
-    card = &ui::Picture(panel, "Card", Art("panel"), kCentre, {0, kCardHidden}, kCard);
+    panel.AddImage(&GameSprite("dimmer")).color.a = 0;  // takes the taps meant for the board
+    card = &ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, kCardHidden}, kCard);
     panel.SetActive(false);
     return panel;
 }
@@ -46,14 +42,14 @@ Element& Line(Element& card, std::string name, std::string_view text, float y) {
 Element& PillButton(Element& parent, std::string name, std::string_view pill, Vec2 pos, Vec2 size,
                     std::string operation, Callback<void()> click, std::string_view caption, float fontSize,
                     Vec2 captionAt, float captionWidth) {
-    Element& button = ui::Picture(parent, std::move(name), Art(pill), kCentre, pos, size);
+    Element& button = ui::Picture(parent, std::move(name), GameSprite(pill), kCentre, pos, size);
     ui::MakeButton(button, std::move(operation), std::move(click));
     return ui::Label(button, "Text", caption, fontSize, kCentre, captionAt, {captionWidth, fontSize * 1.4f},
                      Color::White(), 4, ui::kOutline);
 }
 
 void Coin(Element& parent, Vec2 pos, float side) {
-    ui::Picture(parent, "Coin", Art("coin"), kCentre, pos, {side, side});
+    ui::Picture(parent, "Coin", GameSprite("coin"), kCentre, pos, {side, side});
 }
 
 // The stage-clear banner pops up over the board and rests as a small badge
@@ -61,10 +57,10 @@ void Coin(Element& parent, Vec2 pos, float side) {
 void BuildStagePanel(Element& root, UIGame& game) {
     Element& layer = ui::Stretched(root, "StagePanel");
     const Vec2 size = {600, 600 / art::kStageClearAspect};
-    Element& banner = ui::Picture(layer, "Banner", Art("stage_clear"), kTop, {-430, -385}, size);
+    Element& banner = ui::Picture(layer, "Banner", GameSprite("stage_clear"), kTop, {-430, -385}, size);
     const float wordAspect = art::LetteringAspect("STAGE CLEAR");
     const float wordWidth = size.x * 0.62f;
-    ui::Picture(banner, "Word", Art("word_stage_clear"), kCentre, {0, -size.y * 0.2f},
+    ui::Picture(banner, "Word", GameSprite("word_stage_clear"), kCentre, {0, -size.y * 0.2f},
                 {wordWidth, wordWidth / wordAspect});
     banner.localScale = {0.34f, 0.34f, 1};
     layer.SetActive(false);
@@ -80,15 +76,15 @@ void BuildRewardCoin(Element& root, UIGame& game) {
     Coin(*card, {0, 110}, 230);
 
     Element& video =
-        ui::Picture(*card, "ButtonRewardCoin", Art("button_green"), kCentre, {0, -130}, {540, 180});
+        ui::Picture(*card, "ButtonRewardCoin", GameSprite("button_green"), kCentre, {0, -130}, {540, 180});
     ui::MakeButton(video, "OnClickRewardCoin", [g] { g->OnClickRewardCoin(); });
-    ui::Picture(video, "Icon", Art("icon_video"), kCentre, {-165, 4}, {110, 110});
+    ui::Picture(video, "Icon", GameSprite("icon_video"), kCentre, {-165, 4}, {110, 110});
     game.txtRewardX2Ads = &ui::Label(video, "Amount", FormatReward(REWARD::COINREWARD), 70, kCentre, {30, 4},
                                      {170, 96}, Color::White(), 5, ui::kOutline);
     Coin(video, {160, 4}, 84);
 
     Element& skip =
-        ui::Picture(*card, "ButtonSkipRewardCoin", Art("button_blue"), kCentre, {0, -315}, {480, 160});
+        ui::Picture(*card, "ButtonSkipRewardCoin", GameSprite("button_blue"), kCentre, {0, -315}, {480, 160});
     ui::MakeButton(skip, "OnClickSkipRewardCoin", [g] { g->OnClickSkipRewardCoin(); });
     game.txtSkipCoin = &ui::Label(skip, "Text", "No thanks", 40, kCentre, {-62, 2}, {270, 56}, Color::White(),
                                   4, ui::kOutline);
@@ -103,18 +99,18 @@ void BuildRewardScore(Element& root, UIGame& game) {
     Element& panel = Panel(root, "PanelRewardScore", card);
     UIGame* g = &game;
     Title(*card, "OUT OF MOVES", 72);
-    ui::Picture(*card, "Cat", Art("cat_yellow_sad"), kCentre, {0, 150}, {250, 250});
+    ui::Picture(*card, "Cat", GameSprite("cat_yellow_sad"), kCentre, {0, 150}, {250, 250});
     Line(*card, "Info", "Watch a video to play on", -10);
 
     Element& video =
-        ui::Picture(*card, "ButtonRewardScore", Art("button_green"), kCentre, {0, -150}, {560, 170});
+        ui::Picture(*card, "ButtonRewardScore", GameSprite("button_green"), kCentre, {0, -150}, {560, 170});
     ui::MakeButton(video, "OnClickRewardScore", [g] { g->OnClickRewardScore(); });
-    ui::Picture(video, "Icon", Art("icon_video"), kCentre, {-190, 4}, {100, 100});
+    ui::Picture(video, "Icon", GameSprite("icon_video"), kCentre, {-190, 4}, {100, 100});
     game.txtTimeCoundown = &ui::Label(video, "Countdown", "CONTINUE(5)", 52, kCentre, {50, 4}, {380, 76},
                                       Color::White(), 5, ui::kOutline);
 
-    Element& skip =
-        ui::Picture(*card, "ButtonSkipRewardScore", Art("button_blue"), kCentre, {0, -330}, {480, 160});
+    Element& skip = ui::Picture(*card, "ButtonSkipRewardScore", GameSprite("button_blue"), kCentre, {0, -330},
+                                {480, 160});
     ui::MakeButton(skip, "OnClickSkipRewardScore", [g] { g->OnClickSkipRewardScore(); });
     game.txtSkipScore = &ui::Label(skip, "Text", "No thanks", 42, kCentre, {0, 2}, {360, 58}, Color::White(),
                                    4, ui::kOutline);
@@ -126,7 +122,7 @@ void BuildLose(Element& root, UIGame& game) {
     Element& panel = Panel(root, "Lose", card);
     UIGame* g = &game;
     Title(*card, "GAME OVER", 84);
-    ui::Picture(*card, "Cat", Art("cat_blue_sad"), kCentre, {0, 150}, {250, 250});
+    ui::Picture(*card, "Cat", GameSprite("cat_blue_sad"), kCentre, {0, 150}, {250, 250});
     Line(*card, "Info", "Better luck next time!", -20);
     PillButton(
         *card, "ButtonContinue", "button_green", {0, -160}, {500, 160}, "OnClickButtonContinue",
@@ -141,7 +137,7 @@ void BuildLose(Element& root, UIGame& game) {
 void BuildRewardDisplay(Element& root, UIGame& game) {
     Element& layer = ui::Stretched(root, "RewardLayer");
     Element& shown = ui::Node(layer, "PosReward", kCentre, {0, 0}, {360, 170});
-    game.imgReward = &ui::Picture(shown, "Icon", Art("coin"), kCentre, {-85, 0}, {150, 150});
+    game.imgReward = &ui::Picture(shown, "Icon", GameSprite("coin"), kCentre, {-85, 0}, {150, 150});
     game.rewardDisPlay = &ui::Label(shown, "Amount", FormatReward(REWARD::COINREWARDLEVEL), 100, kCentre,
                                     {85, 0}, {190, 130}, Color::White(), 7, ui::kOutline);
     shown.SetActive(false);
@@ -164,7 +160,7 @@ void BuildEndPanels(Element& root, UIGame& game) {
     BuildRewardScore(root, game);
     BuildLose(root, game);
     BuildRewardDisplay(root, game);
-    game.spCoin = &Art("coin");
+    game.spCoin = &GameSprite("coin");
     game.sbuttonSkip = {"No thanks", "Maybe later", "Not now", "I'm good", "Next time", "Skip"};
 }
 

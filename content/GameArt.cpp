@@ -10,6 +10,10 @@ const SpriteLibrary& GameSprites() {
     return library;
 }
 
+const Sprite& GameSprite(std::string_view name) {
+    return GameSprites().Get(name);
+}
+
 const SoundBank& GameSounds() {
     static const SoundBank bank = SoundBank::Synthesise();
     return bank;

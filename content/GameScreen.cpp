@@ -37,10 +37,6 @@ using ui::kTop;
 constexpr Vec2 kTopLeft = {0, 1};
 constexpr Vec2 kTopRight = {1, 1};
 
-const Sprite& Art(std::string_view name) {
-    return GameSprites().Get(name);
-}
-
 // ---- pools ---------------------------------------------------------------
 
 constexpr int kCells = 100;
@@ -58,7 +54,7 @@ Element& BuildBurst(Element& parent, const char* name, const Burst& b) {
     Element& root = ui::Node(parent, name, kCentre, {0, 0}, {0, 0});
     Element& emitter = ui::Node(root, "Burst", kCentre, {0, 0}, {0, 0});
     ParticleEffect& p = emitter.AddComponent<ParticleEffect>();
-    p.sprite = &Art(b.sprite);
+    p.sprite = &GameSprite(b.sprite);
     p.burstCount = b.count;
     p.speed = b.speed;
     p.lifetime = b.lifetime;
@@ -78,7 +74,7 @@ CatItem& BuildCell(Element& parent) {
 ScoreImage& BuildScoreNumber(Element& parent) {
     Element& e = ui::Node(parent, "ScoreNumber", kCentre, {0, 0}, {kDigitPlaces * 58.0f, 84});
     ScoreImage& img = e.AddComponent<ScoreImage>();
-    for (int d = 0; d <= 9; ++d) img.SpNumber[d] = &Art(SpriteLibrary::DigitName(d));
+    for (int d = 0; d <= 9; ++d) img.SpNumber[d] = &GameSprite(SpriteLibrary::DigitName(d));
     // Place 0, the units, is the rightmost; a four-digit number, the usual size, sits centred.
     for (int i = 0; i < kDigitPlaces; ++i) {
         float x = (1.5f - static_cast<float>(i)) * 56.0f;
@@ -89,9 +85,9 @@ ScoreImage& BuildScoreNumber(Element& parent) {
 }
 
 Element& BuildSkillMarker(Element& parent) {
-    Element& e = ui::Picture(parent, "SkillMarker", Art("skill_marker"), kCentre, {0, 0}, {210, 210});
+    Element& e = ui::Picture(parent, "SkillMarker", GameSprite("skill_marker"), kCentre, {0, 0}, {210, 210});
     ParticleEffect& p = e.AddComponent<ParticleEffect>();
-    p.sprite = &Art("particle_sparkle");
+    p.sprite = &GameSprite("particle_sparkle");
     p.burstCount = 10;
     p.speed = 160;
     p.lifetime = 0.8f;
@@ -114,10 +110,10 @@ void BuildPools(Element& root) {
     for (auto [kind, type] : kinds) {
         CatPool entry;
         entry.NameCat = std::string(CatKindName(kind));
-        entry.Cat = &Art(SpriteLibrary::CatName(kind, false));
+        entry.Cat = &GameSprite(SpriteLibrary::CatName(kind, false));
         entry.type.typeCat = type;
         entry.type.CatNormal = entry.Cat;
-        entry.type.CatSmile = &Art(SpriteLibrary::CatName(kind, true));
+        entry.type.CatSmile = &GameSprite(SpriteLibrary::CatName(kind, true));
         pools.pool.push_back(entry);
     }
     pools.catEmptyPrefabs = BuildCell;
@@ -162,7 +158,7 @@ void BuildPools(Element& root) {
 // A rounded plate with a small caption over a value; returns the value label.
 Element* Plate(Element& parent, std::string name, std::string_view caption, Vec2 pos, Vec2 size,
                const Sprite* icon = nullptr) {
-    Element& plate = ui::Picture(parent, name, Art("plate"), kTop, pos, size);
+    Element& plate = ui::Picture(parent, name, GameSprite("plate"), kTop, pos, size);
     // Texts keep clear of the plate's rounded ends and of its icon.
     const float left = icon ? 90.0f : 24.0f, right = 24.0f, width = size.x - left - right;
     const float x = (left - right) / 2;
@@ -181,15 +177,16 @@ Hud BuildHud(Element& root, UIGame* game) {
 
     // Round buttons in the top corners, big enough for a thumb on every phone;
     // the plates stay centred, so wide screens spread only the corners apart.
-    Element& pause = ui::Picture(top, "ButtonPause", Art("icon_pause"), kTopLeft, {100, -100}, {160, 160});
+    Element& pause =
+        ui::Picture(top, "ButtonPause", GameSprite("icon_pause"), kTopLeft, {100, -100}, {160, 160});
     ui::MakeButton(pause, "OnClickPauseGame", [game] { game->OnClickPauseGame(); });
     Element& sound =
-        ui::Picture(top, "ButtonSound", Art("icon_sound_on"), kTopRight, {-100, -100}, {160, 160});
+        ui::Picture(top, "ButtonSound", GameSprite("icon_sound_on"), kTopRight, {-100, -100}, {160, 160});
     ui::MakeButton(sound, "OnClickButtonSound", [game] { game->OnClickButtonSound(); });
     h.sound = &sound;
 
     h.stage = Plate(top, "Level", "LEVEL", {-215, -100}, {250, 120});
-    h.coin = Plate(top, "Coins", "COINS", {215, -100}, {250, 120}, &Art("coin"));
+    h.coin = Plate(top, "Coins", "COINS", {215, -100}, {250, 120}, &GameSprite("coin"));
     h.goal = Plate(top, "Target", "TARGET", {-350, -270}, {300, 120});
     h.best = Plate(top, "Best", "BEST", {350, -270}, {300, 120});
 
@@ -199,8 +196,8 @@ Hud BuildHud(Element& root, UIGame* game) {
 
     // Room on its left for the stage-clear badge.
     Element& time = ui::Node(top, "TimeMode", kTop, {0, -385}, {600, 70});
-    ui::Picture(time, "Frame", Art("time_bar_frame"), kCentre, {0, 0}, {600, 70});
-    Element& fill = ui::Picture(time, "Fill", Art("time_bar_fill"), kCentre, {0, 0}, {562, 50});
+    ui::Picture(time, "Frame", GameSprite("time_bar_frame"), kCentre, {0, 0}, {600, 70});
+    Element& fill = ui::Picture(time, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {562, 50});
     fill.image()->fillMethod = FillMethod::Horizontal;
     h.timeMode = &time;
     h.timeFill = &fill;
@@ -239,11 +236,11 @@ Skills BuildSkills(Element& root, UIGame* game) {
     float x = -375;
     for (const Item& it : items) {
         Element& slot =
-            ui::Picture(panel, it.name, Art("item_slot"), kCentre, {x, 0}, {kItemSlot, kItemSlot});
+            ui::Picture(panel, it.name, GameSprite("item_slot"), kCentre, {x, 0}, {kItemSlot, kItemSlot});
         auto click = it.click;
         ui::MakeButton(slot, it.operation, [game, click] { (game->*click)(); });
-        ui::Picture(slot, "Icon", Art(it.icon), kCentre, {0, 4}, {132, 132});
-        Element& badge = ui::Picture(slot, "Badge", Art("badge"), kCentre, {66, 66}, {76, 76});
+        ui::Picture(slot, "Icon", GameSprite(it.icon), kCentre, {0, 4}, {132, 132});
+        Element& badge = ui::Picture(slot, "Badge", GameSprite("badge"), kCentre, {66, 66}, {76, 76});
         *it.count = &ui::Label(badge, "Count", "0", 38, kCentre, {0, 0}, {76, 50}, Color::White(), 3);
         *it.button = &slot;
         x += 250;
@@ -255,13 +252,15 @@ Skills BuildSkills(Element& root, UIGame* game) {
 // A panel: a dimmer over the whole screen whose first child is the card.
 Element& BuildPausePanel(Element& root, UIGame* game) {
     Element& panel = ui::Stretched(root, "Pause");
-    panel.AddImage(&Art("dimmer")).color.a = 0;
-    Element& card = ui::Picture(panel, "Card", Art("panel"), kCentre, {0, 2500}, {720, 900});
+    panel.AddImage(&GameSprite("dimmer")).color.a = 0;
+    Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {720, 900});
     ui::Label(card, "Title", "PAUSED", 84, kCentre, {0, 250}, {640, 110}, ui::kInk);
-    Element& resume = ui::Picture(card, "ButtonResume", Art("button_green"), kCentre, {0, 10}, {480, 160});
+    Element& resume =
+        ui::Picture(card, "ButtonResume", GameSprite("button_green"), kCentre, {0, 10}, {480, 160});
     ui::MakeButton(resume, "OnClickUnPauseGame", [game] { game->OnClickUnPauseGame(); });
     ui::Label(resume, "Text", "RESUME", 56, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
-    Element& home = ui::Picture(card, "ButtonMainMenu", Art("button_orange"), kCentre, {0, -200}, {480, 160});
+    Element& home =
+        ui::Picture(card, "ButtonMainMenu", GameSprite("button_orange"), kCentre, {0, -200}, {480, 160});
     ui::MakeButton(home, "OnClickButtonMainMenu", [game] { game->OnClickButtonMainMenu(); });
     ui::Label(home, "Text", "MAIN MENU", 50, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
     panel.AddComponent<Shake>().PosShake = &card;  // the card wobbles in each time the panel opens
@@ -286,8 +285,8 @@ Talk& BuildPraise(Element& layer) {
     };
     for (const Banner& b : banners) {
         std::string name = "Praise" + std::string(PraiseName(b.praise));
-        Element& e = ui::Picture(layer, name, Art("praise_" + std::string(PraiseName(b.praise))), kCentre,
-                                 {0, 0}, {680, 212});
+        Element& e = ui::Picture(layer, name, GameSprite("praise_" + std::string(PraiseName(b.praise))),
+                                 kCentre, {0, 0}, {680, 212});
         ui::Label(e, "Word", b.word, 84, kCentre, {0, 12}, {600, 110}, Color::White(), 6, ui::kOutline);
         e.localScale = {0, 0, 0};
         talk.*b.field = &e;
@@ -311,7 +310,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     const DistanceCat& d = fix.CatMapFor(engine.ScreenWidth(), engine.ScreenHeight());
 
     Element& background = ui::Stretched(root, "Background");
-    background.AddImage(&Art("background_game")).raycastTarget = false;
+    background.AddImage(&GameSprite("background_game")).raycastTarget = false;
 
     // The board controller comes before the screen: the screen registers on its hooks when it wakes.
     Element& controller = root.CreateChild("Board");
@@ -329,7 +328,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     Vec2 boardCentre = d.DistanceScreen + Vec2(4.5f * d.DirX, -4.5f * d.DirY);
     Element& tray = map.CreateChild("Tray");
     tray.sizeDelta = {side, side};
-    tray.AddImage(&Art("board_tray")).raycastTarget = false;
+    tray.AddImage(&GameSprite("board_tray")).raycastTarget = false;
     tray.SetLocalPosition(Vec3(boardCentre, 0));
     map.AddComponent<MapTouch>();
 
@@ -349,8 +348,8 @@ void BuildGameScreen(Engine& engine, Element& root) {
 
     board.uIGame = &ui;
     ui.imgSound = hud.sound;
-    ui.spActiveSound = &Art("icon_sound_on");
-    ui.spMuteSound = &Art("icon_sound_off");
+    ui.spActiveSound = &GameSprite("icon_sound_on");
+    ui.spMuteSound = &GameSprite("icon_sound_off");
     ui.stage = hud.stage;
     ui.Coin = hud.coin;
     ui.HighScore = hud.best;

@@ -35,10 +35,6 @@ using ui::kBottom;
 using ui::kCentre;
 using ui::kTop;
 
-const Sprite& Art(std::string_view name) {
-    return GameSprites().Get(name);
-}
-
 // Artworks redrawn for the shapes this screen shows them at.
 const Sprite& Variant(const std::string& name, std::string svg, float aspect) {
     static std::deque<Sprite> variants;
@@ -267,15 +263,15 @@ struct Main {
 Main BuildMain(Element& root, UIHome* home) {
     Main m{};
     Element& bg = ui::Stretched(root, "Background");
-    bg.AddImage(&Art("background_home")).raycastTarget = false;
+    bg.AddImage(&GameSprite("background_home")).raycastTarget = false;
 
     m.screenTxt =
         &ui::Label(root, "ScreenSize", "", 26, kTop, {400, -34}, {240, 36}, Color::Rgb(0x8b5e3c, 0.7f));
 
     // Title: the plaque with its ears, the name on its middle.
     const float plateW = 900, plateH = plateW / art::kTitleAspect;
-    m.title = &ui::Picture(root, "Title", Art("title_plate"), kTop, {0, -330}, {plateW, plateH});
-    const Sprite& word = Art("word_title");
+    m.title = &ui::Picture(root, "Title", GameSprite("title_plate"), kTop, {0, -330}, {plateW, plateH});
+    const Sprite& word = GameSprite("word_title");
     const float wordW = 660;
     ui::Picture(*m.title, "Word", word, kCentre, {0, -22}, {wordW, wordW / word.aspect});
 
@@ -285,7 +281,7 @@ Main BuildMain(Element& root, UIHome* home) {
     for (int i = 0; i < 5; ++i) {
         const float x = (i - 2) * 170.0f, size = i == 2 ? 170.0f : 140.0f;
         Element& cat = ui::Picture(*m.titleCats, "Cat" + std::to_string(i),
-                                   Art(SpriteLibrary::CatName(cats[i], i % 2 == 0)), kCentre,
+                                   GameSprite(SpriteLibrary::CatName(cats[i], i % 2 == 0)), kCentre,
                                    {x, i == 2 ? 10.0f : -6.0f}, {size, size});
         cat.rotation = (i - 2) * -5.0f;
         cat.AddComponent<Bob>().phase = i * 0.18f;
@@ -294,10 +290,10 @@ Main BuildMain(Element& root, UIHome* home) {
     // New Game, Continue and the mode selector.
     m.play = &ui::Node(root, "PlayButtons", kCentre, {0, -190}, {700, 640});
     PillButton(
-        *m.play, "ButtonNewGame", Art("button_play"), {0, 215}, {660, 660 / art::kBigButtonAspect},
+        *m.play, "ButtonNewGame", GameSprite("button_play"), {0, 215}, {660, 660 / art::kBigButtonAspect},
         "OnClickNewGameButton", [home] { home->OnClickNewGameButton(); }, "NEW GAME", 62, 46);
     PillButton(
-        *m.play, "ButtonContinue", Art("button_continue"), {0, 0}, {660, 660 / art::kBigButtonAspect},
+        *m.play, "ButtonContinue", GameSprite("button_continue"), {0, 0}, {660, 660 / art::kBigButtonAspect},
         "OnClickContinueButton", [home] { home->OnClickContinueButton(); }, "CONTINUE", 62, 46);
 
     Element& modeRow = ui::Node(*m.play, "ModeRow", kCentre, {0, -215}, {860, 170});
@@ -307,7 +303,7 @@ Main BuildMain(Element& root, UIHome* home) {
         Variant("home_button_mode", art::ButtonPill(ButtonColour::Blue, modeAspect, false), modeAspect);
     Element& modeButton = ui::Picture(modeRow, "ButtonMode", modePill, kCentre, {0, 0}, modeSize);
     ui::MakeButton(modeButton, "OnClickButtonMode", [home] { home->OnClickButtonMode(); });
-    ui::Picture(modeButton, "Icon", Art("icon_time"), kCentre, {-modeSize.x / 2 + 84, 4}, {104, 104});
+    ui::Picture(modeButton, "Icon", GameSprite("icon_time"), kCentre, {-modeSize.x / 2 + 84, 4}, {104, 104});
     Caption(modeButton, "Text", "CLASSIC MODE", 44, {60, 4}, {400, 60});
     Element& choices = ui::Node(modeRow, "ModeChoices", kCentre, {0, 0}, {860, 160});
     PillButton(
@@ -342,14 +338,14 @@ Main BuildMain(Element& root, UIHome* home) {
     };
     float x = -360;
     for (const Round& r : rounds) {
-        Element& b = ui::Picture(*m.bottom, r.name, Art(r.icon), kCentre, {x, 22}, {176, 176});
+        Element& b = ui::Picture(*m.bottom, r.name, GameSprite(r.icon), kCentre, {x, 22}, {176, 176});
         auto click = r.click;
         ui::MakeButton(b, r.operation, [home, click] { (home->*click)(); });
         ui::Label(*m.bottom, std::string(r.name) + "Caption", r.caption, 34, kCentre, {x, -94}, {220, 46},
                   kCaption, 4, kCaptionOutline);
         if (r.click == &UIHome::OnClickButtonSound) m.sound = &b;
         if (r.click == &UIHome::OnClickButtonSpin) {
-            Element& badge = ui::Picture(b, "Ready", Art("badge"), kCentre, {60, 60}, {64, 64});
+            Element& badge = ui::Picture(b, "Ready", GameSprite("badge"), kCentre, {60, 60}, {64, 64});
             Caption(badge, "Text", "1", 36, {0, 2}, {40, 44}, kWhite, 3);
             m.bottom->AddComponent<SpinReadyBadge>().badge = &badge;
         }
@@ -370,11 +366,11 @@ std::vector<RankItem*> BuildRows(Element& list) {
                                    {0, (kRows - 1) / 2.0f * kRowStep - i * kRowStep}, {kRowW, kRowH});
         RankItem& item = row.AddComponent<RankItem>();
         Element& badge =
-            ui::Picture(row, "Badge", Art("rank_star"), kCentre, {-kRowW / 2 + 80, 0}, {116, 116});
+            ui::Picture(row, "Badge", GameSprite("rank_star"), kCentre, {-kRowW / 2 + 80, 0}, {116, 116});
         item.txtStRank = &Caption(badge, "Rank", std::to_string(i + 1), 44, {0, 2}, {70, 52});
-        ui::Picture(row, "Frame", Art("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {112, 112});
+        ui::Picture(row, "Frame", GameSprite("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {112, 112});
         item.imgProfile =
-            &ui::Picture(row, "Profile", Art("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {100, 100});
+            &ui::Picture(row, "Profile", GameSprite("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {100, 100});
         item.imgProfile->image()->enabled = false;
         // The name ends where the score's column begins.
         item.txtNameUse = &ui::Label(row, "Name", "", 40, kCentre, {20, 0}, {300, 56}, ui::kInk);
@@ -390,16 +386,16 @@ std::vector<RankItem*> BuildRows(Element& list) {
 Rank BuildRankPanel(Element& root, UIHome* home) {
     Rank r{};
     Element& panel = ui::Stretched(root, "PanelRank");
-    panel.AddImage(&Art("dimmer")).color.a = 0;
+    panel.AddImage(&GameSprite("dimmer")).color.a = 0;
     r.panel = &panel;
     // The sliding card is the panel's first child.
     const float cardW = 960, cardH = cardW / art::kPanelAspect;
-    Element& card =
-        ui::Picture(panel, "RankCard", Art("panel"), kCentre, {0, UIHome::kPanelHiddenY}, {cardW, cardH});
+    Element& card = ui::Picture(panel, "RankCard", GameSprite("panel"), kCentre, {0, UIHome::kPanelHiddenY},
+                                {cardW, cardH});
     card.image()->raycastTarget = true;
 
     const float ribbonW = 780;
-    Element& ribbon = ui::Picture(card, "Ribbon", Art("praise_cool"), kCentre, {0, cardH / 2 - 20},
+    Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_cool"), kCentre, {0, cardH / 2 - 20},
                                   {ribbonW, ribbonW / art::kRibbonAspect});
     Caption(ribbon, "Title", "LEADERBOARD", 54, {0, 14}, {ribbonW * art::kRibbonWordWidth, 70});
 
@@ -425,7 +421,7 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     r.scoreRows = BuildRows(*r.scoreList);
     r.timeRows = BuildRows(*r.timeList);
 
-    Element& close = ui::Picture(card, "ButtonCloseRank", Art("icon_close"), kCentre,
+    Element& close = ui::Picture(card, "ButtonCloseRank", GameSprite("icon_close"), kCentre,
                                  {cardW / 2 - 40, cardH / 2 - 40}, {160, 160});
     ui::MakeButton(close, "OnClickCloseRank", [home] { home->OnClickCloseRank(); });
     panel.SetActive(false);
@@ -443,7 +439,7 @@ struct Wheel {
 constexpr float kFaceTurn = -static_cast<float>(WheelSpin::kRestOffset);
 
 void BuildWheelFace(Element& wheelImg, float side, WheelSpin& spin) {
-    Element& face = ui::Picture(wheelImg, "WheelFace", Art("wheel"), kCentre, {0, 0}, {side, side});
+    Element& face = ui::Picture(wheelImg, "WheelFace", GameSprite("wheel"), kCentre, {0, 0}, {side, side});
     face.rotation = kFaceTurn;
     const char* icons[WheelSpin::kSegments] = {"coin", "item_paw",  "coin", "item_rainbow_cat",
                                                "coin", "item_bomb", "coin", "item_rearrange"};
@@ -453,7 +449,7 @@ void BuildWheelFace(Element& wheelImg, float side, WheelSpin& spin) {
         Element& seg = ui::Node(face, "Segment" + std::to_string(s), kCentre, {0, 0}, {icon, icon});
         seg.SetAnchoredPosition({std::sin(a) * radius, std::cos(a) * radius});
         seg.rotation = -s * 45.0f;  // the icon's top points outwards
-        spin.spItem[s] = &Art(icons[s]);
+        spin.spItem[s] = &GameSprite(icons[s]);
         ui::Picture(seg, "Icon", *spin.spItem[s], kCentre, {0, 10}, {icon, icon});
         std::string amount = std::to_string(spin.NumItemGet[s]);
         if (s % 2 == 1) amount.insert(0, 1, 'x');  // items count, coins are a sum
@@ -464,26 +460,26 @@ void BuildWheelFace(Element& wheelImg, float side, WheelSpin& spin) {
 Wheel BuildWheelPanel(Element& root, UIHome* home) {
     Wheel w{};
     Element& panel = ui::Stretched(root, "PanelSpin");
-    panel.AddImage(&Art("dimmer")).color.a = 0;
+    panel.AddImage(&GameSprite("dimmer")).color.a = 0;
     w.panel = &panel;
     WheelSpin& spin = panel.AddComponent<WheelSpin>();
     WheelSpin* wheel = &spin;
 
     const float cardW = 980, cardH = cardW / art::kPanelAspect;
-    Element& card = ui::Picture(panel, "WheelCard", Art("panel"), kCentre, {0, 20}, {cardW, cardH});
+    Element& card = ui::Picture(panel, "WheelCard", GameSprite("panel"), kCentre, {0, 20}, {cardW, cardH});
     card.image()->raycastTarget = true;
-    Element& ribbon = ui::Picture(card, "Ribbon", Art("praise_excellent"), kCentre, {0, cardH / 2 - 20},
-                                  {740, 740 / art::kRibbonAspect});
+    Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_excellent"), kCentre,
+                                  {0, cardH / 2 - 20}, {740, 740 / art::kRibbonAspect});
     Caption(ribbon, "Title", "LUCKY WHEEL", 60, {0, 14}, {480, 76});
 
     const float side = 820;
     Element& wheelImg = ui::Node(card, "WheelImg", kCentre, {0, 10}, {side, side});
     spin.WheelImg = &wheelImg;
     BuildWheelFace(wheelImg, side, spin);
-    ui::Picture(card, "Pointer", Art("wheel_pointer"), kCentre, {0, 10 + side / 2 - 24}, {120, 120});
+    ui::Picture(card, "Pointer", GameSprite("wheel_pointer"), kCentre, {0, 10 + side / 2 - 24}, {120, 120});
 
     Element& spinButton =
-        ui::Picture(card, "ButtonStartSpin", Art("wheel_spin_button"), kCentre, {0, 10}, {230, 230});
+        ui::Picture(card, "ButtonStartSpin", GameSprite("wheel_spin_button"), kCentre, {0, 10}, {230, 230});
     spin.btnSpin = &ui::MakeButton(spinButton, "OnClickStartWheelRotation",
                                    [wheel] { wheel->OnClickStartWheelRotation(); });
     Caption(spinButton, "Text", "SPIN", 54, {0, 0}, {160, 70});
@@ -492,36 +488,36 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     ui::Label(card, "Hint", SpinHint::kReady, 42, kCentre, {0, -cardH / 2 + 90}, {760, 56}, ui::kInk)
         .AddComponent<SpinHint>();
 
-    Element& close = ui::Picture(card, "ButtonCloseSpin", Art("icon_close"), kCentre,
+    Element& close = ui::Picture(card, "ButtonCloseSpin", GameSprite("icon_close"), kCentre,
                                  {cardW / 2 - 40, cardH / 2 - 40}, {160, 160});
     ui::MakeButton(close, "OnClickCloseButtonSpin", [home] { home->OnClickCloseButtonSpin(); });
 
     // The prize-won panel over the wheel; its own image fades in.
     Element& gif = ui::Stretched(panel, "PanelGif");
-    gif.AddImage(&Art("dimmer")).color.a = 0;
+    gif.AddImage(&GameSprite("dimmer")).color.a = 0;
     spin.panelGif = &gif;
     const float prizeW = 760, prizeH = prizeW / art::kPanelAspect;
-    Element& prize = ui::Picture(gif, "PrizeCard", Art("panel"), kCentre, {0, 0}, {prizeW, prizeH});
+    Element& prize = ui::Picture(gif, "PrizeCard", GameSprite("panel"), kCentre, {0, 0}, {prizeW, prizeH});
     prize.AddComponent<PopIn>();
-    Element& won = ui::Picture(prize, "Ribbon", Art("praise_good"), kCentre, {0, prizeH / 2 - 20},
+    Element& won = ui::Picture(prize, "Ribbon", GameSprite("praise_good"), kCentre, {0, prizeH / 2 - 20},
                                {620, 620 / art::kRibbonAspect});
     Caption(won, "Title", "YOU WON!", 58, {0, 14}, {400, 74});
-    ui::Picture(prize, "Glow", Art("skill_marker"), kCentre, {0, 150}, {380, 380});
-    spin.ItemGet = &ui::Picture(prize, "ItemGet", Art("coin"), kCentre, {0, 150}, {240, 240});
+    ui::Picture(prize, "Glow", GameSprite("skill_marker"), kCentre, {0, 150}, {380, 380});
+    spin.ItemGet = &ui::Picture(prize, "ItemGet", GameSprite("coin"), kCentre, {0, 150}, {240, 240});
     spin.txtNumItem = &Caption(prize, "NumItem", "+0", 90, {0, -45}, {500, 110}, Color::Rgb(0xffd24a), 7);
     PillButton(
-        prize, "ButtonClaim", Art("button_green"), {0, -195}, {480, 160}, "OnClickClaimReward",
+        prize, "ButtonClaim", GameSprite("button_green"), {0, -195}, {480, 160}, "OnClickClaimReward",
         [wheel] { wheel->OnClickClaimReward(); }, "CLAIM", 54);
     Element& twice = PillButton(
-        prize, "ButtonClaimX2", Art("button_orange"), {0, -370}, {480, 160}, "OnClickClaimRewardX2",
+        prize, "ButtonClaimX2", GameSprite("button_orange"), {0, -370}, {480, 160}, "OnClickClaimRewardX2",
         [wheel] { wheel->OnClickClaimRewardX2(); }, "x2", 58, 40);
-    ui::Picture(twice, "Icon", Art("icon_video"), kCentre, {-110, 4}, {100, 100});
+    ui::Picture(twice, "Icon", GameSprite("icon_video"), kCentre, {-110, 4}, {100, 100});
     gif.SetActive(false);
 
     // The prize display that flies up after a claim.
     Element& reward = ui::Node(panel, "RewardDisplay", kCentre, {0, WheelSpin::kRewardHomeY}, {440, 160});
     spin.rewardDisplay.reward = &reward;
-    spin.rewardDisplay.img = &ui::Picture(reward, "Icon", Art("coin"), kCentre, {-100, 0}, {140, 140});
+    spin.rewardDisplay.img = &ui::Picture(reward, "Icon", GameSprite("coin"), kCentre, {-100, 0}, {140, 140});
     spin.rewardDisplay.txt =
         &Caption(reward, "Amount", "0", 96, {80, 0}, {240, 116}, Color::Rgb(0xffd24a), 7);
     reward.SetActive(false);
@@ -556,8 +552,8 @@ void BuildHomeScreen(Engine& engine, Element& root, const HomeServices& services
     Rank r = BuildRankPanel(root, h);
     Wheel w = BuildWheelPanel(root, h);
 
-    home.spMuteSound = &Art("icon_sound_off");
-    home.spActiveSound = &Art("icon_sound_on");
+    home.spMuteSound = &GameSprite("icon_sound_off");
+    home.spActiveSound = &GameSprite("icon_sound_on");
     home.panelSpin = w.panel;
     home.animWheel = w.anim;
     home.animMode = m.mode;

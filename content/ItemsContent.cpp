@@ -19,10 +19,6 @@ namespace {
 using ui::kCentre;
 using ui::kTop;
 
-const Sprite& Art(std::string_view name) {
-    return GameSprites().Get(name);
-}
-
 // Shapes the sprite library does not carry at these proportions.
 constexpr Vec2 kCardSize = {920, 600};
 constexpr Vec2 kRowSize = {800, 160};
@@ -58,8 +54,8 @@ const std::array<OfferContent, 4> kOffers = {{
 
 void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     Element& row = ui::Picture(card, std::string("Offer") + o.operation, RowArt(), kCentre, {0, y}, kRowSize);
-    Element& slot = ui::Picture(row, "Slot", Art("item_slot"), kCentre, {-310, 0}, {136, 136});
-    ui::Picture(slot, "Icon", Art(o.icon), kCentre, {0, 3}, {104, 104});
+    Element& slot = ui::Picture(row, "Slot", GameSprite("item_slot"), kCentre, {-310, 0}, {136, 136});
+    ui::Picture(slot, "Icon", GameSprite(o.icon), kCentre, {0, 3}, {104, 104});
     ui::Label(row, "Name", o.name, 44, kCentre, {-55, 22}, {330, 58}, ui::kInk);
     ui::Label(row, "Amount", o.amount, 36, kCentre, {-55, -32}, {330, 46}, ui::kOutline);
 
@@ -68,26 +64,26 @@ void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     CoinShop* owner = &shop;
     auto purchase = o.buy;
     ui::MakeButton(pad, o.operation, [owner, purchase] { (owner->*purchase)(); });
-    Element& buy = ui::Picture(pad, "Pill", Art("button_green"), kCentre, {0, 0}, {246, 82});
-    ui::Picture(buy, "Coin", Art("coin"), kCentre, {-72, 2}, {58, 58});
+    Element& buy = ui::Picture(pad, "Pill", GameSprite("button_green"), kCentre, {0, 0}, {246, 82});
+    ui::Picture(buy, "Coin", GameSprite("coin"), kCentre, {-72, 2}, {58, 58});
     ui::Label(buy, "Price", std::to_string(*o.price), 44, kCentre, {28, 2}, {140, 58}, Color::White(), 4,
               ui::kOutline);
 }
 
 Element& BuildShop(Element& root, UIGame& game) {
     Element& panel = ui::Stretched(root, "Shop");
-    panel.AddImage(&Art("dimmer")).color.a = 0;  // takes every tap while the shop is open
+    panel.AddImage(&GameSprite("dimmer")).color.a = 0;  // takes every tap while the shop is open
     CoinShop& shop = panel.AddComponent<CoinShop>();
-    Element& card = ui::Picture(panel, "Card", Art("panel"), kCentre, {0, 2500}, {880, 1100});
+    Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {880, 1100});
     ui::Label(card, "Title", "COIN SHOP", 72, kCentre, {0, 445}, {620, 96}, ui::kInk);
 
     UIGame* g = &game;
     Element& close = ui::Pad(card, "ButtonCloseShop", kCentre, {372, 482}, {160, 160});
     ui::MakeButton(close, "OnClickCloseShop", [g] { g->OnClickCloseShop(); });
-    ui::Picture(close, "Icon", Art("icon_close"), kCentre, {0, 0}, {104, 104});
+    ui::Picture(close, "Icon", GameSprite("icon_close"), kCentre, {0, 0}, {104, 104});
 
-    Element& balance = ui::Picture(card, "Balance", Art("plate"), kCentre, {0, 320}, {420, 140});
-    ui::Picture(balance, "Coin", Art("coin"), kCentre, {-140, 0}, {88, 88});
+    Element& balance = ui::Picture(card, "Balance", GameSprite("plate"), kCentre, {0, 320}, {420, 140});
+    ui::Picture(balance, "Coin", GameSprite("coin"), kCentre, {-140, 0}, {88, 88});
     shop.txtCoin = &ui::Label(balance, "Coins", "0", 52, kCentre, {40, -2}, {270, 72}, ui::kInk);
 
     float y = 150;
@@ -104,15 +100,15 @@ Element& BuildShop(Element& root, UIGame& game) {
 void SetCards(UIGame& game) {
     // One line each in the card's own voice; line breaks keep them in the box.
     game.ItemClaw = {"Cat Paw", "One swipe clears\na whole column.\nPress it, then tap a cat!",
-                     &Art("item_paw")};
+                     &GameSprite("item_paw")};
     game.ItemRechange = {"Shuffle",
                          "Every cat on the board\ngets a brand-new colour.\nPress it, then tap a cat!",
-                         &Art("item_rearrange")};
+                         &GameSprite("item_rearrange")};
     game.ItemBomb = {"Bomb", "Pops a cat and\nall eight around it.\nPress it, then tap a cat!",
-                     &Art("item_bomb")};
+                     &GameSprite("item_bomb")};
     game.ItemCatRainBow = {"Rainbow Cat",
                            "Clears every cat\nof the colour you pick.\nPress it, then tap a cat!",
-                           &Art("item_rainbow_cat")};
+                           &GameSprite("item_rainbow_cat")};
 }
 
 // The card covers the board and the HUD but not a panel: a pause or an end of
@@ -129,8 +125,8 @@ void BuildTutorialCard(Element& root, UIGame& game) {
     // Rests above the top edge, folded, until a tutorial calls it in.
     Element& card = ui::Picture(layer, "TutorialCard", CardArt(), kCentre, {0, 1500}, kCardSize);
     card.localScale = {0.2f, 1, 1};
-    Element& slot = ui::Picture(card, "Slot", Art("item_slot"), kCentre, {-270, 40}, {250, 250});
-    game.imgTutorials = &ui::Picture(slot, "Picture", Art("item_paw"), kCentre, {0, 4}, {196, 196});
+    Element& slot = ui::Picture(card, "Slot", GameSprite("item_slot"), kCentre, {-270, 40}, {250, 250});
+    game.imgTutorials = &ui::Picture(slot, "Picture", GameSprite("item_paw"), kCentre, {0, 4}, {196, 196});
     game.txtNameItemTutorials = &ui::Label(card, "Name", "", 64, kCentre, {135, 160}, {540, 84}, ui::kInk);
     game.txtItemInfoTutorials = &ui::Label(card, "Info", "", 36, kCentre, {135, 5}, {560, 170}, ui::kOutline);
     ui::Label(card, "Hint", "Press the button under the hand to try it!", 32, kCentre, {0, -190}, {820, 50},
@@ -165,7 +161,7 @@ void BuildTouchHints(Element& panelSkill, UIGame& game) {
     };
     for (const Hint& h : hints) {
         if (!h.button) continue;
-        Element& hand = ui::Picture(layer, h.name, Art("icon_hand"), kCentre,
+        Element& hand = ui::Picture(layer, h.name, GameSprite("icon_hand"), kCentre,
                                     h.button->anchoredPosition() + kFromButton, {130, 130});
         hand.SetActive(false);
         game.*h.field = &hand;
@@ -179,7 +175,7 @@ void BuildShopButton(Element& root, UIGame& game) {
     Element& button = ui::Pad(hud ? *hud : root, "ButtonShop", kTop, {0, -100}, {160, 160});
     UIGame* g = &game;
     ui::MakeButton(button, "OnClickButtonShop", [g] { g->OnClickButtonShop(); });
-    ui::Picture(button, "Icon", Art("icon_shop"), kCentre, {0, 0}, {136, 136});
+    ui::Picture(button, "Icon", GameSprite("icon_shop"), kCentre, {0, 0}, {136, 136});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "board/DistanceCat.h"
 
 namespace wp {
@@ -22,6 +24,14 @@ inline constexpr float kSideMargin = 8;
 // above the banner strip, and the board takes the largest square that fits the
 // canvas width and the height between the HUD and the item row, centred there.
 DistanceCat FitGameLayout(int widthPx, int heightPx);
+
+// The nineteen layout records of FixScreen with the phone resolution each is
+// for, in the order the home and the game screens walk them.
+struct LayoutRecord {
+    DistanceCat FixScreen::*field;
+    int w, h;
+};
+std::span<const LayoutRecord> LayoutRecords();
 
 // The nineteen layout records, one per supported phone resolution, each fitted
 // to its own resolution; the record this screen of w x h pixels picks is fitted

@@ -13,36 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "ScratchDirTest.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using wp::apptest::Quote;
+using wp::apptest::Slurp;
 
 struct Result {
     int code = -1;
     std::string out, err;
 };
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class AppTest : public ::testing::Test {
+class AppTest : public wp::apptest::ScratchDirTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "wp-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    AppTest() : ScratchDirTest("wp-app-") {}
 
     fs::path Path(const std::string& name) const { return dir_ / name; }
 
@@ -64,8 +50,6 @@ class AppTest : public ::testing::Test {
         r.err = Slurp(Path("stderr"));
         return r;
     }
-
-    fs::path dir_;
 };
 
 int Lines(const std::string& s) {
@@ -186,11 +170,12 @@ TEST_F(AppTest, ScreenshotHasTheScreenSizeAndShowsSomething) {
 TEST_F(AppTest, SameSeedAndScriptGiveTheSamePicture) {
     // The seed deals the board; the tap pops whatever group is there.
     auto shoot = [&](const std::string& name, const std::string& seed) {
-        fs::path script = WriteScript(name + ".txt", "click OnClickNewGameButton\nwait 3\ntap 0 0\nwait 0.25\nscreenshot " +
-                                                         Path(name + ".png").string() + "\n");
+        fs::path script =
+            WriteScript(name + ".txt", "click OnClickNewGameButton\nwait 3\ntap 0 0\nwait 0.25\nscreenshot " +
+                                           Path(name + ".png").string() + "\n");
         // Each run starts from a fresh data folder: the saved boards a first start deals take draws too.
-        Result r = Run({"--headless", "--seed", seed, "--screen", "270x480", "--data-dir", Path(name).string(),
-                        "--script", script.string()},
+        Result r = Run({"--headless", "--seed", seed, "--screen", "270x480", "--data-dir",
+                        Path(name).string(), "--script", script.string()},
                        false);
         EXPECT_EQ(r.code, 0) << r.err;
         return Slurp(Path(name + ".png"));

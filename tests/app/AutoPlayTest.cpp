@@ -10,25 +10,16 @@
 #include <sstream>
 #include <string>
 
+#include "ScratchDirTest.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using wp::apptest::Slurp;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class AutoPlayTest : public ::testing::Test {
+class AutoPlayTest : public wp::apptest::ScratchDirTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "wp-autoplay-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    AutoPlayTest() : ScratchDirTest("wp-autoplay-") {}
 
     int Play(const std::string& args) {
         std::string cmd = "'" + std::string(WP_BINARY_DIR) + "/app/whiskerpop' --headless --data-dir '" +
@@ -40,7 +31,6 @@ class AutoPlayTest : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir_;
     std::string out, err;
 };
 

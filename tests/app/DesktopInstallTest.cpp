@@ -12,31 +12,17 @@
 #include <sstream>
 #include <string>
 
+#include "ScratchDirTest.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using wp::apptest::Quote;
+using wp::apptest::Slurp;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-class DesktopInstallTest : public ::testing::Test {
+class DesktopInstallTest : public wp::apptest::ScratchDirTest {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "wp-desktop-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    DesktopInstallTest() : ScratchDirTest("wp-desktop-") {}
 
     // Runs a shell command line; its exit code, with stdout in `out`.
     int Sh(const std::string& command, std::string* out = nullptr) const {
@@ -50,8 +36,6 @@ class DesktopInstallTest : public ::testing::Test {
     std::string Headless(const std::string& data) const {
         return Game() + " --headless --seed 11 --screen 270x480 --data-dir " + Quote((dir_ / data).string());
     }
-
-    fs::path dir_;
 };
 
 TEST_F(DesktopInstallTest, APipedScriptPlaysExactlyAsTheSameScriptFromAFile) {
