@@ -42,11 +42,13 @@ DesktopBackend::DesktopBackend(const Config& config, FontFiles fonts)
     Log::Info(std::string("Window ") + std::to_string(ww) + "x" + std::to_string(wh) + " showing " +
               std::to_string(config.screenW) + "x" + std::to_string(config.screenH) + " (" + info.name + ")");
     tree_ = std::make_unique<TreeRenderer>(renderer_, fonts_, true);
+    fence_ = std::make_unique<FrameFence>(renderer_);
     lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
 }
 
 DesktopBackend::~DesktopBackend() {
     tree_.reset();
+    fence_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -120,6 +122,7 @@ float DesktopBackend::NextFrameTime() {
 void DesktopBackend::Present(Engine& engine) {
     tree_->Draw(engine);
     SDL_RenderPresent(renderer_);
+    fence_->Presented();
     // Where vsync does not hold the loop (a virtual display), keep to maxFps.
     double freq = double(SDL_GetPerformanceFrequency());
     double spent = double(SDL_GetPerformanceCounter() - frameStart_) / freq;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/sdl/Backend.h"
+#include "platform/sdl/FrameFence.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -55,6 +56,7 @@ class DesktopBackend : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<TreeRenderer> tree_;
+    std::unique_ptr<FrameFence> fence_;
     std::string error_;
     std::uint64_t lastCounter_ = 0, frameStart_ = 0;
     std::int64_t finger_ = -1;  // the finger that acts as the pointer
