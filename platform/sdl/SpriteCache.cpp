@@ -67,14 +67,15 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
     Key key{&sprite, size.w, size.h};
     if (Entry* e = cached(key)) return e->texture;
     SDL_Texture* tex = Rasterise(sprite, size.w, size.h);
-    Insert(sprite, size.w, size.h, tex);
+    Insert(sprite, size.w, size.h, tex, !size.exact);
     return tex;
 }
 
-void SpriteCache::Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex) {
+void SpriteCache::Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex, bool rung) {
     std::int64_t px = std::int64_t(w) * h;
-    entries_.emplace(Key{&sprite, w, h}, Entry{tex, frame_, px, sprite.svg.data(), sprite.svg.size()});
+    entries_.emplace(Key{&sprite, w, h}, Entry{tex, frame_, px, sprite.svg.data(), sprite.svg.size(), rung});
     pixels_ += px;
+    if (pixels_ > kPixelBudget) KeepToBudget();
 }
 
 void SpriteCache::Prefetch(const std::vector<Request>& requests) {
@@ -151,7 +152,7 @@ SDL_Texture* SpriteCache::White() {
 
 void SpriteCache::EndFrame() {
     ++frame_;
-    if (frame_ % 120 == 0) Sweep();
+    if (frame_ % kSweepFrames == 0) Sweep();
 }
 
 SpriteCache::Entries::iterator SpriteCache::Drop(Entries::iterator it) {
@@ -162,13 +163,22 @@ SpriteCache::Entries::iterator SpriteCache::Drop(Entries::iterator it) {
 
 void SpriteCache::Sweep() {
     if (frame_ > kUnusedFrames) sizes_.Forget(frame_ - kUnusedFrames);
-    if (pixels_ <= kPixelBudget) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastUsed + kUnusedFrames < frame_)
+        if (it->second.lastUsed + (it->second.rung ? kRungFrames : kUnusedFrames) < frame_)
             it = Drop(it);
         else
             ++it;
     }
+}
+
+void SpriteCache::KeepToBudget() {
+    std::vector<Entries::iterator> old;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.lastUsed + 1 < frame_) old.push_back(it);
+    std::sort(old.begin(), old.end(), [](Entries::iterator a, Entries::iterator b) {
+        return a->second.lastUsed < b->second.lastUsed;
+    });
+    for (std::size_t i = 0; i < old.size() && pixels_ > kPixelBudget; ++i) Drop(old[i]);
 }
 
 }  // namespace wp

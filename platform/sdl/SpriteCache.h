@@ -15,8 +15,9 @@ namespace wp {
 
 // Textures rasterised from sprites' SVG at the pixel size the element needs,
 // kept by sprite and size. Sprites are owned by content for the whole run, so
-// the sprite's address is its identity. Textures unused for a while are
-// dropped once the cache holds more pixels than its budget.
+// the sprite's address is its identity. A texture not drawn for a while is
+// dropped, an animation's ladder rungs sooner; past the pixel budget the least
+// recently drawn go first, never one the last frame drew.
 class SpriteCache {
   public:
     explicit SpriteCache(SDL_Renderer* renderer, bool smooth);
@@ -42,10 +43,16 @@ class SpriteCache {
 
     std::uint64_t Creations() const { return creations_; }
     int Count() const { return static_cast<int>(entries_.size()); }
+    std::int64_t Pixels() const { return pixels_; }
     bool Has(const Sprite& sprite, int w, int h) const;
 
-    static constexpr std::int64_t kPixelBudget = 48ll * 1024 * 1024;  // about 192 MB of RGBA
+    // A screen at its fullest (the game screen under an end panel and an ad
+    // card, the home screen under the wheel) draws about 8M pixels of sprites.
+    static constexpr std::int64_t kPixelBudget = 10'000'000;  // about 40 MB of RGBA
+    // In drawn frames. A rung outlives one move's animations, so the next move's reuse them.
     static constexpr std::uint64_t kUnusedFrames = 600;
+    static constexpr std::uint64_t kRungFrames = 180;
+    static constexpr std::uint64_t kSweepFrames = 30;
 
   private:
     struct Key {
@@ -63,14 +70,16 @@ class SpriteCache {
         // The artwork it was made from: a sprite replaced in place gets a new string.
         const char* svgData;
         std::size_t svgSize;
+        bool rung;  // a ladder size made while the owner's size was changing
     };
     using Entries = std::unordered_map<Key, Entry, KeyHash>;
     SDL_Texture* Rasterise(const Sprite& sprite, int w, int h);
     static SDL_Surface* RasteriseSurface(const Sprite& sprite, int w, int h);  // any thread
     SDL_Texture* Upload(const Sprite& sprite, SDL_Surface* surface);
-    void Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex);
+    void Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex, bool rung = false);
     Entries::iterator Drop(Entries::iterator it);
     void Sweep();
+    void KeepToBudget();
 
     SDL_Renderer* renderer_;
     bool smooth_;

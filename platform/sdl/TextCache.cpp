@@ -253,14 +253,13 @@ void TextCache::Sweep() {
     if (frame_ <= kUnusedFrames) return;
     std::uint64_t old = frame_ - kUnusedFrames;
     sizes_.Forget(old);
-    if (entries_.size() > kMaxEntries) {
-        std::erase_if(entries_, [&](auto& kv) {
-            if (kv.second.lastUsed >= old) return false;
-            if (kv.second.r.fill) SDL_DestroyTexture(kv.second.r.fill);
-            if (kv.second.r.outline) SDL_DestroyTexture(kv.second.r.outline);
-            return true;
-        });
-    }
+    // Labels come and go with their panels; one back after a while is rendered again.
+    std::erase_if(entries_, [&](auto& kv) {
+        if (kv.second.lastUsed >= old) return false;
+        if (kv.second.r.fill) SDL_DestroyTexture(kv.second.r.fill);
+        if (kv.second.r.outline) SDL_DestroyTexture(kv.second.r.outline);
+        return true;
+    });
     if (fonts_.size() > 32) {
         std::erase_if(fonts_, [&](auto& kv) {
             if (kv.second.lastUsed >= old) return false;

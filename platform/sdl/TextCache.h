@@ -55,7 +55,6 @@ class TextCache {
     int Count() const { return static_cast<int>(entries_.size()); }
     bool HasFonts() const { return fontsOk_; }
 
-    static constexpr std::size_t kMaxEntries = 512;
     static constexpr std::uint64_t kUnusedFrames = 300;
 
   private:
