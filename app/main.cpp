@@ -11,6 +11,7 @@
 #include "app/CommandFeed.h"
 #include "app/FrameLoop.h"
 #include "app/KeyShortcuts.h"
+#include "app/MallocTuning.h"
 #include "app/Options.h"
 #include "app/RegisterScreens.h"
 #include "app/ScriptCommands.h"
@@ -180,5 +181,6 @@ int Run(int argc, char** argv) {
 }  // namespace wp
 
 int main(int argc, char** argv) {
+    wp::TuneMalloc();
     return wp::Run(argc, argv);
 }

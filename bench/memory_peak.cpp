@@ -11,6 +11,7 @@
 #include "BenchGame.h"
 #include "Spawn.h"
 #include "app/AutoPlayer.h"
+#include "app/MallocTuning.h"
 #include "platform/sdl/DesktopBackend.h"
 
 namespace {
@@ -24,6 +25,7 @@ constexpr int kLevels = 10;
 // a player would (new game, moves, items, reward panels, the next level), on
 // fixed frame times; the desktop backend draws and shows every second frame.
 int Play(int levels) {
+    TuneMalloc();  // as the game's main() does
     BenchGame game(0, 3);
     DesktopBackend backend(DesktopBackend::Config{1080, 1920, 1000},
                            FontFiles::InFolder(FindAssetDir() + "/fonts"));

@@ -83,7 +83,8 @@ SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
     Add({"button_continue_pressed", art::ButtonContinue(art::kBigButtonAspect, true), art::kBigButtonAspect});
     Add({"panel", art::Panel(art::kPanelAspect), art::kPanelAspect});
     Add({"plate", art::Plate(art::kButtonAspect), art::kButtonAspect});
-    Add({"dimmer", art::Dimmer(art::kScreenAspect), art::kScreenAspect});
+    // A quarter of the screen's size: scaled up, its gradient is within one level of a full-size raster.
+    Add({"dimmer", art::Dimmer(art::kScreenAspect), art::kScreenAspect, 0.25f});
     Add({"background_home", art::BackgroundHome(art::kScreenAspect), art::kScreenAspect});
     Add({"background_game", art::BackgroundGame(art::kScreenAspect), art::kScreenAspect});
     Add({"time_bar_frame", art::TimeBarFrame(art::kTimeBarAspect), art::kTimeBarAspect});

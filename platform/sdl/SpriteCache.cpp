@@ -32,12 +32,21 @@ namespace {
 // fits the picture inside), so a box of another shape (a cat squashed by a
 // landing, a one-axis shake) is the fitted size's raster under another name:
 // the cache asks for the fitted size, one raster for all such boxes.
-void FitToArtwork(const Sprite& s, int& w, int& h) {
+void FitAspect(const Sprite& s, int& w, int& h) {
     if (s.aspect <= 0) return;
     if (float(w) > float(h) * s.aspect)
         w = std::max(1, static_cast<int>(std::lround(float(h) * s.aspect)));
     else
         h = std::max(1, static_cast<int>(std::lround(float(w) / s.aspect)));
+}
+
+// The raster for a box drawn at w x h pixels.
+void FitToArtwork(const Sprite& s, int& w, int& h) {
+    if (s.rasterScale > 0 && s.rasterScale < 1) {
+        w = std::max(1, static_cast<int>(std::lround(float(w) * s.rasterScale)));
+        h = std::max(1, static_cast<int>(std::lround(float(h) * s.rasterScale)));
+    }
+    FitAspect(s, w, h);
 }
 
 }  // namespace
@@ -63,7 +72,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
     FitToArtwork(sprite, w, h);
     if (Entry* e = cached(Key{&sprite, w, h})) return e->texture;
     auto size = sizes_.Choose(owner, reinterpret_cast<std::uintptr_t>(&sprite), w, h, frame_);
-    FitToArtwork(sprite, size.w, size.h);  // the ladder rounds each side on its own
+    FitAspect(sprite, size.w, size.h);  // the ladder rounds each side on its own
     Key key{&sprite, size.w, size.h};
     if (Entry* e = cached(key)) return e->texture;
     SDL_Texture* tex = Rasterise(sprite, size.w, size.h);

@@ -47,11 +47,13 @@ class SpriteCache {
     bool Has(const Sprite& sprite, int w, int h) const;
 
     // A screen at its fullest (the game screen under an end panel and an ad
-    // card, the home screen under the wheel) draws about 8M pixels of sprites.
-    static constexpr std::int64_t kPixelBudget = 10'000'000;  // about 40 MB of RGBA
-    // In drawn frames. A rung outlives one move's animations, so the next move's reuse them.
-    static constexpr std::uint64_t kUnusedFrames = 600;
-    static constexpr std::uint64_t kRungFrames = 180;
+    // card, the home screen under the wheel) draws about 6M pixels of sprites.
+    // Beyond that, room for what play keeps coming back to (cats, digits and
+    // banners at their animation sizes) so that it is not rasterised again.
+    static constexpr std::int64_t kPixelBudget = 12'000'000;  // about 48 MB of RGBA
+    // In drawn frames. A rung is only wanted while the same animation plays again.
+    static constexpr std::uint64_t kUnusedFrames = 3600;
+    static constexpr std::uint64_t kRungFrames = 1200;
     static constexpr std::uint64_t kSweepFrames = 30;
 
   private:

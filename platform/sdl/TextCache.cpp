@@ -240,8 +240,15 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
     if (!e) {
         Key key{std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align};
         e = &entries_.emplace(std::move(key), Entry{Render(k), frame_}).first->second;
+        pixels_ += e->Pixels();
     }
     return e->r.fill ? &e->r : nullptr;
+}
+
+std::int64_t TextCache::Entry::Pixels() const {
+    std::int64_t px = std::int64_t(r.w) * r.h;
+    if (r.outline) px += std::int64_t(r.w + 2 * r.outlinePx) * (r.h + 2 * r.outlinePx);
+    return px;
 }
 
 void TextCache::EndFrame() {
@@ -253,13 +260,15 @@ void TextCache::Sweep() {
     if (frame_ <= kUnusedFrames) return;
     std::uint64_t old = frame_ - kUnusedFrames;
     sizes_.Forget(old);
-    // Labels come and go with their panels; one back after a while is rendered again.
-    std::erase_if(entries_, [&](auto& kv) {
-        if (kv.second.lastUsed >= old) return false;
-        if (kv.second.r.fill) SDL_DestroyTexture(kv.second.r.fill);
-        if (kv.second.r.outline) SDL_DestroyTexture(kv.second.r.outline);
-        return true;
-    });
+    if (pixels_ > kPixelBudget) {
+        std::erase_if(entries_, [&](auto& kv) {
+            if (kv.second.lastUsed >= old) return false;
+            pixels_ -= kv.second.Pixels();
+            if (kv.second.r.fill) SDL_DestroyTexture(kv.second.r.fill);
+            if (kv.second.r.outline) SDL_DestroyTexture(kv.second.r.outline);
+            return true;
+        });
+    }
     if (fonts_.size() > 32) {
         std::erase_if(fonts_, [&](auto& kv) {
             if (kv.second.lastUsed >= old) return false;

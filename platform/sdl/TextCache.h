@@ -55,7 +55,10 @@ class TextCache {
     int Count() const { return static_cast<int>(entries_.size()); }
     bool HasFonts() const { return fontsOk_; }
 
-    static constexpr std::uint64_t kUnusedFrames = 300;
+    // Past this many pixels, labels not drawn for kUnusedFrames are dropped.
+    static constexpr std::int64_t kPixelBudget = 3'000'000;  // about 12 MB of RGBA
+    static constexpr std::uint64_t kUnusedFrames = 600;
+    std::int64_t Pixels() const { return pixels_; }
 
   private:
     struct KeyView {
@@ -92,6 +95,7 @@ class TextCache {
     struct Entry {
         Rendered r;
         std::uint64_t lastUsed;
+        std::int64_t Pixels() const;
     };
     enum Face { Regular, Bold, Symbol, SymbolBold, FaceCount };
 
@@ -117,6 +121,7 @@ class TextCache {
     std::unordered_map<std::uint64_t, FontEntry> fonts_;  // face, size, outline
     RasterSize sizes_;
     std::uint64_t frame_ = 0, creations_ = 0;
+    std::int64_t pixels_ = 0;
 };
 
 }  // namespace wp
