@@ -10,7 +10,7 @@ void TuneMalloc() {
     // and dropped all through play. Each mapped block freed raises glibc's mmap
     // threshold to its size (up to 32 MB), after which such blocks come from the
     // heap and the worker threads' arenas, whose holes stay resident: over ten
-    // levels that kept 40 to 70 MB no one used. Set explicitly, the threshold
+    // levels that kept some 35 to 40 MB no one used. Set explicitly, the threshold
     // stays put: every block past it is mapped and goes back when freed. Below
     // 128 KB the renderer's per-frame blocks would be mapped anew every frame.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);

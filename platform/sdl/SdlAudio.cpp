@@ -22,7 +22,11 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
         Log::Info(std::string("No sound device (") + SDL_GetError() + "), playing silently");
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Mono at the clips' own rate: every clip is mono and nothing is panned, so
+    // the clips play from their own samples, and SDL spreads the mix over the
+    // device's channels. A stereo mix kept a converted copy of every clip, twice
+    // the size of the clip itself (the music loops are most of it).
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         Log::Info(std::string("No sound device (") + Mix_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -60,17 +64,22 @@ Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
     }
     auto converted = std::make_unique<Converted>();
     const int length = int(clip.samples.size() * sizeof(short));
-    converted->bytes.resize(std::size_t(length) * std::max(1, cvt.len_mult));
-    std::memcpy(converted->bytes.data(), clip.samples.data(), std::size_t(length));
-    cvt.buf = converted->bytes.data();
-    cvt.len = length;
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        Log::Error("Cannot convert sound " + clip.name + ": " + SDL_GetError());
-        return nullptr;
+    // Already in the device's format: the clip's own samples (the game's clips live as long as it does).
+    Uint8* pcm = reinterpret_cast<Uint8*>(const_cast<short*>(clip.samples.data()));
+    if (cvt.needed) {
+        converted->bytes.resize(std::size_t(length) * std::max(1, cvt.len_mult));
+        std::memcpy(converted->bytes.data(), clip.samples.data(), std::size_t(length));
+        cvt.buf = converted->bytes.data();
+        cvt.len = length;
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Log::Error("Cannot convert sound " + clip.name + ": " + SDL_GetError());
+            return nullptr;
+        }
+        converted->bytes.resize(std::size_t(cvt.len_cvt));
+        pcm = converted->bytes.data();
     }
     const int convertedLength = cvt.needed ? cvt.len_cvt : length;
-    converted->bytes.resize(std::size_t(convertedLength));
-    converted->chunk = Mix_QuickLoad_RAW(converted->bytes.data(), Uint32(convertedLength));
+    converted->chunk = Mix_QuickLoad_RAW(pcm, Uint32(convertedLength));
     if (!converted->chunk) {
         Log::Error("Cannot load sound " + clip.name + ": " + Mix_GetError());
         return nullptr;

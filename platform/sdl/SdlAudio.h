@@ -11,8 +11,10 @@ struct Mix_Chunk;
 
 namespace wp {
 
-// Plays the game's clips through SDL_mixer. Each clip is converted once to the
-// device's format and kept for the device's life (SDL_mixer does not copy it).
+// Plays the game's clips through SDL_mixer, on a mono device at the clips'
+// rate. A clip in that format plays from its own samples, so it must outlive
+// the device; any other is converted once and the copy kept for the device's
+// life (SDL_mixer does not copy it).
 // One mixer channel per voice; muting sets the channel's volume to zero and
 // leaves it playing.
 class SdlAudio : public AudioBackend {
@@ -37,7 +39,7 @@ public:
 private:
     SdlAudio(int frequency, std::uint16_t format, int channels);
     struct Converted {
-        std::vector<std::uint8_t> bytes;  // must outlive the chunk
+        std::vector<std::uint8_t> bytes;  // a converted copy, when one was needed; must outlive the chunk
         Mix_Chunk* chunk = nullptr;
     };
     Mix_Chunk* ChunkFor(const AudioClip& clip);

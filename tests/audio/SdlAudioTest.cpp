@@ -125,7 +125,7 @@ TEST_F(SdlAudioTest, NoDeviceFallsBackToTheHeadlessBackendWithOneLogLine) {
 // The disk driver writes the mix to a file: a muted sound must leave it silent.
 TEST_F(SdlAudioTest, MutedSoundIsSilentInTheMix) {
     const auto file = std::filesystem::temp_directory_path() / ("wp_sdlaudio_mix_" + std::to_string(getpid()) + ".raw");
-    auto loudness = [&](bool muted) {
+    auto loudness = [&](bool muted, int rate) {
         std::filesystem::remove(file);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -133,7 +133,7 @@ TEST_F(SdlAudioTest, MutedSoundIsSilentInTheMix) {
         {
             auto audio = SdlAudio::Open();
             if (!audio) return -1LL;
-            const AudioClip clip = Tone(0.3f);
+            const AudioClip clip = Tone(0.3f, rate);
             const int voice = audio->Play(clip, 1.f, false, muted);
             WaitFor([&] { return !audio->IsPlaying(voice); }, 3.0);
         }
@@ -145,12 +145,15 @@ TEST_F(SdlAudioTest, MutedSoundIsSilentInTheMix) {
         }
         return sum;
     };
-    const long long loud = loudness(false), muted = loudness(true);
+    // 44100 Hz is the device's own format (the clip plays from its samples); 22050 is converted.
+    for (int rate : {44100, 22050}) {
+        const long long loud = loudness(false, rate), muted = loudness(true, rate);
+        ASSERT_GE(loud, 0) << "disk driver unavailable";
+        EXPECT_GT(loud, 0) << rate;
+        EXPECT_EQ(muted, 0) << rate;
+    }
     unsetenv("SDL_DISKAUDIOFILE");
     std::filesystem::remove(file);
-    ASSERT_GE(loud, 0) << "disk driver unavailable";
-    EXPECT_GT(loud, 0);
-    EXPECT_EQ(muted, 0);
 }
 
 }  // namespace
