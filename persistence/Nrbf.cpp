@@ -95,6 +95,7 @@ std::string Shorten(const std::string& s) {
 
 class Writer {
   public:
+    explicit Writer(std::vector<std::uint8_t>& o) : out(o) {}
     void U8(std::uint8_t v) { out.push_back(v); }
     void I32(std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
@@ -110,7 +111,7 @@ class Writer {
         } while (n);
         out.insert(out.end(), s.begin(), s.end());
     }
-    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t>& out;
 };
 
 // ---- reading ----
@@ -628,8 +629,15 @@ class Parser {
 }  // namespace
 
 std::vector<std::uint8_t> Nrbf::Write(const DataInfo& info) {
-    Writer w;
-    w.out.reserve(64 + kLibraryName.size() + 4 * info.CatType.size());
+    std::vector<std::uint8_t> out;
+    Write(info.CatType, info.time, out);
+    return out;
+}
+
+void Nrbf::Write(std::span<const std::int32_t> cells, float time, std::vector<std::uint8_t>& out) {
+    out.clear();
+    out.reserve(64 + kLibraryName.size() + 4 * cells.size());
+    Writer w(out);
     // Header: root object id, header id, format version 1.0.
     w.U8(kHeader);
     w.I32(kRootId);
@@ -653,15 +661,14 @@ std::vector<std::uint8_t> Nrbf::Write(const DataInfo& info) {
     w.I32(kLibraryId);
     w.U8(kMemberReference);
     w.I32(kArrayId);
-    w.F32(info.time);
+    w.F32(time);
     // The cells.
     w.U8(kArraySinglePrimitive);
     w.I32(kArrayId);
-    w.I32(static_cast<std::int32_t>(info.CatType.size()));
+    w.I32(static_cast<std::int32_t>(cells.size()));
     w.U8(kPrimInt32);
-    for (std::int32_t code : info.CatType) w.I32(code);
+    for (std::int32_t code : cells) w.I32(code);
     w.U8(kMessageEnd);
-    return std::move(w.out);
 }
 
 NrbfRead Nrbf::Read(std::span<const std::uint8_t> bytes) {
