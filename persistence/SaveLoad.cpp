@@ -44,7 +44,8 @@ const std::string& SaveLoad::FilePath(std::string_view name) {
     for (const auto& [bare, full] : cache.paths)
         if (bare == name) return full;
     SaveFiles* f = SaveFiles::Get();
-    return cache.paths.emplace_back(std::string(name), (f ? f->DataPath() : std::string()) + std::string(name))
+    return cache.paths
+        .emplace_back(std::string(name), (f ? f->DataPath() : std::string()) + std::string(name))
         .second;
 }
 

@@ -71,7 +71,9 @@ bool BackgroundSaveFiles::Remove(const std::string& path) {
 
 void BackgroundSaveFiles::Flush() {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return std::all_of(slots_.begin(), slots_.end(), [](auto& s) { return s->Idle(); }); });
+    done_.wait(lock, [this] {
+        return std::all_of(slots_.begin(), slots_.end(), [](auto& s) { return s->Idle(); });
+    });
 }
 
 std::vector<FailedWrite> BackgroundSaveFiles::TakeFailures() {

@@ -49,8 +49,8 @@ class BackgroundSaveFiles : public SaveFiles {
 
     SaveFiles& disk_;
     std::mutex mutex_;
-    std::condition_variable work_;  // to the writer: bytes are waiting, or it is time to stop
-    std::condition_variable done_;  // from the writer: a write has ended
+    std::condition_variable work_;              // to the writer: bytes are waiting, or it is time to stop
+    std::condition_variable done_;              // from the writer: a write has ended
     std::vector<std::unique_ptr<Slot>> slots_;  // one per file, made by its first write, kept
     std::vector<FailedWrite> failures_;
     std::size_t next_ = 0;  // where the writer looks first, so no file waits behind another

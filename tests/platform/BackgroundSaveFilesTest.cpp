@@ -1,5 +1,3 @@
-#include "platform/files/BackgroundSaveFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +14,7 @@
 #include "persistence/PersistenceSupport.h"
 #include "persistence/SaveLoad.h"
 #include "persistence/StringData.h"
+#include "platform/files/BackgroundSaveFiles.h"
 #include "platform/files/PosixSaveFiles.h"
 
 namespace wp {
