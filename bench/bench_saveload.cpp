@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,12 @@ struct Folder {
     ~Folder() { std::filesystem::remove_all(path); }
     std::string path;
 };
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 Data& Board() {
     static Data data;
@@ -90,13 +97,17 @@ void BM_SaveOnMainLoop(benchmark::State& state) {
     PosixSaveFiles disk(folder.path);
     BackgroundSaveFiles files(disk);
     SaveFiles::Install(&files);
+    double cpuS = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadSeconds();
         bool taken = SaveLoad::SaveGame(Board(), StringData::Path);
+        cpuS += ThreadSeconds() - c0;
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         if (!taken) state.SkipWithError("save refused");
         SaveLoad::FinishWrites();
     }
+    state.counters["main_cpu_ns"] = cpuS / double(state.iterations()) * 1e9;
     SaveFiles::Install(nullptr);
 }
 BENCHMARK(BM_SaveOnMainLoop)->UseManualTime();

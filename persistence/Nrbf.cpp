@@ -95,7 +95,6 @@ std::string Shorten(const std::string& s) {
 
 class Writer {
   public:
-    explicit Writer(std::vector<std::uint8_t>& o) : out(o) {}
     void U8(std::uint8_t v) { out.push_back(v); }
     void I32(std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
@@ -111,7 +110,7 @@ class Writer {
         } while (n);
         out.insert(out.end(), s.begin(), s.end());
     }
-    std::vector<std::uint8_t>& out;
+    std::vector<std::uint8_t> out;
 };
 
 // ---- reading ----
@@ -635,9 +634,13 @@ std::vector<std::uint8_t> Nrbf::Write(const DataInfo& info) {
 }
 
 void Nrbf::Write(std::span<const std::int32_t> cells, float time, std::vector<std::uint8_t>& out) {
-    out.clear();
-    out.reserve(64 + kLibraryName.size() + 4 * cells.size());
-    Writer w(out);
+    // The writer owns the storage while it writes: bytes stored through a
+    // reference to the caller's vector could alias its pointers, and every
+    // push would reload them.
+    Writer w;
+    w.out.swap(out);
+    w.out.clear();
+    w.out.reserve(64 + kLibraryName.size() + 4 * cells.size());
     // Header: root object id, header id, format version 1.0.
     w.U8(kHeader);
     w.I32(kRootId);
@@ -669,6 +672,7 @@ void Nrbf::Write(std::span<const std::int32_t> cells, float time, std::vector<st
     w.U8(kPrimInt32);
     for (std::int32_t code : cells) w.I32(code);
     w.U8(kMessageEnd);
+    out.swap(w.out);
 }
 
 NrbfRead Nrbf::Read(std::span<const std::uint8_t> bytes) {

@@ -1,5 +1,8 @@
 #include "platform/files/BackgroundSaveFiles.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -96,6 +99,11 @@ BackgroundSaveFiles::Slot* BackgroundSaveFiles::NextWaiting() {
 
 // Writes until told to stop and nothing is left waiting.
 void BackgroundSaveFiles::Run() {
+    // Woken by a save, the writer must not push the main loop off its core
+    // mid-frame (that doubled a save's cost to the frame); it mostly waits on
+    // the disk anyway. Where the policy is refused, the default one serves.
+    sched_param normal{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
     std::unique_lock lock(mutex_);
     for (;;) {
         Slot* s = NextWaiting();
