@@ -41,7 +41,8 @@ class SaveFiles {
     // Replaces the file in one step: a crash or a failure leaves either the old
     // content or the new, never a mix. A writer may do it later: ok then means
     // the bytes were taken, and a failure comes out of TakeFailures. Reads,
-    // Exists and Remove always see the last bytes handed over for the file.
+    // Exists and Remove of a file always come after the writes handed over
+    // for it.
     virtual FileWrite WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes) = 0;
     virtual bool Exists(const std::string& path) = 0;
     virtual bool Remove(const std::string& path) = 0;

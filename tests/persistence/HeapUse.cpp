@@ -4,15 +4,32 @@
 #include <new>
 
 namespace wp::test {
-thread_local bool heapCounting = false;
-thread_local HeapUse heapCounted;
+namespace {
+thread_local bool counting = false;
+thread_local HeapUse counted;
+}  // namespace
+
+void Count(std::size_t n);
+
+void StartCountingHeap() {
+    counted = {};
+    counting = true;
+}
+HeapUse StopCountingHeap() {
+    counting = false;
+    return counted;
+}
+
+// Called by every operator new of the binary.
+void Count(std::size_t n) {
+    if (!counting) return;
+    counted.bytes += n;
+    ++counted.calls;
+}
 }  // namespace wp::test
 
 void* operator new(std::size_t n) {
-    if (wp::test::heapCounting) {
-        wp::test::heapCounted.bytes += n;
-        ++wp::test::heapCounted.calls;
-    }
+    wp::test::Count(n);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

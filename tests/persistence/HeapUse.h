@@ -4,23 +4,21 @@
 
 namespace wp::test {
 
-// What the calling thread asked of the heap while counting was on. The
+// What the calling thread asked of the heap while it was counted. The
 // binary's operator new (HeapUse.cpp) keeps the tally.
 struct HeapUse {
     std::size_t bytes = 0;
     std::size_t calls = 0;
 };
 
-extern thread_local bool heapCounting;
-extern thread_local HeapUse heapCounted;
+void StartCountingHeap();
+HeapUse StopCountingHeap();
 
 template <typename F>
 HeapUse HeapUseOf(F&& f) {
-    heapCounted = {};
-    heapCounting = true;
+    StartCountingHeap();
     f();
-    heapCounting = false;
-    return heapCounted;
+    return StopCountingHeap();
 }
 
 }  // namespace wp::test
