@@ -22,7 +22,9 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
+#include "persistence/SaveLoad.h"
 #include "platform/LogSinks.h"
+#include "platform/files/BackgroundSaveFiles.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/PosixSaveFiles.h"
 #include "platform/prefs/SqlitePreferences.h"
@@ -166,9 +168,12 @@ int Run(int argc, char** argv) {
     if (logFile.IsOpen()) Log::AddSink(&logFile);
     SqlitePreferences prefs(dataDir + "prefs.sqlite3");
     PreferenceStore::Install(&prefs);
-    PosixSaveFiles saveFiles(dataDir);
+    // Boards are written beside the frames, never inside one.
+    PosixSaveFiles disk(dataDir);
+    BackgroundSaveFiles saveFiles(disk);
     SaveFiles::Install(&saveFiles);
     int code = RunGame(o, dataDir);
+    SaveLoad::FinishWrites();  // while the log still has its sinks
     SaveFiles::Install(nullptr);
     PreferenceStore::Install(nullptr);
     Log::RemoveSink(&logFile);
