@@ -14,7 +14,8 @@ inline std::atomic<long> allocations{0};
 // call stack goes to stderr: where a goal is missed, this says why.
 inline std::atomic<bool> tracing{false};
 inline thread_local bool inTrace = false;
-inline void Trace() {
+// Kept out of line: the stack it prints skips exactly itself and operator new.
+[[gnu::noinline]] inline void Trace() {
     static const bool wanted = std::getenv("WP_ALLOC_TRACE") != nullptr;
     if (!wanted || !tracing.load(std::memory_order_relaxed) || inTrace) return;
     inTrace = true;
