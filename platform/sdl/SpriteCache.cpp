@@ -62,7 +62,12 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
     };
     FitToArtwork(sprite, w, h);
     if (Entry* e = cached(Key{&sprite, w, h})) return e->texture;
-    auto size = sizes_.Choose(owner, reinterpret_cast<std::uintptr_t>(&sprite), w, h, frame_);
+    auto size = sizes_.Choose(owner, w, h, frame_);
+    if (size.newcomer) {
+        int lw = RasterSize::Rung(w), lh = RasterSize::Rung(h);
+        FitToArtwork(sprite, lw, lh);
+        if (Entry* e = cached(Key{&sprite, lw, lh})) return e->texture;
+    }
     FitToArtwork(sprite, size.w, size.h);  // the ladder rounds each side on its own
     Key key{&sprite, size.w, size.h};
     if (Entry* e = cached(key)) return e->texture;

@@ -194,7 +194,9 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
                            Px(size.x * p.pxPerUnitX),
                            t.outline > 0 ? std::max(1, Px(t.outline * p.pxPerUnitY)) : 0,
                            t.bold,
-                           t.align};
+                           t.align,
+                           t.fontSize > 0 ? size.x / t.fontSize : 0.f,
+                           t.fontSize > 0 ? t.outline / t.fontSize : 0.f};
     if (DrawDigits(e, m, req)) return;
     const TextCache::Rendered* r = texts_.Get(req, &e);
     if (!r) return;
@@ -237,7 +239,9 @@ bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Requ
                                    0,
                                    req.outlinePx,
                                    req.bold,
-                                   TextAlign::Left};
+                                   TextAlign::Left,
+                                   0.f,
+                                   req.outlinePerPx};
             glyph[i] = texts_.Get(one, &e);
             if (!glyph[i]) return false;
             raster = glyph[i]->px;
