@@ -17,10 +17,10 @@ class RasterSize {
     struct Size {
         int w, h;
         bool exact;
-        // First sight of the element: exact, unless a raster on the ladder is
-        // already there to serve it. A pooled piece that pops in on a scale tween
-        // looks new each time it is first drawn; made exact, each of them was a
-        // raster of its own at whatever size its first frame had.
+        // First sight of the element. Exact; but a pooled piece popping in on a
+        // scale tween is first seen at whatever size its first frame has, and
+        // made exact each of them was a raster of its own: a cache may serve a
+        // scaled newcomer with a ladder raster it already has.
         bool newcomer;
     };
     Size Choose(const void* owner, int w, int h, std::uint64_t frame);

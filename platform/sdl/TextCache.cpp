@@ -228,7 +228,7 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
     if (!e) {
         // A size still changing (a punch on a label) renders on a coarse ladder.
         auto size = sizes_.Choose(owner, k.px, k.maxW, frame_);
-        if (!size.exact || size.newcomer) {
+        if (!size.exact) {
             KeyView ladder = k;
             int rung = RasterSize::Rung(k.px);
             float f = float(rung) / float(k.px);
@@ -242,8 +242,8 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
                 ladder.outline = req.outlinePerPx > 0
                                      ? std::max(1, static_cast<int>(std::lround(rung * req.outlinePerPx)))
                                      : static_cast<int>(k.outline * f + 0.5f);
-            e = cached(ladder);
-            if (e || !size.exact) k = ladder;
+            k = ladder;
+            e = cached(k);
         }
     }
     if (!e) {

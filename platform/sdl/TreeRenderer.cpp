@@ -77,6 +77,7 @@ void TreeRenderer::Draw(Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Affine screen = RootToScreen(engine);
+    canvasPx_ = Place(screen).pxPerUnitY;
     if (engine.CurrentScreen() != lastScreen_) {
         // A new screen: its sprites rasterised side by side before the first draw.
         lastScreen_ = engine.CurrentScreen();
@@ -117,7 +118,10 @@ void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
     int w = 0, h = 0;
     if (!ImagePixels(e, m, w, h)) return;
     Vec2 size = e.RectSize();
-    SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e) : sprites_.White();
+    Placement p = Place(m);
+    bool scaled = std::abs(p.pxPerUnitX - canvasPx_) > 1e-3f * canvasPx_ ||
+                  std::abs(p.pxPerUnitY - canvasPx_) > 1e-3f * canvasPx_;
+    SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e, scaled) : sprites_.White();
     if (!tex) return;
     Tint(tex, img.color);
 
