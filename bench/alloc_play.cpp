@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
+#include "board/GameState.h"
 #include "BenchGame.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/TreeRenderer.h"
@@ -136,6 +137,30 @@ struct Session {
     }
 };
 
+enum class Kind { Group, Item };
+
+// Starts a move; the counting starts before its tap, after the bench's own dealing.
+void StartMove(BenchGame& g, Kind kind, long& allocs, long& heap) {
+    auto restart = [&] {
+        allocs = Allocations();
+        heap = heapAllocations.load();
+    };
+    if (kind == Kind::Item) {
+        // The armed items in turn, each on a fresh deal.
+        static int next = 0;
+        bool* const items[] = {&SKILL::BOMB, &SKILL::PAW, &SKILL::RAINBOW};
+        g.DealColumnGroup();
+        *items[next++ % 3] = true;
+        restart();
+        return g.Tap(5, 5);
+    }
+    if (g.TapAnyGroup()) return;
+    // A board without moves: deal a ten-cat column and count from its tap.
+    g.DealColumnGroup();
+    restart();
+    g.Tap(0, 4);
+}
+
 Session& Play(int mode) {
     static std::unique_ptr<Session> session;
     if (session && session->mode == mode) return *session;
@@ -151,6 +176,12 @@ Session& Play(int mode) {
             g.Tap(0, 4);
             ++columns;
         }
+        session->DrawnEverywhere();
+        for (int f = 0; f < 1200 && g.Busy(); ++f) session->DrawnEverywhere();
+    }
+    for (int i = 0; i < 3; ++i) {  // and each item once
+        long unused = 0, unusedHeap = 0;
+        StartMove(g, Kind::Item, unused, unusedHeap);
         session->DrawnEverywhere();
         for (int f = 0; f < 1200 && g.Busy(); ++f) session->DrawnEverywhere();
     }
@@ -172,17 +203,11 @@ struct Counts {
 };
 
 // One move from the tap until the board is still, each frame drawn on the canvas, if any.
-void PlayMove(Session& s, Canvas* canvas, Counts& c) {
+void PlayMove(Session& s, Canvas* canvas, Counts& c, Kind kind = Kind::Group) {
     BenchGame& g = *s.game;
     long allocs = Allocations(), heap = heapAllocations.load();
     std::uint64_t textures = canvas ? canvas->Textures() : 0;
-    if (!g.TapAnyGroup()) {
-        // A board without moves: deal a ten-cat column and count from its tap.
-        g.DealColumnGroup();
-        allocs = Allocations();
-        heap = heapAllocations.load();
-        g.Tap(0, 4);
-    }
+    StartMove(g, kind, allocs, heap);
     long frameStart = allocs;
     auto frame = [&] {
         s.Frame(canvas);
@@ -199,13 +224,13 @@ void PlayMove(Session& s, Canvas* canvas, Counts& c) {
     ++c.moves;
 }
 
-void BM_AllocsInPlay(benchmark::State& state, int mode, Drawn drawn) {
+void BM_AllocsInPlay(benchmark::State& state, int mode, Drawn drawn, Kind kind = Kind::Group) {
     Session& s = Play(mode);
     Canvas* canvas = s.CanvasFor(drawn);
     if (drawn != Drawn::No && !canvas) return state.SkipWithError("no GL renderer");
     Counts c;
     tracing = true;
-    for (auto _ : state) PlayMove(s, canvas, c);
+    for (auto _ : state) PlayMove(s, canvas, c, kind);
     tracing = false;
     c.Report(state, drawn != Drawn::No);
 }
@@ -214,6 +239,12 @@ BENCHMARK_CAPTURE(BM_AllocsInPlay, UpdateAndSoftwareDraw, 0, Drawn::Software)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AllocsInPlay, UpdateAndGlDraw, 0, Drawn::Gl)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Moves with an armed item: the bomb, the paw and the rainbow in turn.
+BENCHMARK_CAPTURE(BM_AllocsInPlay, ItemUpdate, 0, Drawn::No, Kind::Item)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AllocsInPlay, ItemUpdateAndSoftwareDraw, 0, Drawn::Software, Kind::Item)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // A frame with nothing happening on the board.
 void BM_AllocsIdleFrame(benchmark::State& state) {
