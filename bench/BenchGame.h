@@ -42,7 +42,8 @@ struct TempFolder {
 class BenchGame {
   public:
     // mode: 0 the classic game, 1 the time mode.
-    explicit BenchGame(int screen = 1, std::uint64_t seed = 11, int width = 1080, int height = 1920, int mode = 0)
+    explicit BenchGame(int screen = 1, std::uint64_t seed = 11, int width = 1080, int height = 1920,
+                       int mode = 0)
         : prefs_(folder_.path + "prefs.sqlite3"), files_(folder_.path) {
         ResetGameState();
         PreferenceStore::Install(&prefs_);

@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "AllocCounter.h"
-#include "board/GameState.h"
 #include "BenchGame.h"
+#include "board/GameState.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/TreeRenderer.h"
 
@@ -80,7 +80,8 @@ class GlCanvas : public Canvas {
         renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         if (!renderer_) return;
         SDL_RenderSetLogicalSize(renderer_, 1080, 1920);
-        tree_ = std::make_unique<TreeRenderer>(renderer_, FontFiles::InFolder(FindAssetDir() + "/fonts"), true);
+        tree_ =
+            std::make_unique<TreeRenderer>(renderer_, FontFiles::InFolder(FindAssetDir() + "/fonts"), true);
     }
     ~GlCanvas() override {
         tree_.reset();
@@ -238,10 +239,14 @@ BENCHMARK_CAPTURE(BM_AllocsInPlay, Update, 0, Drawn::No)->Iterations(20)->Unit(b
 BENCHMARK_CAPTURE(BM_AllocsInPlay, UpdateAndSoftwareDraw, 0, Drawn::Software)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AllocsInPlay, UpdateAndGlDraw, 0, Drawn::Gl)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AllocsInPlay, UpdateAndGlDraw, 0, Drawn::Gl)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // Moves with an armed item: the bomb, the paw and the rainbow in turn.
-BENCHMARK_CAPTURE(BM_AllocsInPlay, ItemUpdate, 0, Drawn::No, Kind::Item)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AllocsInPlay, ItemUpdate, 0, Drawn::No, Kind::Item)
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AllocsInPlay, ItemUpdateAndSoftwareDraw, 0, Drawn::Software, Kind::Item)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -260,7 +265,9 @@ void BM_AllocsIdleFrame(benchmark::State& state) {
 BENCHMARK(BM_AllocsIdleFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // The time mode: its clock runs down every frame, its board saves to its own file.
-BENCHMARK_CAPTURE(BM_AllocsInPlay, TimeModeUpdate, 1, Drawn::No)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AllocsInPlay, TimeModeUpdate, 1, Drawn::No)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AllocsInPlay, TimeModeUpdateAndSoftwareDraw, 1, Drawn::Software)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

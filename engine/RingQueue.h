@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cassert>
-#include <cstddef>
 #include <compare>
+#include <cstddef>
 #include <iterator>
 #include <vector>
 

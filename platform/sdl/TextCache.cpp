@@ -236,8 +236,9 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
             // The fitting width on the ladder too: rounded on its own it wavers by
             // a pixel from frame to frame, and each new width was a new texture.
             if (k.maxW > 0)
-                ladder.maxW = req.fitPerPx > 0 ? std::max(1, static_cast<int>(std::lround(rung * req.fitPerPx)))
-                                               : RasterSize::Rung(static_cast<int>(k.maxW * f));
+                ladder.maxW = req.fitPerPx > 0
+                                  ? std::max(1, static_cast<int>(std::lround(rung * req.fitPerPx)))
+                                  : RasterSize::Rung(static_cast<int>(k.maxW * f));
             if (k.outline > 0)
                 ladder.outline = req.outlinePerPx > 0
                                      ? std::max(1, static_cast<int>(std::lround(rung * req.outlinePerPx)))

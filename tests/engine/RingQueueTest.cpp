@@ -1,8 +1,8 @@
-#include "engine/RingQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/RingQueue.h"
 
 namespace wp {
 namespace {
