@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "persistence/SaveFiles.h"
 #include "persistence/SaveLoad.h"
+#include "persistence/StringData.h"
 #include "platform/files/BackgroundSaveFiles.h"
 #include "platform/files/PosixSaveFiles.h"
 #include "platform/prefs/SqlitePreferences.h"
@@ -43,10 +44,13 @@ struct TempFolder {
 
 class BenchGame {
   public:
-    explicit BenchGame(int screen = 1, std::uint64_t seed = 11, int width = 1080, int height = 1920)
+    // mode: 0 the classic game, 1 the time mode.
+    explicit BenchGame(int screen = 1, std::uint64_t seed = 11, int width = 1080, int height = 1920,
+                       int mode = 0)
         : prefs_(folder_.path + "prefs.sqlite3"), disk_(folder_.path), files_(disk_) {
         ResetGameState();
         PreferenceStore::Install(&prefs_);
+        if (mode != 0) PreferenceStore::SetInt(StringData::MODE, mode);
         SaveFiles::Install(&files_);
         Random::Seed(seed);
         engine_ = std::make_unique<Engine>();

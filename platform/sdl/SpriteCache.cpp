@@ -48,7 +48,7 @@ bool SpriteCache::Has(const Sprite& sprite, int w, int h) const {
     return it != entries_.end() && it->second.texture;
 }
 
-SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* owner) {
+SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* owner, bool scaled) {
     if (w <= 0 || h <= 0 || sprite.svg.empty()) return nullptr;
     auto cached = [&](const Key& key) -> Entry* {
         auto it = entries_.find(key);
@@ -62,7 +62,12 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
     };
     FitToArtwork(sprite, w, h);
     if (Entry* e = cached(Key{&sprite, w, h})) return e->texture;
-    auto size = sizes_.Choose(owner, reinterpret_cast<std::uintptr_t>(&sprite), w, h, frame_);
+    auto size = sizes_.Choose(owner, w, h, frame_);
+    if (size.newcomer && scaled) {
+        int lw = RasterSize::Rung(w), lh = RasterSize::Rung(h);
+        FitToArtwork(sprite, lw, lh);
+        if (Entry* e = cached(Key{&sprite, lw, lh})) return e->texture;
+    }
     FitToArtwork(sprite, size.w, size.h);  // the ladder rounds each side on its own
     Key key{&sprite, size.w, size.h};
     if (Entry* e = cached(key)) return e->texture;

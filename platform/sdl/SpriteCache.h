@@ -25,8 +25,10 @@ class SpriteCache {
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // The texture for the sprite at w x h pixels (or a near ladder size while the
-    // owner's size is animating), or null when it cannot be drawn.
-    SDL_Texture* Get(const Sprite& sprite, int w, int h, const void* owner);
+    // owner's size is animating), or null when it cannot be drawn. scaled: the
+    // owner is drawn at another size than its layout's, as a scale tween does; seen
+    // for the first time so, a raster on the ladder already made serves it.
+    SDL_Texture* Get(const Sprite& sprite, int w, int h, const void* owner, bool scaled = false);
     // Rasterises at once, spread over worker threads, every request not cached
     // yet; the first frame of a screen asks for dozens of sprites, and one
     // after another they are most of the start-up.

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -226,14 +227,23 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
     Entry* e = cached(k);
     if (!e) {
         // A size still changing (a punch on a label) renders on a coarse ladder.
-        auto size = sizes_.Choose(owner, 0, k.px, k.maxW, frame_);
+        auto size = sizes_.Choose(owner, k.px, k.maxW, frame_);
         if (!size.exact) {
-            float f = float(size.w) / float(k.px);
-            k.px = size.w;
+            KeyView ladder = k;
+            int rung = RasterSize::Rung(k.px);
+            float f = float(rung) / float(k.px);
+            ladder.px = rung;
             // The fitting width on the ladder too: rounded on its own it wavers by
             // a pixel from frame to frame, and each new width was a new texture.
-            if (k.maxW > 0) k.maxW = RasterSize::Rung(static_cast<int>(k.maxW * f));
-            k.outline = static_cast<int>(k.outline * f + 0.5f);
+            if (k.maxW > 0)
+                ladder.maxW = req.fitPerPx > 0
+                                  ? std::max(1, static_cast<int>(std::lround(rung * req.fitPerPx)))
+                                  : RasterSize::Rung(static_cast<int>(k.maxW * f));
+            if (k.outline > 0)
+                ladder.outline = req.outlinePerPx > 0
+                                     ? std::max(1, static_cast<int>(std::lround(rung * req.outlinePerPx)))
+                                     : static_cast<int>(k.outline * f + 0.5f);
+            k = ladder;
             e = cached(k);
         }
     }

@@ -41,6 +41,11 @@ class TextCache {
         int outlinePx;
         bool bold;
         TextAlign align;
+        // The fitting width and the outline for each pixel of size, as the box is
+        // at rest (0: unknown). A label whose size is animating is rendered on the
+        // ladder with both taken from the rung, so a wobble that stretches one axis
+        // more than the other still lands on the same few rasters.
+        float fitPerPx = 0, outlinePerPx = 0;
     };
 
     TextCache(SDL_Renderer* renderer, FontFiles files, bool smooth);

@@ -77,6 +77,7 @@ void TreeRenderer::Draw(Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Affine screen = RootToScreen(engine);
+    canvasPx_ = Place(screen).pxPerUnitY;
     if (engine.CurrentScreen() != lastScreen_) {
         // A new screen: its sprites rasterised side by side before the first draw.
         lastScreen_ = engine.CurrentScreen();
@@ -117,7 +118,10 @@ void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
     int w = 0, h = 0;
     if (!ImagePixels(e, m, w, h)) return;
     Vec2 size = e.RectSize();
-    SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e) : sprites_.White();
+    Placement p = Place(m);
+    bool scaled = std::abs(p.pxPerUnitX - canvasPx_) > 1e-3f * canvasPx_ ||
+                  std::abs(p.pxPerUnitY - canvasPx_) > 1e-3f * canvasPx_;
+    SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e, scaled) : sprites_.White();
     if (!tex) return;
     Tint(tex, img.color);
 
@@ -194,7 +198,9 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
                            Px(size.x * p.pxPerUnitX),
                            t.outline > 0 ? std::max(1, Px(t.outline * p.pxPerUnitY)) : 0,
                            t.bold,
-                           t.align};
+                           t.align,
+                           t.fontSize > 0 ? size.x / t.fontSize : 0.f,
+                           t.fontSize > 0 ? t.outline / t.fontSize : 0.f};
     if (DrawDigits(e, m, req)) return;
     const TextCache::Rendered* r = texts_.Get(req, &e);
     if (!r) return;
@@ -237,7 +243,9 @@ bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Requ
                                    0,
                                    req.outlinePx,
                                    req.bold,
-                                   TextAlign::Left};
+                                   TextAlign::Left,
+                                   0.f,
+                                   req.outlinePerPx};
             glyph[i] = texts_.Get(one, &e);
             if (!glyph[i]) return false;
             raster = glyph[i]->px;

@@ -53,6 +53,7 @@ class TreeRenderer {
     TextCache texts_;
     std::vector<Copy>* record_ = nullptr;
     int lastScreen_ = -2;  // the screen index the last frame drew
+    float canvasPx_ = 1;   // screen pixels per root unit: an element at its layout size
 };
 
 }  // namespace wp
