@@ -48,5 +48,7 @@ std::string StrokeGlyph(const std::string& d, const char* outline, float width, 
 
 // A paw print (main pad and four toes) centred on (0,0), about 100 units wide.
 std::string PawPrintShapes(const std::string& attrs);
+// The same print as path data mapped by t, so many prints can share one shape.
+std::string PawPrintPath(const svg::Xform& t);
 
 }  // namespace wp::art::style

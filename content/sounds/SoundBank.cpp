@@ -1,6 +1,9 @@
 #include "content/sounds/SoundBank.h"
 
-#include <future>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <utility>
 
 #include "content/sounds/Effects.h"
 #include "content/sounds/Music.h"
@@ -8,31 +11,28 @@
 namespace wp {
 
 SoundBank SoundBank::Synthesise() {
-    // The loops are the bulk of the work; they are made beside the effects so
-    // start-up waits for the longest of the three, not their sum.
-    auto sunny = std::async(std::launch::async, music::SunnyPaws);
-    auto nap = std::async(std::launch::async, music::NapInTheSun);
     SoundBank s;
-    s.buttonClick = effects::ButtonClick();
-    s.catPop = effects::CatPop();
-    s.catLand = effects::CatLand();
-    s.bomb = effects::Bomb();
-    s.rocket = effects::Rocket();
-    s.paw = effects::Paw();
-    s.rainbow = effects::Rainbow();
-    s.swap = effects::Swap();
-    s.useSkill = effects::UseSkill();
-    s.gameWin = effects::GameWin();
-    s.gameLose = effects::GameLose();
-    s.clearStart = effects::ClearStart();
-    s.talk = effects::Talk();
-    s.gift = effects::Gift();
-    s.wheel = effects::Wheel();
-    s.meow = effects::Meow();
-    s.bigMeow = effects::BigMeow();
-    s.reward = effects::Reward();
-    s.music.push_back(sunny.get());
-    s.music.push_back(nap.get());
+    s.music.resize(2);
+    // Every clip is made on its own, so they are spread over a few threads,
+    // longest first: start-up waits for the longest loop, not for the sum.
+    const std::pair<AudioClip*, AudioClip (*)()> clips[] = {
+        {&s.music[1], music::NapInTheSun}, {&s.music[0], music::SunnyPaws}, {&s.gameWin, effects::GameWin},
+        {&s.gameLose, effects::GameLose},  {&s.bomb, effects::Bomb},         {&s.bigMeow, effects::BigMeow},
+        {&s.rocket, effects::Rocket},      {&s.gift, effects::Gift},         {&s.rainbow, effects::Rainbow},
+        {&s.meow, effects::Meow},          {&s.swap, effects::Swap},         {&s.talk, effects::Talk},
+        {&s.paw, effects::Paw},            {&s.clearStart, effects::ClearStart}, {&s.catPop, effects::CatPop},
+        {&s.reward, effects::Reward},      {&s.wheel, effects::Wheel},       {&s.useSkill, effects::UseSkill},
+        {&s.buttonClick, effects::ButtonClick}, {&s.catLand, effects::CatLand},
+    };
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < std::size(clips);) *clips[i].first = clips[i].second();
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < std::clamp(std::thread::hardware_concurrency(), 1u, kThreads); ++i)
+        helpers.emplace_back(work);
+    work();
+    for (auto& t : helpers) t.join();
     return s;
 }
 

@@ -80,13 +80,7 @@ void TreeRenderer::Draw(Engine& engine) {
     if (engine.CurrentScreen() != lastScreen_) {
         // A new screen: its sprites rasterised side by side before the first draw.
         lastScreen_ = engine.CurrentScreen();
-        std::vector<SpriteCache::Request> wanted;
-        engine.ForEachVisible([&](Element& e) {
-            int w = 0, h = 0;
-            if (e.image() && e.image()->sprite && ImagePixels(e, e.LocalToRoot().Then(screen), w, h))
-                wanted.push_back({e.image()->sprite, w, h});
-        });
-        sprites_.Prefetch(wanted);
+        sprites_.Prefetch(SpritesShown(engine));
     }
     engine.ForEachVisible([&](Element& e) {
         Affine m = e.LocalToRoot().Then(screen);
@@ -99,6 +93,21 @@ void TreeRenderer::Draw(Engine& engine) {
     });
     sprites_.EndFrame();
     texts_.EndFrame();
+}
+
+std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine) {
+    Affine screen = RootToScreen(engine);
+    std::vector<SpriteCache::Request> wanted;
+    engine.ForEachVisible([&](Element& e) {
+        int w = 0, h = 0;
+        if (e.image() && e.image()->sprite && ImagePixels(e, e.LocalToRoot().Then(screen), w, h))
+            wanted.push_back({e.image()->sprite, w, h});
+    });
+    return wanted;
+}
+
+std::unique_ptr<RasterBatch> TreeRenderer::StartRasters(Engine& engine) {
+    return SpriteCache::StartRasters(SpritesShown(engine));
 }
 
 // The pixel size an image is drawn at, or false when it does not draw.

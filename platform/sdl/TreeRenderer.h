@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class TreeRenderer {
 
     void Draw(Engine& engine);  // clears, then draws every visible element
 
+    // Starts rasterising the sprites the engine's trees show now, for a renderer
+    // not made yet: give the batch to its sprites() with Adopt.
+    static std::unique_ptr<RasterBatch> StartRasters(Engine& engine);
+
     SpriteCache& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
     std::uint64_t TextureCreations() const { return sprites_.Creations() + texts_.Creations(); }
@@ -38,6 +43,8 @@ class TreeRenderer {
     void RecordCopies(std::vector<Copy>* into) { record_ = into; }
 
   private:
+    // Every visible image's sprite at the pixel size it is drawn at.
+    static std::vector<SpriteCache::Request> SpritesShown(Engine& engine);
     static bool ImagePixels(const Element& e, const Affine& toScreen, int& w, int& h);
     void DrawImage(const Element& e, const Affine& toScreen);
     void DrawText(const Element& e, const Affine& toScreen);
