@@ -1,12 +1,10 @@
 #include "content/sounds/SoundBank.h"
 
-#include <algorithm>
-#include <atomic>
-#include <thread>
 #include <utility>
 
 #include "content/sounds/Effects.h"
 #include "content/sounds/Music.h"
+#include "content/sounds/Synth.h"
 
 namespace wp {
 
@@ -24,15 +22,7 @@ SoundBank SoundBank::Synthesise() {
         {&s.reward, effects::Reward},      {&s.wheel, effects::Wheel},       {&s.useSkill, effects::UseSkill},
         {&s.buttonClick, effects::ButtonClick}, {&s.catLand, effects::CatLand},
     };
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < std::size(clips);) *clips[i].first = clips[i].second();
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < std::clamp(std::thread::hardware_concurrency(), 1u, kThreads); ++i)
-        helpers.emplace_back(work);
-    work();
-    for (auto& t : helpers) t.join();
+    synth::RunAtOnce(std::size(clips), kThreads, [&](std::size_t i) { *clips[i].first = clips[i].second(); });
     return s;
 }
 
