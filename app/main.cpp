@@ -110,13 +110,13 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
     RegisterAppCommands(engine);
     engine.LoadScreenNow(0);
 
-    // The first screen is built before the window: its sprites rasterise on
-    // worker threads while the window and its renderer are made.
-    std::unique_ptr<RasterBatch> firstRasters = o.headless ? nullptr : TreeRenderer::StartRasters(engine);
+    // The first screen is built before the window: its sprites rasterise and
+    // its texts are composed on worker threads while the window and its renderer are made.
+    TreeRenderer::Prepared firstFrame = o.headless ? TreeRenderer::Prepared{} : TreeRenderer::Prepare(engine, fonts);
     backend = MakeBackend(o, fonts, dataDir, error);
     if (!backend) return Fail(kExitFailure, error);
     if (auto* desktop = dynamic_cast<DesktopBackend*>(backend.get())) {
-        desktop->Tree().sprites().Adopt(std::move(firstRasters));
+        desktop->Tree().Adopt(std::move(firstFrame));
         desktop->onKey = [&engine](std::string_view key) { return PressShortcut(engine, key); };
     }
     std::unique_ptr<CommandFeed> feed;
