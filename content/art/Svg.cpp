@@ -1,6 +1,7 @@
 #include "content/art/Svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -119,11 +120,17 @@ Xform Xform::operator*(const Xform& in) const {
 }
 
 std::string CubicPath(std::span<const float> points, const Xform& t) {
+    // Thousands of numbers for a wallpaper: to_chars writes what "%.7g" would, without printf's cost.
     std::string d;
+    d.reserve(points.size() * 9 + 2);
+    char number[32];
+    auto put = [&](double v) { d.append(number, std::to_chars(number, number + sizeof number, v, std::chars_format::general, 7).ptr); };
     for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
         const double x = points[i], y = points[i + 1];
-        const char* lead = i == 0 ? "M" : (i / 2) % 3 == 1 ? " C" : " ";
-        d += Fmt("%s%.7g,%.7g", lead, t.a * x + t.c * y + t.e, t.b * x + t.d * y + t.f);
+        d += i == 0 ? "M" : (i / 2) % 3 == 1 ? " C" : " ";
+        put(t.a * x + t.c * y + t.e);
+        d += ',';
+        put(t.b * x + t.d * y + t.f);
     }
     return d + " Z";
 }
