@@ -22,7 +22,11 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
         Log::Info(std::string("No sound device (") + SDL_GetError() + "), playing silently");
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Mono 16-bit at 44.1 kHz, the game's clips' own format, so a clip needs no
+    // conversion when it first plays (the music's took a tenth of the start-up);
+    // the device spreads the mix over the speakers. A device that insists on
+    // another format gets converted clips.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         Log::Info(std::string("No sound device (") + Mix_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -12,7 +12,8 @@ struct Mix_Chunk;
 namespace wp {
 
 // Plays the game's clips through SDL_mixer. Each clip is converted once to the
-// device's format and kept for the device's life (SDL_mixer does not copy it).
+// device's format (a copy, when the device takes the clips' own) and kept for
+// the device's life (SDL_mixer does not copy it).
 // One mixer channel per voice; muting sets the channel's volume to zero and
 // leaves it playing.
 class SdlAudio : public AudioBackend {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "platform/sdl/RasterBatch.h"
 #include "platform/sdl/RasterSize.h"
 
 struct SDL_Renderer;
@@ -32,11 +34,13 @@ class SpriteCache {
     // Rasterises at once, spread over worker threads, every request not cached
     // yet; the first frame of a screen asks for dozens of sprites, and one
     // after another they are most of the start-up.
-    struct Request {
-        const Sprite* sprite;
-        int w, h;
-    };
+    using Request = RasterBatch::Request;
     void Prefetch(const std::vector<Request>& requests);
+    // Starts rasterising before there is a cache (or a renderer) to take the
+    // rasters; Adopt hands the batch to the cache, which takes its rasters at
+    // the next Prefetch or Get. The sprites must stay as they are until then.
+    static std::unique_ptr<RasterBatch> StartRasters(const std::vector<Request>& requests);
+    void Adopt(std::unique_ptr<RasterBatch> batch);
     // One plain white pixel, tinted to draw images that have no sprite.
     SDL_Texture* White();
     // Called once per drawn frame.
@@ -68,7 +72,9 @@ class SpriteCache {
     };
     using Entries = std::unordered_map<Key, Entry, KeyHash>;
     SDL_Texture* Rasterise(const Sprite& sprite, int w, int h);
-    static SDL_Surface* RasteriseSurface(const Sprite& sprite, int w, int h);  // any thread
+    // Fitted to the artwork, not cached yet and not in the adopted batch.
+    std::vector<Request> Missing(const std::vector<Request>& requests) const;
+    void Take(RasterBatch& batch);
     SDL_Texture* Upload(const Sprite& sprite, SDL_Surface* surface);
     void Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex);
     Entries::iterator Drop(Entries::iterator it);
@@ -78,6 +84,7 @@ class SpriteCache {
     bool smooth_;
     Entries entries_;
     RasterSize sizes_;
+    std::unique_ptr<RasterBatch> adopted_;
     SDL_Texture* white_ = nullptr;
     std::uint64_t frame_ = 0, creations_ = 0;
     std::int64_t pixels_ = 0;

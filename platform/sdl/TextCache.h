@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +51,7 @@ class TextCache {
         float fitPerPx = 0, outlinePerPx = 0;
     };
 
+    // A null renderer makes a cache that only lays out and composes (see Batch).
     TextCache(SDL_Renderer* renderer, FontFiles files, bool smooth);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -55,6 +59,13 @@ class TextCache {
 
     // Null when there is nothing to draw (empty text, no font).
     const Rendered* Get(const Request& r, const void* owner);
+
+    // Texts composed on a worker thread before there is a renderer, so the
+    // first screen's labels are ready when the window is: Adopt hands them to
+    // the cache that draws them, which uploads them at its first Get.
+    class Batch;
+    static std::unique_ptr<Batch> StartBatch(const FontFiles& files, const std::vector<Request>& requests);
+    void Adopt(std::unique_ptr<Batch> batch);
     void EndFrame();
     std::uint64_t Creations() const { return creations_; }
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -101,7 +112,14 @@ class TextCache {
     };
     enum Face { Regular, Bold, Symbol, SymbolBold, FaceCount };
 
-    Rendered Render(const KeyView& k);
+    struct Composed {
+        SDL_Surface* fill = nullptr;
+        SDL_Surface* outline = nullptr;
+        int px = 0;
+    };
+    Composed ComposeAll(const KeyView& k);  // any thread, with this cache's own fonts
+    Rendered Upload(const KeyView& k, const Composed& c);
+    void TakeBatch();
     SDL_Surface* Compose(const KeyView& k, int px, int outline);
     int Measure(const KeyView& k, int px);  // the widest line's width
     struct Line;
@@ -123,6 +141,24 @@ class TextCache {
     std::unordered_map<std::uint64_t, FontEntry> fonts_;  // face, size, outline
     RasterSize sizes_;
     std::uint64_t frame_ = 0, creations_ = 0;
+    std::unique_ptr<Batch> adopted_;
+    bool logs_ = true;  // the log is the main loop's: a batch's worker keeps quiet
+};
+
+// The worker composing a batch, with fonts of its own; the surfaces wait for Take.
+class TextCache::Batch {
+  public:
+    Batch(const FontFiles& files, std::vector<Key> keys);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Waits for the worker; the surfaces go to the caller with their keys.
+    std::vector<std::pair<Key, Composed>> Take();
+
+  private:
+    std::vector<Key> keys_;
+    std::vector<Composed> composed_;
+    std::thread worker_;
 };
 
 }  // namespace wp

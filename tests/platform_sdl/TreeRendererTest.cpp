@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "content/art/SpriteLibrary.h"
 #include "engine/Engine.h"
 #include "platform/sdl/Offscreen.h"
 
@@ -318,6 +320,46 @@ TEST_F(TreeRendererTest, ADigitRunStandsWhereTheWholeNumberWould) {
     EXPECT_NEAR((left + right) / 2.0, centre.x, 3.0) << "centred as the line is";
     EXPECT_LT(bottom - top + 1, r->h) << "within the line's height";
     EXPECT_NEAR((top + bottom) / 2.0, centre.y, r->h * 0.25);
+}
+
+// The first screen's sprites and texts are made on worker threads before the
+// renderer exists; drawn with them, the frame is the one drawn without.
+TEST_F(TreeRendererTest, AFramePreparedBeforeItsRendererDrawsTheSame) {
+    static const SpriteLibrary library;
+    const Sprite& background = library.Get("background_home");  // large enough to be banded
+    Box({0, 0}, {1080, 1920}, Color::White(), &background);
+    Box({-200, 300}, {220, 220}, Color::Rgb(0xff8800), &kDisc);
+    Element& label = engine.ScreenRoot().CreateChild("label");
+    label.SetSize({600, 100});
+    label.AddText("Score \u2605", 64).outline = 4;
+    Element& number = engine.ScreenRoot().CreateChild("number");
+    number.SetSize({400, 100});
+    number.SetAnchoredPosition({0, -300});
+    number.AddText("12600", 80);
+
+    TreeRenderer::Prepared early = TreeRenderer::Prepare(engine, TestFonts());
+    ASSERT_TRUE(early.sprites && early.texts);
+    Offscreen prepared(1080, 1920, TestFonts());
+    prepared.Tree().Adopt(std::move(early));
+    prepared.Draw(engine);
+    Draw();
+
+    // The number's rows aside: drawn unprepared, its later digits come from the
+    // ladder of sizes kept for animated boxes on their first frame, prepared
+    // they are drawn at their own size from the start, as both are once settled.
+    const int numberTop = 960 + 300 - 50, numberBottom = 960 + 300 + 50;
+    SDL_Surface *a = prepared.Surface(), *b = canvas->Surface();
+    ASSERT_EQ(a->pitch, b->pitch);
+    long differ = 0;
+    for (int y = 0; y < a->h; ++y)
+        if (y < numberTop || y >= numberBottom)
+            differ += std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                                  static_cast<Uint8*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
+    EXPECT_EQ(differ, 0);
+    // Nothing was made twice: the prepared renderer holds no more than the other made at its draw.
+    EXPECT_EQ(prepared.Tree().sprites().Count(), canvas->Tree().sprites().Count());
+    EXPECT_EQ(prepared.Tree().texts().Count(), canvas->Tree().texts().Count());
+    EXPECT_LE(prepared.Tree().TextureCreations(), canvas->Tree().TextureCreations());
 }
 
 }  // namespace
