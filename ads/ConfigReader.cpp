@@ -8,10 +8,21 @@ namespace {
 
 using nlohmann::json;
 
+// No document of ours nests this deep; deeper ones are refused, since reading
+// a nested member (and writing one back as text) recurses once per level.
+constexpr int kMaxDepth = 64;
+
 std::optional<json> ParseObject(std::string_view text) {
     text = text.substr(0, text.find('\0'));
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    bool tooDeep = false;
+    json doc = json::parse(
+        text.begin(), text.end(),
+        [&tooDeep](int depth, json::parse_event_t, json&) {
+            tooDeep = tooDeep || depth > kMaxDepth;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep || doc.is_discarded() || !doc.is_object()) return std::nullopt;
     return doc;
 }
 

@@ -6,9 +6,20 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Script.h"
+#include "persistence/SaveLoad.h"
 #include "platform/sdl/Backend.h"
 
 namespace wp {
+
+namespace {
+// The frame's boards were written while it was drawn; they reach the disk
+// before its counters do, so a crash never brings back a board before a move
+// whose score is already counted.
+void EndFrame() {
+    SaveLoad::FinishWrites();
+    PreferenceStore::Commit();
+}
+}  // namespace
 
 int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
     ScriptRunner& script = engine.script();
@@ -35,8 +46,8 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
             }
         }
         engine.Frame(backend.NextFrameTime());
-        PreferenceStore::Commit();
         backend.Present(engine);
+        EndFrame();
     }
     if (!config.screenshotFile.empty()) {
         if (std::string err = backend.Screenshot(engine, config.screenshotFile); !err.empty()) {
@@ -44,7 +55,7 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
             if (code == kExitOk) code = kExitFailure;
         }
     }
-    PreferenceStore::Commit();
+    EndFrame();
     return code;
 }
 

@@ -21,8 +21,9 @@ struct LoopConfig {
 // Exit codes of the game.
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitScript = 3 };
 
-// The frame loop: events, the script, the frame, the preference commit, the
-// picture. Returns the process exit code.
+// The frame loop: events, the script, the frame, the picture, then the
+// frame's board writes awaited and the preference commit. Returns the process
+// exit code.
 int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config);
 
 }  // namespace wp

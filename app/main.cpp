@@ -23,7 +23,9 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
+#include "persistence/SaveLoad.h"
 #include "platform/LogSinks.h"
+#include "platform/files/BackgroundSaveFiles.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/PosixSaveFiles.h"
 #include "platform/prefs/SqlitePreferences.h"
@@ -31,6 +33,7 @@
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/HeadlessBackend.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/TreeRenderer.h"
 
 namespace wp {
 namespace {
@@ -95,31 +98,30 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
                : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::Seed(seed);
 
-    // The sounds and the sprite library take about as long as opening the
-    // window does, so they are made beside it; the first screen waits for them.
-    std::future<void> art = std::async(std::launch::async, [] {
-        GameSounds();
-        GameSprites();
-    });
     std::string error;
-    std::unique_ptr<Backend> backend = MakeBackend(o, fonts, dataDir, error);
-    if (!backend) return Fail(kExitFailure, error);
+    std::unique_ptr<Backend> backend;  // made once the first screen is built, see below
     // Headless runs keep the engine's silent backend, which follows the game clock.
     std::unique_ptr<SdlAudio> audio = o.headless ? nullptr : SdlAudio::Open();
     // The services outlive the engine: its components call them until they go.
     std::unique_ptr<Services> services;
-    // Declared last, so its sources stop before the sound device and the window go.
+    // Declared after the window and the sound device, so its sources stop before they go.
     Engine engine;
     engine.SetScreen(o.screenW, o.screenH);
     services =
         std::make_unique<Services>(engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
-
-    auto* desktop = dynamic_cast<DesktopBackend*>(backend.get());
-    if (desktop) desktop->onKey = [&engine](std::string_view key) { return PressShortcut(engine, key); };
-
     RegisterScreens(engine);
     RegisterAppCommands(engine);
     engine.LoadScreenNow(0);
+
+    // The first screen is built before the window: its sprites rasterise and
+    // its texts are composed on worker threads while the window and its renderer are made.
+    TreeRenderer::Prepared firstFrame = o.headless ? TreeRenderer::Prepared{} : TreeRenderer::Prepare(engine, fonts);
+    backend = MakeBackend(o, fonts, dataDir, error);
+    if (!backend) return Fail(kExitFailure, error);
+    if (auto* desktop = dynamic_cast<DesktopBackend*>(backend.get())) {
+        desktop->Tree().Adopt(std::move(firstFrame));
+        desktop->onKey = [&engine](std::string_view key) { return PressShortcut(engine, key); };
+    }
     std::unique_ptr<CommandFeed> feed;
     if (!o.scriptFile.empty()) {
         if (std::string err = LoadScript(engine, *backend, o); !err.empty()) return Fail(kExitScript, err);
@@ -144,7 +146,7 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
         std::fputs(player->Report().c_str(), stdout);
         if (player->Stuck() && code == kExitOk) code = kExitFailure;
     }
-    if (desktop) RememberWindow(*desktop, dataDir);
+    if (auto* desktop = dynamic_cast<DesktopBackend*>(backend.get())) RememberWindow(*desktop, dataDir);
     return code;
 }
 
@@ -157,6 +159,11 @@ int Run(int argc, char** argv) {
     if (!o.settingsFile.empty() && !Settings::Load(o.settingsFile))
         return Fail(kExitUsage, "--settings: '" + o.settingsFile + "' is not a settings file (JSON object)");
 
+    // The sounds and the sprite library are made beside the rest of the start-up;
+    // the first screen waits for whatever is not ready by then.
+    std::future<void> sounds = std::async(std::launch::async, [] { GameSounds(); });
+    std::future<void> sprites = std::async(std::launch::async, [] { GameSprites(); });
+
     std::string dataDir = DataFolder::Normalise(o.dataDir.empty() ? DataFolder::Default() : o.dataDir);
     if (std::string why; !DataFolder::Ensure(dataDir, &why))
         return Fail(kExitUsage, "cannot create data folder " + why);
@@ -167,9 +174,12 @@ int Run(int argc, char** argv) {
     if (logFile.IsOpen()) Log::AddSink(&logFile);
     SqlitePreferences prefs(dataDir + "prefs.sqlite3");
     PreferenceStore::Install(&prefs);
-    PosixSaveFiles saveFiles(dataDir);
+    // Boards are written beside the frames, never inside one.
+    PosixSaveFiles disk(dataDir);
+    BackgroundSaveFiles saveFiles(disk);
     SaveFiles::Install(&saveFiles);
     int code = RunGame(o, dataDir);
+    SaveLoad::FinishWrites();  // while the log still has its sinks
     SaveFiles::Install(nullptr);
     PreferenceStore::Install(nullptr);
     Log::RemoveSink(&logFile);

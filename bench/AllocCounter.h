@@ -7,21 +7,27 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace wp::bench {
 inline std::atomic<long> allocations{0};
 // While set (and WP_ALLOC_TRACE is in the environment), each allocation's
 // call stack goes to stderr: where a goal is missed, this says why.
+// WP_ALLOC_TRACE=heap traces at malloc instead, where a binary counts it.
 inline std::atomic<bool> tracing{false};
 inline thread_local bool inTrace = false;
-inline void Trace() {
-    static const bool wanted = std::getenv("WP_ALLOC_TRACE") != nullptr;
-    if (!wanted || !tracing.load(std::memory_order_relaxed) || inTrace) return;
+enum class TraceAt { New, Heap };
+// Kept out of line: the stack it prints skips exactly itself and its caller.
+[[gnu::noinline]] inline void Trace(TraceAt at) {
+    if (!tracing.load(std::memory_order_relaxed) || inTrace) return;
     inTrace = true;
-    void* frames[24];
-    int n = backtrace(frames, 24);
-    (void)!write(2, "--- alloc\n", 10);
-    backtrace_symbols_fd(frames + 2, n - 2, 2);
+    static const char* wanted = std::getenv("WP_ALLOC_TRACE");
+    if (wanted && (std::string_view(wanted) == "heap") == (at == TraceAt::Heap)) {
+        void* frames[24];
+        int n = backtrace(frames, 24);
+        (void)!write(2, "--- alloc\n", 10);
+        backtrace_symbols_fd(frames + 2, n - 2, 2);
+    }
     inTrace = false;
 }
 inline long Allocations() {
@@ -35,7 +41,7 @@ inline long Allocations() {
 
 void* operator new(std::size_t n) {
     wp::bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    wp::bench::Trace();
+    wp::bench::Trace(wp::bench::TraceAt::New);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -44,7 +50,7 @@ void* operator new[](std::size_t n) {
 }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     wp::bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    wp::bench::Trace();
+    wp::bench::Trace(wp::bench::TraceAt::New);
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {

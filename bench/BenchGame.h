@@ -1,7 +1,8 @@
 #pragma once
 // The game as the app runs it, in the benchmark's own process: a preference
-// database and saved boards in a temporary folder (synced like the app's), the
-// services, the game screen, fixed frame times. Included by one source per binary.
+// database and saved boards in a temporary folder (synced like the app's, on
+// the app's writer thread), the services, the game screen, fixed frame times.
+// Included by one source per binary.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -18,6 +19,9 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "persistence/SaveFiles.h"
+#include "persistence/SaveLoad.h"
+#include "persistence/StringData.h"
+#include "platform/files/BackgroundSaveFiles.h"
 #include "platform/files/PosixSaveFiles.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/sdl/AssetDir.h"
@@ -40,10 +44,13 @@ struct TempFolder {
 
 class BenchGame {
   public:
-    explicit BenchGame(int screen = 1, std::uint64_t seed = 11, int width = 1080, int height = 1920)
-        : prefs_(folder_.path + "prefs.sqlite3"), files_(folder_.path) {
+    // mode: 0 the classic game, 1 the time mode.
+    explicit BenchGame(int screen = 1, std::uint64_t seed = 11, int width = 1080, int height = 1920,
+                       int mode = 0)
+        : prefs_(folder_.path + "prefs.sqlite3"), disk_(folder_.path), files_(disk_) {
         ResetGameState();
         PreferenceStore::Install(&prefs_);
+        if (mode != 0) PreferenceStore::SetInt(StringData::MODE, mode);
         SaveFiles::Install(&files_);
         Random::Seed(seed);
         engine_ = std::make_unique<Engine>();
@@ -63,9 +70,11 @@ class BenchGame {
 
     Engine& engine() { return *engine_; }
 
-    // One frame of the app's loop without the drawing.
+    // One frame of the app's loop without the drawing: with nothing to draw,
+    // the wait for the frame's board writes follows the update at once.
     void Frame() {
         engine_->Frame(kFrame);
+        SaveLoad::FinishWrites();
         PreferenceStore::Commit();
     }
     void Run(float seconds) {
@@ -125,7 +134,8 @@ class BenchGame {
   private:
     TempFolder folder_;
     SqlitePreferences prefs_;
-    PosixSaveFiles files_;
+    PosixSaveFiles disk_;
+    BackgroundSaveFiles files_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Engine> engine_;
 };

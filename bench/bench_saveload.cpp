@@ -1,10 +1,13 @@
-// Saving and loading one board file: the save runs after every move, so it
-// must stay far below a frame. Sync::Full is what the game does; Sync::None
-// shows how much of that is the two fsyncs.
+// Saving and loading one board file. The save runs after every move: the
+// write with its sync on the game's writer thread, the encoding and the hand-
+// over on the main loop, which must stay far below a frame. Sync::Full is what
+// the game does; Sync::None shows how much of that is the sync.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +18,7 @@
 #include "persistence/SaveLoad.h"
 #include "persistence/SaveLoadControll.h"
 #include "persistence/StringData.h"
+#include "platform/files/BackgroundSaveFiles.h"
 #include "platform/files/PosixSaveFiles.h"
 
 namespace {
@@ -30,6 +34,12 @@ struct Folder {
     std::string path;
 };
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 Data& Board() {
     static Data data;
     static bool dealt = false;
@@ -42,9 +52,13 @@ Data& Board() {
     return data;
 }
 
+// Into a buffer used again, as the save does.
 void BM_Encode(benchmark::State& state) {
-    DataInfo info(Board());
-    for (auto _ : state) benchmark::DoNotOptimize(Nrbf::Write(info));
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        Nrbf::Write(Board().CatType, Board().time, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
 }
 BENCHMARK(BM_Encode);
 
@@ -74,6 +88,29 @@ void BM_SaveWithFsync(benchmark::State& state) {
     Save(state, PosixSaveFiles::Sync::Full);
 }
 BENCHMARK(BM_SaveWithFsync)->Unit(benchmark::kMicrosecond);
+
+// What the main loop pays per save in the game: the encoding and the copy
+// into the file's slot for the writer thread. Each save's write (the figure
+// above) is awaited outside the timing, so every save wakes an idle writer.
+void BM_SaveOnMainLoop(benchmark::State& state) {
+    Folder folder;
+    PosixSaveFiles disk(folder.path);
+    BackgroundSaveFiles files(disk);
+    SaveFiles::Install(&files);
+    double cpuS = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadSeconds();
+        bool taken = SaveLoad::SaveGame(Board(), StringData::Path);
+        cpuS += ThreadSeconds() - c0;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (!taken) state.SkipWithError("save refused");
+        SaveLoad::FinishWrites();
+    }
+    state.counters["main_cpu_ns"] = cpuS / double(state.iterations()) * 1e9;
+    SaveFiles::Install(nullptr);
+}
+BENCHMARK(BM_SaveOnMainLoop)->UseManualTime();
 
 // The sync by itself: rewriting one open file of the board's size and syncing it.
 void BM_FsyncAlone(benchmark::State& state) {

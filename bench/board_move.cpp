@@ -54,7 +54,7 @@ void BM_GravityPass(benchmark::State& state) {
         for (int c = 0; c < 10; ++c)
             board.getCat(9, c)->cat.typeCat = CatType::CATEMPTY;  // a whole row to rise
         state.ResumeTiming();
-        benchmark::DoNotOptimize(board.GravityPass([](std::vector<CatItem*>) {}));
+        benchmark::DoNotOptimize(board.GravityPass([](const CatList&) {}));
         state.PauseTiming();
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 10; ++c) {

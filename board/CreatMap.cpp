@@ -9,6 +9,9 @@ namespace wp {
 
 void CreatMap::Awake() {
     Instance = this;
+    // The group search holds at most a whole board; sized once, a tap never grows them.
+    catEn.reserve(CatList::kCapacity);
+    LCat.reserve(CatList::kCapacity);
 }
 
 void CreatMap::Start() {

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <deque>
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "board/CatItem.h"
+#include "board/CatList.h"
 #include "board/DistanceCat.h"
 #include "engine/Behaviour.h"
 #include "engine/Callback.h"
 #include "engine/Hook.h"
 #include "engine/Math.h"
+#include "engine/RingQueue.h"
 #include "engine/Routine.h"
 
 namespace wp {
@@ -60,7 +60,7 @@ class CreatMap : public Behaviour {
     Element* posParentScore = nullptr;
     Grid<CatItem*> catItems;
     Grid<Vec2> CatPos;
-    std::deque<CatItem*> catEn;
+    RingQueue<CatItem*> catEn;
     std::vector<CatItem*> LCat;
     UIGame* uIGame = nullptr;
     Talk* talk = nullptr;
@@ -87,15 +87,15 @@ class CreatMap : public Behaviour {
 
     // A move
     void DrawCat(CatItem* cat);
-    Routine ActionCatEmpty(std::vector<CatItem*> catItems);
+    Routine ActionCatEmpty(CatList catItems);
     void CheckTalk(int indexCheck);
 
     // Settling
     void CheckCatItemEmpty();
     // The logical part of the settle step: moves the cells, hands over each fall
     // batch as it is found, and gives the number of batches.
-    int GravityPass(const std::function<void(std::vector<CatItem*>)>& onBatch);
-    Routine ActionCatDown(std::vector<CatItem*> cats);
+    int GravityPass(const Callback<void(const CatList&)>& onBatch);
+    Routine ActionCatDown(CatList cats);
     Routine ActionCheckRowCat();
     void CheckRowCat();
 
@@ -141,7 +141,7 @@ class CreatMap : public Behaviour {
     static constexpr float kPunchShare = 0.125f;
     void Land(CatItem* x, float punchSeconds);
     DistanceCat layout_;
-    std::vector<CatItem*> columnScratch_[2];  // the column pass's two columns, kept between passes
+    CatList columnScratch_[2];  // the column pass's two columns
 };
 
 }  // namespace wp

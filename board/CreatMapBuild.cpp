@@ -1,3 +1,5 @@
+#include <cassert>
+
 #include "ads/APIHelper.h"
 #include "audio/Audiomanager.h"
 #include "board/CreatMap.h"
@@ -29,6 +31,7 @@ Routine CreatMap::CreatCat() {
     co_await Seconds(1.0f);
 
     ResetData();
+    assert(static_cast<std::size_t>(Row * Col) <= CatList::kCapacity);  // a move's lists hold a whole board
     catItems.Reset(Row, Col);
     CatPos.Reset(Row, Col);
     if (FixScreen::Instance) layout_ = FixScreen::Instance->CatMap();

@@ -60,8 +60,11 @@ void CreatMap::CheckGameWinOrLose() {
     const int level = PreferenceStore::GetInt(StringData::CURRENT);
     if (level != 0 && APIHelper::Instance)
         APIHelper::Instance->ShowInterstitial([] { LogEvent("FULL_BANNER"); });
-    const int score = PreferenceStore::GetInt(
-        PreferenceStore::GetInt(StringData::MODE) != 0 ? StringData::SCOREUSETIME : StringData::SCOREUSE);
+    // A big last group is still counting its points up: judge the score it is heading for.
+    const int score = PreferenceStore::GetInt(PreferenceStore::GetInt(StringData::MODE) != 0
+                                                  ? StringData::SCOREUSETIME
+                                                  : StringData::SCOREUSE) +
+                      (uIGame ? uIGame->ScoreOnItsWay() : 0);
     SettleOutcome();
     if (score >= SCORE::Target(level)) {
         if (uIGame) uIGame->ActionGameWin();

@@ -31,10 +31,10 @@ void CreatMap::DrawCat(CatItem* cat) {
             }
         }
     }
-    StartRoutine(ActionCatEmpty(LCat));
+    StartRoutine(ActionCatEmpty(CatList(LCat)));
 }
 
-Routine CreatMap::ActionCatEmpty(std::vector<CatItem*> catItems) {
+Routine CreatMap::ActionCatEmpty(CatList catItems) {
     const int n = static_cast<int>(catItems.size());
     if (n <= 1) {
         for (CatItem* x : catItems) x->checkCat = false;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include "board/CreatMap.h"
@@ -24,7 +25,10 @@ void CreatMap::SaveMap() {
         return;
     }
     std::string_view path = ModePairs::PATH.Current();
-    SaveLoad::LoadData(*data, path);
+    // Every cell of the board and the clock are written below; only a record
+    // longer than the board has cells the file must give back.
+    if (data->CatType.size() > static_cast<std::size_t>(std::max(Row, 0) * std::max(Col, 0)))
+        SaveLoad::LoadData(*data, path);
     data->time = TimeGame;
     for (int r = 0; r < Row; ++r) {
         for (int c = 0; c < Col; ++c) {

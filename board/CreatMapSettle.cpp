@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <functional>
 
 #include "audio/Audiomanager.h"
 #include "board/CreatMap.h"
@@ -11,27 +10,24 @@ namespace wp {
 void CreatMap::CheckCatItemEmpty() {
     SaveMap();
     // Each batch starts falling as soon as it is found, before the next one moves its cells again.
-    const int batches =
-        GravityPass([this](std::vector<CatItem*> batch) { StartRoutine(ActionCatDown(std::move(batch))); });
+    const int batches = GravityPass([this](const CatList& batch) { StartRoutine(ActionCatDown(batch)); });
     TouchCat::touchCat = false;
     if (batches == 0) StartRoutine(ActionCheckRowCat());
 }
 
-int CreatMap::GravityPass(const std::function<void(std::vector<CatItem*>)>& onBatch) {
+int CreatMap::GravityPass(const Callback<void(const CatList&)>& onBatch) {
     // Each empty cell with a cat right above it rises to the top of its column;
     // the cells above it drop one row. One batch per rising cell.
     int batches = 0;
     for (CatItem* h : catItems) {
         if (!h) continue;
         for (int i = 0; i < Row; ++i) {
-            std::vector<CatItem*> batch;
+            CatList batch;
             for (int j = Col - 1; j >= 0; --j) {
                 CatItem* a = catItems(i, j);
                 if (!a || a->IsEmpty() || !h->IsEmpty()) continue;
                 if (a->cat.idX + 1 != h->cat.idX || a->cat.idY != h->cat.idY) continue;
                 h->cat.idX = -1;
-                if (batch.capacity() == 0)
-                    batch.reserve(static_cast<std::size_t>(Row));  // one block per batch
                 for (CatItem* y : catItems) {
                     if (y && y->cat.idY == a->cat.idY && y->cat.idX <= a->cat.idX) {
                         ++y->cat.idX;
@@ -41,7 +37,7 @@ int CreatMap::GravityPass(const std::function<void(std::vector<CatItem*>)>& onBa
             }
             if (batch.empty()) continue;
             ++batches;
-            onBatch(std::move(batch));
+            onBatch(batch);
         }
     }
     return batches;
@@ -64,7 +60,7 @@ void CreatMap::Land(CatItem* x, float punchSeconds) {
         });
 }
 
-Routine CreatMap::ActionCatDown(std::vector<CatItem*> cats) {
+Routine CreatMap::ActionCatDown(CatList cats) {
     // Two waves over the same cells; each comes to rest wherever its logical
     // position is when its punch ends, so later batches win.
     for (std::size_t j = 0; j < cats.size(); ++j)
@@ -93,8 +89,8 @@ void CreatMap::CheckRowCat() {
             bool hasCat = std::any_of(catItems.begin(), catItems.end(),
                                       [k](CatItem* y) { return y && !y->IsEmpty() && y->cat.idY == k; });
             if (hasCat) continue;
-            std::vector<CatItem*>& L = columnScratch_[0];
-            std::vector<CatItem*>& R = columnScratch_[1];
+            CatList& L = columnScratch_[0];
+            CatList& R = columnScratch_[1];
             L.clear();
             R.clear();
             for (CatItem* y : catItems)

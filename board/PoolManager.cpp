@@ -51,6 +51,8 @@ void PoolManager::Start() {
 
 void PoolManager::FillPools() {
     filled_ = true;
+    // Each queue holds its whole pool from the start, so taking pieces back never grows one.
+    CatsItem.reserve(static_cast<std::size_t>(numEmptyCreat));
     if (catEmptyPrefabs && parentCatItem) {
         for (int i = 0; i < numEmptyCreat; ++i) {
             CatItem& cell = catEmptyPrefabs(*parentCatItem);
@@ -60,7 +62,8 @@ void PoolManager::FillPools() {
         }
     }
     for (auto& m : cats) {
-        std::deque<Element*> queue;
+        RingQueue<Element*> queue;
+        queue.reserve(static_cast<std::size_t>(m.NumEffect));
         if (m.catEffect && m.PosParet) {
             for (int i = 0; i < m.NumEffect; ++i) {
                 Element& fx = m.catEffect(*m.PosParet);
@@ -70,6 +73,7 @@ void PoolManager::FillPools() {
         }
         CatQueu[m.NameEffectCat] = std::move(queue);
     }
+    scoreImagesQueue.reserve(static_cast<std::size_t>(scoreImage.IndexScore));
     if (scoreImage.imgScore && scoreImage.parentScore) {
         for (int i = 0; i < scoreImage.IndexScore; ++i) {
             ScoreImage& img = scoreImage.imgScore(*scoreImage.parentScore);
@@ -78,6 +82,8 @@ void PoolManager::FillPools() {
             allScores_.push_back(&img);
         }
     }
+    CatSkill.reserve(kSkillMarkers);
+    lCatSkill.reserve(kSkillMarkers);
     if (CatButtonSkill && ParentCatButtonSkill) {
         for (int i = 0; i < kSkillMarkers; ++i) {
             Element& marker = CatButtonSkill(*ParentCatButtonSkill);

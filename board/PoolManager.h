@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "board/CatPool.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "engine/RingQueue.h"
 #include "engine/Routine.h"
 
 namespace wp {
@@ -35,10 +35,10 @@ class PoolManager : public Behaviour {
     ElementTemplate CatButtonSkill;
     Element* ParentCatButtonSkill = nullptr;
     std::vector<Element*> lCatSkill;  // shown, oldest first
-    std::deque<Element*> CatSkill;
-    std::deque<CatItem*> CatsItem;
-    std::deque<ScoreImage*> scoreImagesQueue;
-    std::map<std::string, std::deque<Element*>, std::less<>> CatQueu;
+    RingQueue<Element*> CatSkill;
+    RingQueue<CatItem*> CatsItem;
+    RingQueue<ScoreImage*> scoreImagesQueue;
+    std::map<std::string, RingQueue<Element*>, std::less<>> CatQueu;
     std::vector<int> catPercent;  // the colour bag of the next board
 
     void Awake() override;

@@ -153,7 +153,7 @@ TweenManager::~TweenManager() = default;
 Tween& TweenManager::Make(Element& e, TweenKind kind, Vec3 to, float duration) {
     if (free_.empty()) {
         chunks_.push_back(std::make_unique<Tween[]>(kChunk));
-        free_.reserve(free_.size() + kChunk);
+        free_.reserve(chunks_.size() * kChunk);  // room for every tween, so taking one back never grows it
         for (int i = kChunk - 1; i >= 0; --i) free_.push_back(&chunks_.back()[i]);
     }
     Tween* t = free_.back();

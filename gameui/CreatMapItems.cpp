@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "audio/Audiomanager.h"
 #include "board/CreatMap.h"
@@ -76,7 +75,7 @@ Routine CreatMap::UseItemPaw(CatItem* cat) {
     const Vec2 top(cat->element().localPosition().x, CatPos(0, 0).y + step);
     if (Map) Effect(*this, StringData::CATPAW, Map->LocalToRoot().Apply(top));
 
-    std::vector<CatItem*> column;
+    CatList column;
     for (CatItem* x : catItems) {
         if (!x || x->cat.idY != cat->cat.idY) continue;
         column.push_back(x);
@@ -103,7 +102,8 @@ Routine CreatMap::UseItemPaw(CatItem* cat) {
 
 Routine CreatMap::UseItemBomb(CatItem* cat) {
     if (!cat) co_return;
-    std::vector<CatItem*> blast{cat};
+    CatList blast;
+    blast.push_back(cat);
     for (CatItem* x : catItems) {
         if (!x || x == cat) continue;
         const int dr = x->cat.idX - cat->cat.idX, dc = x->cat.idY - cat->cat.idY;
@@ -140,7 +140,7 @@ Routine CreatMap::UseItemCatRainBow(CatItem* cat) {
     Audiomanager::PlayEffectCatRainBow();
     co_await Seconds(0.1f);
     const CatType::Type colour = cat->cat.typeCat;
-    std::vector<CatItem*> same;
+    CatList same;
     for (CatItem* x : catItems) {
         if (!x || x->cat.typeCat != colour) continue;
         same.push_back(x);

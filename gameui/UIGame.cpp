@@ -118,12 +118,22 @@ void UIGame::ActionAddTextCoin(int index) {
 }
 
 Routine UIGame::AddText(int index) {
+    constexpr int kStep = 20;  // points a frame
+    // What is left is taken off when the routine ends, stopped or not.
+    struct OnItsWay {
+        int& total;
+        int left;
+        ~OnItsWay() { total -= left; }
+    } onItsWay{scoreOnItsWay_, index * kStep};
+    scoreOnItsWay_ += onItsWay.left;
     for (int step = 0; step < index; ++step) {
         const int mode = PreferenceStore::GetInt(StringData::MODE);
         const std::string_view scoreKey = ModePairs::SCORE.For(mode);
         const std::string_view bestKey = ModePairs::HIGHSCORE.For(mode);
-        const int score = PreferenceStore::GetInt(scoreKey) + 20;
+        const int score = PreferenceStore::GetInt(scoreKey) + kStep;
         PreferenceStore::SetInt(scoreKey, score);
+        onItsWay.left -= kStep;
+        scoreOnItsWay_ -= kStep;
         SetNumber(Score, score);
         co_await NextFrame();
         const int running = PreferenceStore::GetInt(scoreKey);

@@ -86,6 +86,8 @@ class UIGame : public Behaviour {
     void UpdateScoreHightScore();
     void ActionAddTextCoin(int index);
     Routine AddText(int index);
+    // Points popped cats are still counting up; the score will have them.
+    int ScoreOnItsWay() const { return scoreOnItsWay_; }
     void LoadImgBarTime(float time);
     void AnimationOpenPanel(Element* panel);
     void AnimationClosePanel(Element* panel);
@@ -134,6 +136,7 @@ class UIGame : public Behaviour {
     void CheckMode();
     void CheckRenderSoundButton();
     bool initialised_ = false;
+    int scoreOnItsWay_ = 0;
     // The reward panel or revive offer waiting for the player's answer; none
     // once answered, so a second press or a late video changes nothing.
     Element* openOffer_ = nullptr;

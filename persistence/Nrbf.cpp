@@ -628,8 +628,19 @@ class Parser {
 }  // namespace
 
 std::vector<std::uint8_t> Nrbf::Write(const DataInfo& info) {
+    std::vector<std::uint8_t> out;
+    Write(info.CatType, info.time, out);
+    return out;
+}
+
+void Nrbf::Write(std::span<const std::int32_t> cells, float time, std::vector<std::uint8_t>& out) {
+    // The writer owns the storage while it writes: bytes stored through a
+    // reference to the caller's vector could alias its pointers, and every
+    // push would reload them.
     Writer w;
-    w.out.reserve(64 + kLibraryName.size() + 4 * info.CatType.size());
+    w.out.swap(out);
+    w.out.clear();
+    w.out.reserve(64 + kLibraryName.size() + 4 * cells.size());
     // Header: root object id, header id, format version 1.0.
     w.U8(kHeader);
     w.I32(kRootId);
@@ -653,15 +664,15 @@ std::vector<std::uint8_t> Nrbf::Write(const DataInfo& info) {
     w.I32(kLibraryId);
     w.U8(kMemberReference);
     w.I32(kArrayId);
-    w.F32(info.time);
+    w.F32(time);
     // The cells.
     w.U8(kArraySinglePrimitive);
     w.I32(kArrayId);
-    w.I32(static_cast<std::int32_t>(info.CatType.size()));
+    w.I32(static_cast<std::int32_t>(cells.size()));
     w.U8(kPrimInt32);
-    for (std::int32_t code : info.CatType) w.I32(code);
+    for (std::int32_t code : cells) w.I32(code);
     w.U8(kMessageEnd);
-    return std::move(w.out);
+    out.swap(w.out);
 }
 
 NrbfRead Nrbf::Read(std::span<const std::uint8_t> bytes) {

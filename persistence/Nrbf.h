@@ -37,6 +37,9 @@ class Nrbf {
     static constexpr int kMaxDepth = 32;
 
     static std::vector<std::uint8_t> Write(const DataInfo& info);
+    // The same stream for these cells and clock, in place of out's content;
+    // out keeps its storage, so a buffer used again takes nothing from the heap.
+    static void Write(std::span<const std::int32_t> cells, float time, std::vector<std::uint8_t>& out);
     static NrbfRead Read(std::span<const std::uint8_t> bytes);
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "persistence/Data.h"
@@ -17,27 +20,58 @@ SaveFiles* Files() {
     if (!f) Log::Error("No save files installed");
     return f;
 }
+
+void LogFailedSave(const std::string& path, const std::string& why) {
+    Log::Error("Could not save the board to " + path + ": " + why);
+}
+
+// Full paths by bare name, for the files installed when they were built. A
+// game uses two names; a few more (tests, tools) only refill it.
+struct PathCache {
+    static constexpr std::size_t kNames = 8;
+    std::uint64_t generation = ~std::uint64_t(0);
+    std::vector<std::pair<std::string, std::string>> paths;
+};
 }  // namespace
 
-std::string SaveLoad::FilePath(std::string_view name) {
+const std::string& SaveLoad::FilePath(std::string_view name) {
+    static PathCache cache;
+    if (cache.generation != SaveFiles::Generation() || cache.paths.size() == PathCache::kNames) {
+        cache.generation = SaveFiles::Generation();
+        cache.paths.clear();
+        cache.paths.reserve(PathCache::kNames);  // no move while a returned path is held
+    }
+    for (const auto& [bare, full] : cache.paths)
+        if (bare == name) return full;
     SaveFiles* f = SaveFiles::Get();
-    return (f ? f->DataPath() : std::string()) + std::string(name);
+    return cache.paths
+        .emplace_back(std::string(name), (f ? f->DataPath() : std::string()) + std::string(name))
+        .second;
 }
 
 bool SaveLoad::SaveGame(const Data& _data, std::string_view _s) {
     SaveFiles* files = Files();
     if (!files) return false;
-    const std::string path = FilePath(_s);
-    const auto bytes = Nrbf::Write(DataInfo(_data));
+    const std::string& path = FilePath(_s);
+    // Encoded in place: a save after every move takes nothing from the heap.
+    static std::vector<std::uint8_t> bytes;
+    Nrbf::Write(_data.CatType, _data.time, bytes);
     FileWrite w = files->WriteAtomic(path, bytes);
-    if (!w.ok) Log::Error("Could not save the board to " + path + ": " + w.error);
+    if (!w.ok) LogFailedSave(path, w.error);
     return w.ok;
+}
+
+void SaveLoad::FinishWrites() {
+    SaveFiles* files = SaveFiles::Get();
+    if (!files) return;
+    files->Flush();
+    for (const FailedWrite& f : files->TakeFailures()) LogFailedSave(f.path, f.error);
 }
 
 std::optional<DataInfo> SaveLoad::LoadGame(std::string_view _s) {
     SaveFiles* files = Files();
     if (!files) return std::nullopt;
-    const std::string path = FilePath(_s);
+    const std::string& path = FilePath(_s);
     FileRead file = files->ReadAll(path, kMaxFileBytes);
     switch (file.status) {
         case ReadStatus::Ok:

@@ -18,12 +18,21 @@ class SaveLoad {
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
     // The data folder path followed directly by the name. The folder path
-    // ends with a separator, so this lands inside the folder.
-    static std::string FilePath(std::string_view name);
+    // ends with a separator, so this lands inside the folder. Built once per
+    // name and installed files; valid until the next call.
+    static const std::string& FilePath(std::string_view name);
 
-    // Replaces the file's content with the board; false (and an error line)
-    // if it could not, in which case the old file is left whole.
+    // Hands the board to the save files to replace the file's content with.
+    // True when they took it: written, or on its way when the writer works
+    // in the background. False (and an error line) when it did not, in which
+    // case the old file is left whole; so is it after a later failure, which
+    // FinishWrites logs.
     static bool SaveGame(const Data& _data, std::string_view _s);
+    // Waits until every board handed over is on the disk, and logs those
+    // that could not be written. The frame loop calls it once per frame,
+    // before the preference commit: no counter reaches the disk ahead of the
+    // board it was scored on.
+    static void FinishWrites();
     // The record in the file, or nothing for a missing file or anything that
     // is not a DataInfo.
     static std::optional<DataInfo> LoadGame(std::string_view _s);

@@ -26,20 +26,30 @@ std::string Wallpaper(float aspect, const char* top, const char* middle, const c
     // the rasterising cost down (every covered pixel costs, even a clear one).
     doc.Add(Fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" fill=\"url(#glow)\"/>", w / 2, h * 0.22f,
                 w * 0.62f, h * 0.26f));
-    // Staggered rows; every other print turned the other way.
-    const float step = 240;
+    // Staggered rows; every other print turned the other way. All prints are one
+    // path and all dots another: drawn as hundreds of shapes, they cost as much
+    // as the rest of the home screen's art together.
+    // Those wholly off the picture are left out: each one costs the same to read
+    // whether it shows or not.
+    const float step = 240, scale = 0.55f, printReach = kPawPrintReach * scale, dotR = 9;
+    auto shows = [&](float x, float y, float reach) { return x - reach < w && y - reach < h; };
+    std::string prints, dots;
     int row = 0;
     for (float y = 90; y < h + step; y += step * 0.62f, ++row) {
         const float offset = (row % 2) ? step / 2 : 0;
         for (float x = 60 + offset; x < w + step; x += step) {
             const float angle = ((row + static_cast<int>(x / step)) % 2) ? -25.0f : 20.0f;
-            doc.Add(Fmt("<g transform=\"translate(%g %g) rotate(%g) scale(0.55)\" opacity=\"0.22\">", x, y,
-                        angle) +
-                    PawPrintShapes(Fmt(" fill=\"%s\"", paw)) + "</g>");
-            doc.Add(Fmt("<circle cx=\"%g\" cy=\"%g\" r=\"9\" fill=\"%s\" opacity=\"0.35\"/>", x + step / 2,
-                        y + step * 0.3f, dot));
+            if (shows(x, y, printReach))
+                prints += PawPrintPath(svg::Xform::Translate(x, y) * svg::Xform::Rotate(angle) *
+                                       svg::Xform::Scale(scale)) +
+                          " ";
+            const float dx = x + step / 2, dy = y + step * 0.3f;
+            // The curves' control points reach past the circle, to its bounding square's corners.
+            if (shows(dx, dy, dotR * std::numbers::sqrt2_v<float>)) dots += svg::EllipsePath(dx, dy, dotR, dotR) + " ";
         }
     }
+    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\" opacity=\"0.22\"/>", prints.c_str(), paw));
+    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\" opacity=\"0.35\"/>", dots.c_str(), dot));
     return doc.Str();
 }
 

@@ -47,18 +47,34 @@ std::string StrokeGlyph(const std::string& d, const char* outline, float width, 
            Fmt("<path d=\"%s\" fill=\"none\"%s/>", d.c_str(), Line("#ffffff", width).c_str());
 }
 
+namespace {
+
+// The main pad: a start point, then cubic curves of three points each.
+constexpr float kPad[] = {0,   4,  18,  4,  34,  20,  34,  34,  34, 46, 24, 50, 12, 47,  6,   46, -6,
+                          46, -12, 47, -24, 50, -34, 46, -34, 34, -34, 20, -18, 4, 0, 4};
+struct Toe {
+    float cx, cy, rx, ry, turn;
+};
+constexpr Toe kToes[] = {{-40, -10, 11, 14, -25}, {-15, -32, 12, 15, -8}, {15, -32, 12, 15, 8}, {40, -10, 11, 14, 25}};
+
+}  // namespace
+
 std::string PawPrintShapes(const std::string& attrs) {
-    return Fmt("<path d=\"M0,4 C18,4 34,20 34,34 C34,46 24,50 12,47 C6,46 -6,46 -12,47 C-24,50 -34,46 -34,34 "
-               "C-34,20 -18,4 0,4 Z\"%s/>",
-               attrs.c_str()) +
-           Fmt("<ellipse cx=\"-40\" cy=\"-10\" rx=\"11\" ry=\"14\" transform=\"rotate(-25 -40 -10)\"%s/>",
-               attrs.c_str()) +
-           Fmt("<ellipse cx=\"-15\" cy=\"-32\" rx=\"12\" ry=\"15\" transform=\"rotate(-8 -15 -32)\"%s/>",
-               attrs.c_str()) +
-           Fmt("<ellipse cx=\"15\" cy=\"-32\" rx=\"12\" ry=\"15\" transform=\"rotate(8 15 -32)\"%s/>",
-               attrs.c_str()) +
-           Fmt("<ellipse cx=\"40\" cy=\"-10\" rx=\"11\" ry=\"14\" transform=\"rotate(25 40 -10)\"%s/>",
-               attrs.c_str());
+    std::string pad = Fmt("M%g,%g", kPad[0], kPad[1]);
+    for (std::size_t i = 2; i < std::size(kPad); i += 6)
+        pad += Fmt(" C%g,%g %g,%g %g,%g", kPad[i], kPad[i + 1], kPad[i + 2], kPad[i + 3], kPad[i + 4], kPad[i + 5]);
+    std::string out = Fmt("<path d=\"%s Z\"%s/>", pad.c_str(), attrs.c_str());
+    for (const Toe& t : kToes)
+        out += Fmt("<ellipse cx=\"%g\" cy=\"%g\" rx=\"%g\" ry=\"%g\" transform=\"rotate(%g %g %g)\"%s/>", t.cx, t.cy,
+                   t.rx, t.ry, t.turn, t.cx, t.cy, attrs.c_str());
+    return out;
+}
+
+std::string PawPrintPath(const svg::Xform& t) {
+    std::string d = svg::CubicPath(kPad, t);
+    for (const Toe& toe : kToes)
+        d += " " + svg::EllipsePath(toe.cx, toe.cy, toe.rx, toe.ry, t * svg::Xform::Rotate(toe.turn, toe.cx, toe.cy));
+    return d;
 }
 
 }  // namespace wp::art::style

@@ -48,5 +48,9 @@ std::string StrokeGlyph(const std::string& d, const char* outline, float width, 
 
 // A paw print (main pad and four toes) centred on (0,0), about 100 units wide.
 std::string PawPrintShapes(const std::string& attrs);
+// No point of the print's outline, control points included, lies farther from its centre.
+inline constexpr float kPawPrintReach = 60;
+// The same print as path data mapped by t, so many prints can share one shape.
+std::string PawPrintPath(const svg::Xform& t);
 
 }  // namespace wp::art::style

@@ -1,6 +1,7 @@
 #include "content/art/Svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -102,6 +103,46 @@ std::string Doc::Str() const {
                "%g\">\n",
                width, height, width, height) +
            "<defs>" + defs + "</defs>\n" + body + "</svg>\n";
+}
+
+Xform Xform::Rotate(double degrees) {
+    const double r = degrees * std::numbers::pi / 180, cs = std::cos(r), sn = std::sin(r);
+    return {cs, sn, -sn, cs, 0, 0};
+}
+
+Xform Xform::Rotate(double degrees, double x, double y) {
+    return Translate(x, y) * Rotate(degrees) * Translate(-x, -y);
+}
+
+Xform Xform::operator*(const Xform& in) const {
+    return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d,
+            b * in.c + d * in.d, a * in.e + c * in.f + e, b * in.e + d * in.f + f};
+}
+
+std::string CubicPath(std::span<const float> points, const Xform& t) {
+    // Thousands of numbers for a wallpaper: to_chars writes what "%.7g" would, without printf's cost.
+    std::string d;
+    d.reserve(points.size() * 9 + 2);
+    char number[32];
+    auto put = [&](double v) { d.append(number, std::to_chars(number, number + sizeof number, v, std::chars_format::general, 7).ptr); };
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        const double x = points[i], y = points[i + 1];
+        d += i == 0 ? "M" : (i / 2) % 3 == 1 ? " C" : " ";
+        put(t.a * x + t.c * y + t.e);
+        d += ',';
+        put(t.b * x + t.d * y + t.f);
+    }
+    return d + " Z";
+}
+
+std::string EllipsePath(float cx, float cy, float rx, float ry, const Xform& t) {
+    // The rasteriser's quarter-circle constant, so the curve is the one <ellipse> gives.
+    constexpr float k = 0.5522847493f;
+    const float p[] = {cx + rx,     cy,          cx + rx,     cy + ry * k, cx + rx * k, cy + ry, cx,      cy + ry,
+                       cx - rx * k, cy + ry,     cx - rx,     cy + ry * k, cx - rx,     cy,      cx - rx, cy - ry * k,
+                       cx - rx * k, cy - ry,     cx,          cy - ry,     cx + rx * k, cy - ry, cx + rx, cy - ry * k,
+                       cx + rx,     cy};
+    return CubicPath(p, t);
 }
 
 std::string Line(std::string_view colour, float width) {

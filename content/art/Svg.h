@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,24 @@ class Doc {
     std::string defs;
     std::string body;
 };
+
+// An affine map of the plane, SVG's matrix(a b c d e f), for baking transforms
+// into path data. The rasteriser's cost grows with the number of shapes times
+// the picture's area, so many small shapes drawn alike are far cheaper as one path.
+struct Xform {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    static Xform Translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
+    static Xform Rotate(double degrees);  // about the origin, clockwise on screen as in SVG
+    static Xform Scale(double s) { return {s, 0, 0, s, 0, 0}; }
+    // About a point, as rotate(degrees x y).
+    static Xform Rotate(double degrees, double x, double y);
+    // This map after `inner` (the order an SVG transform list reads in).
+    Xform operator*(const Xform& inner) const;
+};
+// A closed run of cubic curves: a start point, then three points per curve, mapped by t.
+std::string CubicPath(std::span<const float> points, const Xform& t = {});
+// An ellipse mapped by t, as the four cubic curves the rasteriser makes of <ellipse>.
+std::string EllipsePath(float cx, float cy, float rx, float ry, const Xform& t = {});
 
 // Round-capped, round-joined stroke attributes, the house outline.
 std::string Line(std::string_view colour, float width);

@@ -57,14 +57,18 @@ std::vector<Note> Parse(std::string_view text) {
 constexpr Partial kVibes[] = {{1, 1, 0.9}, {4.0, 0.12, 0.15}, {10.0, 0.02, 0.03}};
 
 // Each distinct note is rendered once and mixed in as often as it plays;
-// that keeps a whole loop to a few milliseconds of synthesis.
+// that keeps a whole loop to a few milliseconds of synthesis. The notes are
+// written down first, then the distinct ones are rendered side by side and
+// mixed in the order they were played, so the sum comes out the same.
 class Arranger {
 public:
     Arranger(int bars, int beatsPerBar, int samplesPerBeat)
         : spb_(samplesPerBeat), loop_(std::size_t(bars) * beatsPerBar * samplesPerBeat, 0.f) {}
 
     void Play(Voice voice, int midi, double beat, float gain) {
-        MixWrapped(loop_, Rendered(voice, midi), long(beat * spb_ + 0.5), gain);
+        auto [it, added] = index_.try_emplace(std::make_pair(int(voice), midi), notes_.size());
+        if (added) notes_.push_back({voice, midi});
+        plays_.push_back({it->second, long(beat * spb_ + 0.5), gain});
     }
     void Melody(Voice voice, std::string_view text, double startBeat, float gain) {
         double beat = startBeat;
@@ -75,15 +79,25 @@ public:
             beat += n.eighths * 0.5;
         }
     }
-    Buffer& Loop() { return loop_; }
+    // The loop with every note played so far mixed in.
+    Buffer& Loop() {
+        const std::size_t done = rendered_.size();
+        rendered_.resize(notes_.size());
+        RunAtOnce(notes_.size() - done, kThreads, [&](std::size_t i) {
+            rendered_[done + i] = Render(notes_[done + i].first, notes_[done + i].second);
+        });
+        for (const Placed& p : plays_) MixWrapped(loop_, rendered_[p.note], p.offset, p.gain);
+        plays_.clear();
+        return loop_;
+    }
 
 private:
-    const Buffer& Rendered(Voice voice, int midi) {
-        auto key = std::make_pair(int(voice), midi);
-        auto it = cache_.find(key);
-        if (it != cache_.end()) return it->second;
-        return cache_.emplace(key, Render(voice, midi)).first->second;
-    }
+    static constexpr unsigned kThreads = 3;
+    struct Placed {
+        std::size_t note;
+        long offset;
+        float gain;
+    };
     static Buffer Render(Voice voice, int midi) {
         const double f = MidiToHz(midi);
         switch (voice) {
@@ -131,7 +145,10 @@ private:
 
     int spb_;
     Buffer loop_;
-    std::map<std::pair<int, int>, Buffer> cache_;
+    std::vector<std::pair<Voice, int>> notes_;  // distinct, in the order first played
+    std::map<std::pair<int, int>, std::size_t> index_;
+    std::vector<Placed> plays_;  // not mixed in yet
+    std::vector<Buffer> rendered_;
 };
 
 struct Chord {

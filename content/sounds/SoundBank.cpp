@@ -1,38 +1,28 @@
 #include "content/sounds/SoundBank.h"
 
-#include <future>
+#include <utility>
 
 #include "content/sounds/Effects.h"
 #include "content/sounds/Music.h"
+#include "content/sounds/Synth.h"
 
 namespace wp {
 
 SoundBank SoundBank::Synthesise() {
-    // The loops are the bulk of the work; they are made beside the effects so
-    // start-up waits for the longest of the three, not their sum.
-    auto sunny = std::async(std::launch::async, music::SunnyPaws);
-    auto nap = std::async(std::launch::async, music::NapInTheSun);
     SoundBank s;
-    s.buttonClick = effects::ButtonClick();
-    s.catPop = effects::CatPop();
-    s.catLand = effects::CatLand();
-    s.bomb = effects::Bomb();
-    s.rocket = effects::Rocket();
-    s.paw = effects::Paw();
-    s.rainbow = effects::Rainbow();
-    s.swap = effects::Swap();
-    s.useSkill = effects::UseSkill();
-    s.gameWin = effects::GameWin();
-    s.gameLose = effects::GameLose();
-    s.clearStart = effects::ClearStart();
-    s.talk = effects::Talk();
-    s.gift = effects::Gift();
-    s.wheel = effects::Wheel();
-    s.meow = effects::Meow();
-    s.bigMeow = effects::BigMeow();
-    s.reward = effects::Reward();
-    s.music.push_back(sunny.get());
-    s.music.push_back(nap.get());
+    s.music.resize(2);
+    // Every clip is made on its own, so they are spread over a few threads,
+    // longest first: start-up waits for the longest loop, not for the sum.
+    const std::pair<AudioClip*, AudioClip (*)()> clips[] = {
+        {&s.music[1], music::NapInTheSun}, {&s.music[0], music::SunnyPaws}, {&s.gameWin, effects::GameWin},
+        {&s.gameLose, effects::GameLose},  {&s.bomb, effects::Bomb},         {&s.bigMeow, effects::BigMeow},
+        {&s.rocket, effects::Rocket},      {&s.gift, effects::Gift},         {&s.rainbow, effects::Rainbow},
+        {&s.meow, effects::Meow},          {&s.swap, effects::Swap},         {&s.talk, effects::Talk},
+        {&s.paw, effects::Paw},            {&s.clearStart, effects::ClearStart}, {&s.catPop, effects::CatPop},
+        {&s.reward, effects::Reward},      {&s.wheel, effects::Wheel},       {&s.useSkill, effects::UseSkill},
+        {&s.buttonClick, effects::ButtonClick}, {&s.catLand, effects::CatLand},
+    };
+    synth::RunAtOnce(std::size(clips), kThreads, [&](std::size_t i) { *clips[i].first = clips[i].second(); });
     return s;
 }
 

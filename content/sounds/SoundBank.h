@@ -29,6 +29,7 @@ struct SoundBank {
     std::vector<AudioClip> music;  // background loops
 
     static SoundBank Synthesise();
+    static constexpr unsigned kThreads = 4;  // enough for the longest loop to set the pace
     // Every clip, effects first then music, for tools and checks.
     std::vector<const AudioClip*> All() const;
 };

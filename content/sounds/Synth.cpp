@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 namespace wp::synth {
 
@@ -201,6 +204,18 @@ void TrimTail(Buffer& b, float relative) {
 void SoftClip(Buffer& b, float drive) {
     const float norm = 1.f / std::tanh(drive);
     for (float& v : b) v = std::tanh(v * drive) * norm;
+}
+
+void RunAtOnce(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& job) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) job(i);
+    };
+    const unsigned n = std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, threads), count);
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < n; ++i) helpers.emplace_back(work);
+    work();
+    for (auto& t : helpers) t.join();
 }
 
 AudioClip Finish(std::string name, Buffer b, bool loop) {

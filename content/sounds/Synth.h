@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -93,6 +94,11 @@ void FadeOut(Buffer& b, double seconds);
 void TrimTail(Buffer& b, float relative = 3e-4f);
 float Peak(const Buffer& b);
 void SoftClip(Buffer& b, float drive);
+
+// Runs job(0) .. job(count - 1) on up to `threads` threads, the caller's
+// among them, taking them in order; returns when all are done. The jobs must
+// not touch each other's data.
+void RunAtOnce(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& job);
 
 // Scales to a peak of -3 dBFS and converts to a 16-bit clip. One-shot sounds
 // also get short fades so they never click; loops are left whole.

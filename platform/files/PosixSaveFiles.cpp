@@ -111,7 +111,9 @@ FileRead PosixSaveFiles::ReadAll(const std::string& path, std::size_t maxBytes) 
 }
 
 FileWrite PosixSaveFiles::WriteAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string temp = TempPathFor(path);
+    // Kept per thread, so a write after the first takes nothing from the heap.
+    thread_local std::string temp;
+    temp.assign(path).append(kTempSuffix);
     Fd f(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (f.fd < 0) return {false, Reason(temp)};
     auto fail = [&](const std::string& why) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "persistence/SaveFiles.h"
 
@@ -23,7 +24,8 @@ class PosixSaveFiles : public SaveFiles {
     bool Exists(const std::string& path) override;
     bool Remove(const std::string& path) override;
 
-    static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+    static constexpr std::string_view kTempSuffix = ".tmp";
+    static std::string TempPathFor(const std::string& path) { return path + std::string(kTempSuffix); }
 
   private:
     std::string folder_;

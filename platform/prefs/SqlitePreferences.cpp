@@ -142,9 +142,10 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(const std::string& path
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kOpenBusyMs);
-    // WAL persists in the file, synchronous does not: both are set on every open.
-    if ((rc = RunOnce(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
+    // WAL persists in the file, synchronous does not: both are set on every open,
+    // synchronous first, so turning a new file to WAL does not sync it twice over.
     if ((rc = RunOnce(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
+    if ((rc = RunOnce(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
     if ((rc = RunOnce(db_, kCreate)) != SQLITE_OK) return fail(rc);
     if (!Prepare() || !LoadAll()) return fail(sqlite3_extended_errcode(db_));
     sqlite3_busy_timeout(db_, 0);

@@ -10,7 +10,7 @@ namespace wp {
 
 // Where the frame loop runs: a window on the desktop, or nowhere (headless).
 // The loop per frame: PollEvents, the script, Engine::Frame(NextFrameTime()),
-// the preference commit, Present.
+// Present, then the frame's board writes and the preference commit.
 class Backend {
   public:
     explicit Backend(FontFiles fonts) : fonts_(std::move(fonts)) {}

@@ -16,19 +16,55 @@ int RasterSize::Rung(int px) {
     return rung < px ? px : rung;
 }
 
-RasterSize::Size RasterSize::Choose(const void* owner, std::uint64_t picture, int w, int h,
-                                    std::uint64_t frame) {
-    std::uint64_t key = HashMix(reinterpret_cast<std::uintptr_t>(owner), picture);
-    auto [it, firstSight] = seen_.try_emplace(key, Seen{w, h, frame, frame});
-    Seen& s = it->second;
-    bool held = s.w == w && s.h == h && s.frame + 1 >= frame;
-    s = Seen{w, h, frame, held ? s.since : frame};
-    if (firstSight || frame - s.since >= kSettleFrames) return {w, h, true};
-    return {Rung(w), Rung(h), false};
+namespace {
+std::size_t SlotOf(const void* owner, std::size_t slots) {
+    return HashMix(reinterpret_cast<std::uintptr_t>(owner), 0) & (slots - 1);
+}
+}  // namespace
+
+RasterSize::Seen* RasterSize::Find(const void* owner) {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = SlotOf(owner, slots_.size());; i = (i + 1) & (slots_.size() - 1)) {
+        if (slots_[i].owner == owner) return &slots_[i];
+        if (!slots_[i].owner) return nullptr;
+    }
+}
+
+RasterSize::Seen& RasterSize::Insert(const Seen& s) {
+    // At most half full, so every probe ends at a free slot soon.
+    if (2 * (used_ + 1) > static_cast<int>(slots_.size())) Rehash(slots_.empty() ? 256 : 2 * slots_.size());
+    std::size_t i = SlotOf(s.owner, slots_.size());
+    while (slots_[i].owner) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = s;
+    ++used_;
+    return slots_[i];
+}
+
+void RasterSize::Rehash(std::size_t slots) {
+    spare_.swap(slots_);
+    slots_.assign(slots, Seen{});
+    used_ = 0;
+    for (const Seen& s : spare_)
+        if (s.owner) Insert(s);
+}
+
+RasterSize::Size RasterSize::Choose(const void* owner, int w, int h, std::uint64_t frame) {
+    Seen* s = Find(owner);
+    if (!s) {
+        Insert(Seen{owner, w, h, frame, frame});
+        return {w, h, true, true};
+    }
+    bool held = s->w == w && s->h == h && s->frame + 1 >= frame;
+    *s = Seen{owner, w, h, frame, held ? s->since : frame};
+    if (frame - s->since >= kSettleFrames) return {w, h, true, false};
+    return {Rung(w), Rung(h), false, false};
 }
 
 void RasterSize::Forget(std::uint64_t olderThanFrame) {
-    std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame < olderThanFrame; });
+    if (used_ <= kKeptRecords) return;
+    for (Seen& s : slots_)
+        if (s.owner && s.frame < olderThanFrame) s = Seen{};
+    Rehash(slots_.size());  // the probe chains are broken where records went
 }
 
 }  // namespace wp

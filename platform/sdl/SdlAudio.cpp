@@ -22,10 +22,11 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
         Log::Info(std::string("No sound device (") + SDL_GetError() + "), playing silently");
         return nullptr;
     }
-    // Mono at the clips' own rate: every clip is mono and nothing is panned, so
-    // the clips play from their own samples, and SDL spreads the mix over the
-    // device's channels. A stereo mix kept a converted copy of every clip, twice
-    // the size of the clip itself (the music loops are most of it).
+    // Mono 16-bit at 44.1 kHz, the game's clips' own format, and no other (SDL
+    // spreads the mix over the device's channels): every clip is mono and
+    // nothing is panned, so a clip plays from its own samples, with no
+    // conversion when it first plays (the music's took a tenth of the start-up)
+    // and no converted copy kept beside it (a stereo one was twice its size).
     if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         Log::Info(std::string("No sound device (") + Mix_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

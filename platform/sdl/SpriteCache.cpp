@@ -4,10 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -57,8 +56,9 @@ bool SpriteCache::Has(const Sprite& sprite, int w, int h) const {
     return it != entries_.end() && it->second.texture;
 }
 
-SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* owner) {
+SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* owner, bool scaled) {
     if (w <= 0 || h <= 0 || sprite.svg.empty()) return nullptr;
+    if (adopted_) Take(*std::exchange(adopted_, nullptr));
     auto cached = [&](const Key& key) -> Entry* {
         auto it = entries_.find(key);
         if (it == entries_.end()) return nullptr;
@@ -71,7 +71,12 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
     };
     FitToArtwork(sprite, w, h);
     if (Entry* e = cached(Key{&sprite, w, h})) return e->texture;
-    auto size = sizes_.Choose(owner, reinterpret_cast<std::uintptr_t>(&sprite), w, h, frame_);
+    auto size = sizes_.Choose(owner, w, h, frame_);
+    if (size.newcomer && scaled) {
+        int lw = RasterSize::Rung(w), lh = RasterSize::Rung(h);
+        FitAspect(sprite, lw, lh);
+        if (Entry* e = cached(Key{&sprite, lw, lh})) return e->texture;
+    }
     FitAspect(sprite, size.w, size.h);  // the ladder rounds each side on its own
     Key key{&sprite, size.w, size.h};
     if (Entry* e = cached(key)) return e->texture;
@@ -87,46 +92,50 @@ void SpriteCache::Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex, b
     if (pixels_ > kPixelBudget) KeepToBudget();
 }
 
-void SpriteCache::Prefetch(const std::vector<Request>& requests) {
+std::vector<SpriteCache::Request> SpriteCache::Missing(const std::vector<Request>& requests) const {
     std::vector<Request> todo;
     for (Request r : requests) {
         if (r.w <= 0 || r.h <= 0 || !r.sprite || r.sprite->svg.empty()) continue;
         FitToArtwork(*r.sprite, r.w, r.h);
-        if (entries_.count(Key{r.sprite, r.w, r.h})) continue;
-        bool dup = false;
-        for (const Request& t : todo) dup = dup || (t.sprite == r.sprite && t.w == r.w && t.h == r.h);
-        if (!dup) todo.push_back(r);
+        if (entries_.count(Key{r.sprite, r.w, r.h}) || (adopted_ && adopted_->Has(*r.sprite, r.w, r.h))) continue;
+        todo.push_back(r);
     }
-    if (todo.size() < 2) return;
-    // Largest first, so the long ones start at once and the small ones fill in.
-    std::stable_sort(todo.begin(), todo.end(), [](const Request& a, const Request& b) {
-        return std::int64_t(a.w) * a.h > std::int64_t(b.w) * b.h;
-    });
-    std::vector<SDL_Surface*> surfaces(todo.size(), nullptr);
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < todo.size();)
-            surfaces[i] = RasteriseSurface(*todo[i].sprite, todo[i].w, todo[i].h);
-    };
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> workers;
-    for (unsigned i = 1; i < n && i < todo.size(); ++i) workers.emplace_back(work);
-    work();
-    for (auto& t : workers) t.join();
-    // Textures belong to the renderer's thread. A failure is left to Get, which tries again and says why.
-    for (std::size_t i = 0; i < todo.size(); ++i)
-        if (surfaces[i]) Insert(*todo[i].sprite, todo[i].w, todo[i].h, Upload(*todo[i].sprite, surfaces[i]));
+    return todo;
 }
 
-SDL_Surface* SpriteCache::RasteriseSurface(const Sprite& sprite, int w, int h) {
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.svg.data(), static_cast<int>(sprite.svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    return surface;
+std::unique_ptr<RasterBatch> SpriteCache::StartRasters(const std::vector<Request>& requests) {
+    std::vector<Request> fitted;
+    for (Request r : requests)
+        if (r.sprite) FitToArtwork(*r.sprite, r.w, r.h), fitted.push_back(r);
+    return std::make_unique<RasterBatch>(fitted);
+}
+
+void SpriteCache::Adopt(std::unique_ptr<RasterBatch> batch) {
+    if (adopted_) Take(*adopted_);
+    adopted_ = std::move(batch);
+}
+
+void SpriteCache::Prefetch(const std::vector<Request>& requests) {
+    std::vector<Request> todo = Missing(requests);
+    std::unique_ptr<RasterBatch> early = std::move(adopted_);
+    // What the early batch lacks starts before its rasters are taken, so both run at once.
+    std::unique_ptr<RasterBatch> rest = todo.empty() ? nullptr : std::make_unique<RasterBatch>(todo);
+    if (early) Take(*early);
+    if (rest) Take(*rest);
+}
+
+// Textures belong to the renderer's thread. A failure is left to Get, which tries again and says why.
+void SpriteCache::Take(RasterBatch& batch) {
+    batch.Collect([this](const Request& r, SDL_Surface* surface) {
+        if (surface && !entries_.count(Key{r.sprite, r.w, r.h}))
+            Insert(*r.sprite, r.w, r.h, Upload(*r.sprite, surface));
+        else if (surface)
+            SDL_FreeSurface(surface);
+    });
 }
 
 SDL_Texture* SpriteCache::Rasterise(const Sprite& sprite, int w, int h) {
-    SDL_Surface* surface = RasteriseSurface(sprite, w, h);
+    SDL_Surface* surface = RasterBatch::Rasterise(sprite.svg, w, h);
     if (!surface) {
         Log::Error("Sprite " + sprite.name + " could not be drawn: " + SDL_GetError());
         return nullptr;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "platform/sdl/RasterBatch.h"
 #include "platform/sdl/RasterSize.h"
 
 struct SDL_Renderer;
@@ -26,16 +28,20 @@ class SpriteCache {
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     // The texture for the sprite at w x h pixels (or a near ladder size while the
-    // owner's size is animating), or null when it cannot be drawn.
-    SDL_Texture* Get(const Sprite& sprite, int w, int h, const void* owner);
+    // owner's size is animating), or null when it cannot be drawn. scaled: the
+    // owner is drawn at another size than its layout's, as a scale tween does; seen
+    // for the first time so, a raster on the ladder already made serves it.
+    SDL_Texture* Get(const Sprite& sprite, int w, int h, const void* owner, bool scaled = false);
     // Rasterises at once, spread over worker threads, every request not cached
     // yet; the first frame of a screen asks for dozens of sprites, and one
     // after another they are most of the start-up.
-    struct Request {
-        const Sprite* sprite;
-        int w, h;
-    };
+    using Request = RasterBatch::Request;
     void Prefetch(const std::vector<Request>& requests);
+    // Starts rasterising before there is a cache (or a renderer) to take the
+    // rasters; Adopt hands the batch to the cache, which takes its rasters at
+    // the next Prefetch or Get. The sprites must stay as they are until then.
+    static std::unique_ptr<RasterBatch> StartRasters(const std::vector<Request>& requests);
+    void Adopt(std::unique_ptr<RasterBatch> batch);
     // One plain white pixel, tinted to draw images that have no sprite.
     SDL_Texture* White();
     // Called once per drawn frame.
@@ -76,7 +82,9 @@ class SpriteCache {
     };
     using Entries = std::unordered_map<Key, Entry, KeyHash>;
     SDL_Texture* Rasterise(const Sprite& sprite, int w, int h);
-    static SDL_Surface* RasteriseSurface(const Sprite& sprite, int w, int h);  // any thread
+    // Fitted to the artwork, not cached yet and not in the adopted batch.
+    std::vector<Request> Missing(const std::vector<Request>& requests) const;
+    void Take(RasterBatch& batch);
     SDL_Texture* Upload(const Sprite& sprite, SDL_Surface* surface);
     void Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex, bool rung = false);
     Entries::iterator Drop(Entries::iterator it);
@@ -87,6 +95,7 @@ class SpriteCache {
     bool smooth_;
     Entries entries_;
     RasterSize sizes_;
+    std::unique_ptr<RasterBatch> adopted_;
     SDL_Texture* white_ = nullptr;
     std::uint64_t frame_ = 0, creations_ = 0;
     std::int64_t pixels_ = 0;

@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -63,15 +65,6 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles files, bool smooth)
     if (!fontsOk_) Log::Error("Text disabled: no font in " + files.regular);
 }
 
-TextCache::~TextCache() {
-    for (auto& [k, e] : entries_) {
-        if (e.r.fill) SDL_DestroyTexture(e.r.fill);
-        if (e.r.outline) SDL_DestroyTexture(e.r.outline);
-    }
-    for (auto& [k, f] : fonts_)
-        if (f.font) TTF_CloseFont(f.font);
-}
-
 TTF_Font* TextCache::Font(int face, int px, int outline) {
     std::uint64_t key = std::uint64_t(face) | (std::uint64_t(px) << 8) | (std::uint64_t(outline) << 40);
     auto it = fonts_.find(key);
@@ -80,7 +73,7 @@ TTF_Font* TextCache::Font(int face, int px, int outline) {
         std::error_code ec;
         if (std::filesystem::exists(files_[face], ec)) {
             font = TTF_OpenFont(files_[face].c_str(), px);
-            if (!font)
+            if (!font && logs_)
                 Log::Error("Font " + files_[face] + " failed: " + TTF_GetError());
             else if (outline > 0)
                 TTF_SetFontOutline(font, outline);
@@ -192,30 +185,106 @@ SDL_Texture* TextCache::Upload(SDL_Surface* s) {
     return tex;
 }
 
-TextCache::Rendered TextCache::Render(const KeyView& k) {
-    Rendered r;
-    r.px = k.px;
-    int px = k.px;
+TextCache::Composed TextCache::ComposeAll(const KeyView& k) {
+    Composed c;
+    c.px = k.px;
     if (k.maxW > 0) {
         // Shrink until the widest line, outline included, fits.
-        for (int width = Measure(k, px) + 2 * k.outline; width > k.maxW && px > 1;
-             width = Measure(k, px) + 2 * k.outline)
-            px = std::max(1, std::min(px - 1, px * k.maxW / std::max(width, 1)));
+        for (int width = Measure(k, c.px) + 2 * k.outline; width > k.maxW && c.px > 1;
+             width = Measure(k, c.px) + 2 * k.outline)
+            c.px = std::max(1, std::min(c.px - 1, c.px * k.maxW / std::max(width, 1)));
     }
-    SDL_Surface* fill = Compose(k, px, 0);
-    if (!fill) return r;
-    r.w = fill->w;
-    r.h = fill->h;
-    r.fill = Upload(fill);
+    c.fill = Compose(k, c.px, 0);
+    if (c.fill && k.outline > 0) c.outline = Compose(k, c.px, k.outline);
+    return c;
+}
+
+TextCache::Rendered TextCache::Upload(const KeyView& k, const Composed& c) {
+    Rendered r;
+    r.px = k.px;
+    if (!c.fill) return r;
+    r.w = c.fill->w;
+    r.h = c.fill->h;
+    r.fill = Upload(c.fill);
     if (k.outline > 0) {
-        r.outline = Upload(Compose(k, px, k.outline));
+        r.outline = Upload(c.outline);
         r.outlinePx = r.outline ? k.outline : 0;
     }
     return r;
 }
 
+TextCache::Batch::Batch(const FontFiles& files, std::vector<Key> keys)
+    : keys_(std::move(keys)), composed_(keys_.size()) {
+    worker_ = std::thread([this, files] {
+        TextCache fonts(nullptr, files, false);
+        fonts.logs_ = false;
+        for (std::size_t i = 0; i < keys_.size(); ++i) composed_[i] = fonts.ComposeAll(keys_[i].View());
+    });
+}
+
+TextCache::Batch::~Batch() {
+    if (worker_.joinable()) worker_.join();
+    for (Composed& c : composed_) {
+        if (c.fill) SDL_FreeSurface(c.fill);
+        if (c.outline) SDL_FreeSurface(c.outline);
+    }
+}
+
+std::vector<std::pair<TextCache::Key, TextCache::Composed>> TextCache::Batch::Take() {
+    if (worker_.joinable()) worker_.join();
+    std::vector<std::pair<Key, Composed>> out;
+    for (std::size_t i = 0; i < keys_.size(); ++i)
+        out.emplace_back(std::move(keys_[i]), std::exchange(composed_[i], {}));
+    return out;
+}
+
+std::unique_ptr<TextCache::Batch> TextCache::StartBatch(const FontFiles& files, const std::vector<Request>& requests) {
+    // Set up here, on the caller's thread, so no cache made meanwhile sets it up beside the worker.
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::exists(files.regular, ec) && !std::filesystem::exists(files.bold, ec)) return nullptr;
+    std::vector<Key> keys;
+    for (const Request& r : requests) {
+        if (r.px <= 0 || r.text.empty()) continue;
+        Key k{std::string(r.text), r.px, std::max(r.maxWidthPx, 0), std::max(r.outlinePx, 0), r.bold, r.align};
+        bool dup = false;
+        for (const Key& other : keys) dup = dup || Equal::Same(other.View(), k.View());
+        if (!dup) keys.push_back(std::move(k));
+    }
+    return std::make_unique<Batch>(files, std::move(keys));
+}
+
+TextCache::~TextCache() {
+    adopted_.reset();  // its worker uses the font library too
+    for (auto& [k, e] : entries_) {
+        if (e.r.fill) SDL_DestroyTexture(e.r.fill);
+        if (e.r.outline) SDL_DestroyTexture(e.r.outline);
+    }
+    for (auto& [k, f] : fonts_)
+        if (f.font) TTF_CloseFont(f.font);
+}
+
+void TextCache::Adopt(std::unique_ptr<Batch> batch) {
+    TakeBatch();
+    adopted_ = std::move(batch);
+}
+
+void TextCache::TakeBatch() {
+    if (!adopted_) return;
+    for (auto& [key, composed] : std::exchange(adopted_, nullptr)->Take()) {
+        if (entries_.find(key.View()) != entries_.end()) {
+            if (composed.fill) SDL_FreeSurface(composed.fill);
+            if (composed.outline) SDL_FreeSurface(composed.outline);
+            continue;
+        }
+        Rendered r = Upload(key.View(), composed);
+        pixels_ += entries_.emplace(std::move(key), Entry{r, frame_}).first->second.Pixels();
+    }
+}
+
 const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner) {
     if (!fontsOk_ || req.px <= 0 || req.text.empty()) return nullptr;
+    if (adopted_) TakeBatch();
     KeyView k{req.text, req.px, std::max(req.maxWidthPx, 0), std::max(req.outlinePx, 0), req.bold, req.align};
     auto cached = [&](const KeyView& key) -> Entry* {
         auto it = entries_.find(key);
@@ -226,20 +295,29 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
     Entry* e = cached(k);
     if (!e) {
         // A size still changing (a punch on a label) renders on a coarse ladder.
-        auto size = sizes_.Choose(owner, 0, k.px, k.maxW, frame_);
+        auto size = sizes_.Choose(owner, k.px, k.maxW, frame_);
         if (!size.exact) {
-            float f = float(size.w) / float(k.px);
-            k.px = size.w;
+            KeyView ladder = k;
+            int rung = RasterSize::Rung(k.px);
+            float f = float(rung) / float(k.px);
+            ladder.px = rung;
             // The fitting width on the ladder too: rounded on its own it wavers by
             // a pixel from frame to frame, and each new width was a new texture.
-            if (k.maxW > 0) k.maxW = RasterSize::Rung(static_cast<int>(k.maxW * f));
-            k.outline = static_cast<int>(k.outline * f + 0.5f);
+            if (k.maxW > 0)
+                ladder.maxW = req.fitPerPx > 0
+                                  ? std::max(1, static_cast<int>(std::lround(rung * req.fitPerPx)))
+                                  : RasterSize::Rung(static_cast<int>(k.maxW * f));
+            if (k.outline > 0)
+                ladder.outline = req.outlinePerPx > 0
+                                     ? std::max(1, static_cast<int>(std::lround(rung * req.outlinePerPx)))
+                                     : static_cast<int>(k.outline * f + 0.5f);
+            k = ladder;
             e = cached(k);
         }
     }
     if (!e) {
         Key key{std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align};
-        e = &entries_.emplace(std::move(key), Entry{Render(k), frame_}).first->second;
+        e = &entries_.emplace(std::move(key), Entry{Upload(k, ComposeAll(k)), frame_}).first->second;
         pixels_ += e->Pixels();
     }
     return e->r.fill ? &e->r : nullptr;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -41,8 +44,14 @@ class TextCache {
         int outlinePx;
         bool bold;
         TextAlign align;
+        // The fitting width and the outline for each pixel of size, as the box is
+        // at rest (0: unknown). A label whose size is animating is rendered on the
+        // ladder with both taken from the rung, so a wobble that stretches one axis
+        // more than the other still lands on the same few rasters.
+        float fitPerPx = 0, outlinePerPx = 0;
     };
 
+    // A null renderer makes a cache that only lays out and composes (see Batch).
     TextCache(SDL_Renderer* renderer, FontFiles files, bool smooth);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -50,6 +59,13 @@ class TextCache {
 
     // Null when there is nothing to draw (empty text, no font).
     const Rendered* Get(const Request& r, const void* owner);
+
+    // Texts composed on a worker thread before there is a renderer, so the
+    // first screen's labels are ready when the window is: Adopt hands them to
+    // the cache that draws them, which uploads them at its first Get.
+    class Batch;
+    static std::unique_ptr<Batch> StartBatch(const FontFiles& files, const std::vector<Request>& requests);
+    void Adopt(std::unique_ptr<Batch> batch);
     void EndFrame();
     std::uint64_t Creations() const { return creations_; }
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -99,7 +115,14 @@ class TextCache {
     };
     enum Face { Regular, Bold, Symbol, SymbolBold, FaceCount };
 
-    Rendered Render(const KeyView& k);
+    struct Composed {
+        SDL_Surface* fill = nullptr;
+        SDL_Surface* outline = nullptr;
+        int px = 0;
+    };
+    Composed ComposeAll(const KeyView& k);  // any thread, with this cache's own fonts
+    Rendered Upload(const KeyView& k, const Composed& c);
+    void TakeBatch();
     SDL_Surface* Compose(const KeyView& k, int px, int outline);
     int Measure(const KeyView& k, int px);  // the widest line's width
     struct Line;
@@ -122,6 +145,24 @@ class TextCache {
     RasterSize sizes_;
     std::uint64_t frame_ = 0, creations_ = 0;
     std::int64_t pixels_ = 0;
+    std::unique_ptr<Batch> adopted_;
+    bool logs_ = true;  // the log is the main loop's: a batch's worker keeps quiet
+};
+
+// The worker composing a batch, with fonts of its own; the surfaces wait for Take.
+class TextCache::Batch {
+  public:
+    Batch(const FontFiles& files, std::vector<Key> keys);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Waits for the worker; the surfaces go to the caller with their keys.
+    std::vector<std::pair<Key, Composed>> Take();
+
+  private:
+    std::vector<Key> keys_;
+    std::vector<Composed> composed_;
+    std::thread worker_;
 };
 
 }  // namespace wp

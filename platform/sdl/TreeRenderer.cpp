@@ -77,16 +77,11 @@ void TreeRenderer::Draw(Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     Affine screen = RootToScreen(engine);
+    canvasPx_ = Place(screen).pxPerUnitY;
     if (engine.CurrentScreen() != lastScreen_) {
         // A new screen: its sprites rasterised side by side before the first draw.
         lastScreen_ = engine.CurrentScreen();
-        std::vector<SpriteCache::Request> wanted;
-        engine.ForEachVisible([&](Element& e) {
-            int w = 0, h = 0;
-            if (e.image() && e.image()->sprite && ImagePixels(e, e.LocalToRoot().Then(screen), w, h))
-                wanted.push_back({e.image()->sprite, w, h});
-        });
-        sprites_.Prefetch(wanted);
+        sprites_.Prefetch(SpritesShown(engine));
     }
     engine.ForEachVisible([&](Element& e) {
         Affine m = e.LocalToRoot().Then(screen);
@@ -99,6 +94,38 @@ void TreeRenderer::Draw(Engine& engine) {
     });
     sprites_.EndFrame();
     texts_.EndFrame();
+}
+
+std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine) {
+    Affine screen = RootToScreen(engine);
+    std::vector<SpriteCache::Request> wanted;
+    engine.ForEachVisible([&](Element& e) {
+        int w = 0, h = 0;
+        if (e.image() && e.image()->sprite && ImagePixels(e, e.LocalToRoot().Then(screen), w, h))
+            wanted.push_back({e.image()->sprite, w, h});
+    });
+    return wanted;
+}
+
+std::vector<TextCache::Request> TreeRenderer::TextsShown(Engine& engine) {
+    Affine screen = RootToScreen(engine);
+    std::vector<TextCache::Request> wanted;
+    engine.ForEachVisible([&](Element& e) {
+        TextCache::Request req{};
+        if (!e.text() || !TextRequest(e, e.LocalToRoot().Then(screen), req)) return;
+        if (!IsNumber(req.text)) return wanted.push_back(req);
+        for (char digit : req.text) wanted.push_back(DigitRequest(req, digit));
+    });
+    return wanted;
+}
+
+TreeRenderer::Prepared TreeRenderer::Prepare(Engine& engine, const FontFiles& fonts) {
+    return {SpriteCache::StartRasters(SpritesShown(engine)), TextCache::StartBatch(fonts, TextsShown(engine))};
+}
+
+void TreeRenderer::Adopt(Prepared prepared) {
+    if (prepared.sprites) sprites_.Adopt(std::move(prepared.sprites));
+    if (prepared.texts) texts_.Adopt(std::move(prepared.texts));
 }
 
 // The pixel size an image is drawn at, or false when it does not draw.
@@ -117,7 +144,10 @@ void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
     int w = 0, h = 0;
     if (!ImagePixels(e, m, w, h)) return;
     Vec2 size = e.RectSize();
-    SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e) : sprites_.White();
+    Placement p = Place(m);
+    bool scaled = std::abs(p.pxPerUnitX - canvasPx_) > 1e-3f * canvasPx_ ||
+                  std::abs(p.pxPerUnitY - canvasPx_) > 1e-3f * canvasPx_;
+    SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e, scaled) : sprites_.White();
     if (!tex) return;
     Tint(tex, img.color);
 
@@ -183,18 +213,42 @@ void TreeRenderer::DrawRadial(const Element& e, const Image& img, SDL_Texture* t
     SDL_RenderGeometry(renderer_, tex, verts.data(), count, nullptr, 0);
 }
 
-void TreeRenderer::DrawText(const Element& e, const Affine& m) {
+bool TreeRenderer::TextRequest(const Element& e, const Affine& m, TextCache::Request& req) {
     const Text& t = *e.text();
-    if (!t.enabled || t.color.a <= 0 || t.text.empty()) return;
+    if (!t.enabled || t.color.a <= 0 || t.text.empty()) return false;
     Vec2 size = e.RectSize();
     Placement p = Place(m);
-    if (p.pxPerUnitY <= 0 || p.pxPerUnitX <= 0) return;
-    TextCache::Request req{t.text,
-                           Px(t.fontSize * p.pxPerUnitY),
-                           Px(size.x * p.pxPerUnitX),
-                           t.outline > 0 ? std::max(1, Px(t.outline * p.pxPerUnitY)) : 0,
-                           t.bold,
-                           t.align};
+    if (p.pxPerUnitY <= 0 || p.pxPerUnitX <= 0) return false;
+    req = {t.text,
+           Px(t.fontSize * p.pxPerUnitY),
+           Px(size.x * p.pxPerUnitX),
+           t.outline > 0 ? std::max(1, Px(t.outline * p.pxPerUnitY)) : 0,
+           t.bold,
+           t.align,
+           t.fontSize > 0 ? size.x / t.fontSize : 0.f,
+           t.fontSize > 0 ? t.outline / t.fontSize : 0.f};
+    return true;
+}
+
+bool TreeRenderer::IsNumber(std::string_view text) {
+    if (text.size() < 2 || text.size() > kMaxDigits) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+TextCache::Request TreeRenderer::DigitRequest(const TextCache::Request& number, char digit) {
+    static constexpr char kDigits[] = "0123456789";
+    return {std::string_view(&kDigits[digit - '0'], 1), number.px, 0, number.outlinePx, number.bold, TextAlign::Left,
+            0.f, number.outlinePerPx};
+}
+
+void TreeRenderer::DrawText(const Element& e, const Affine& m) {
+    const Text& t = *e.text();
+    TextCache::Request req{};
+    if (!TextRequest(e, m, req)) return;
+    Vec2 size = e.RectSize();
+    Placement p = Place(m);
     if (DrawDigits(e, m, req)) return;
     const TextCache::Rendered* r = texts_.Get(req, &e);
     if (!r) return;
@@ -219,26 +273,17 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
 // digit kept once per size, laid out as the whole line would be (digits do not kern).
 bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Request req) {
     const std::string_view text = req.text;
-    if (text.size() < 2 || text.size() > kMaxDigits) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
+    if (!IsNumber(text)) return false;
     const Text& t = *e.text();
     Placement p = Place(m);
     std::array<const TextCache::Rendered*, kMaxDigits> glyph{};
-    static constexpr char kDigits[] = "0123456789";
     const int maxW = req.maxWidthPx;
     float k = 1, widthPx = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
         int raster = 0;
         widthPx = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            TextCache::Request one{std::string_view(&kDigits[text[i] - '0'], 1),
-                                   req.px,
-                                   0,
-                                   req.outlinePx,
-                                   req.bold,
-                                   TextAlign::Left};
-            glyph[i] = texts_.Get(one, &e);
+            glyph[i] = texts_.Get(DigitRequest(req, text[i]), &e);
             if (!glyph[i]) return false;
             raster = glyph[i]->px;
             widthPx += float(glyph[i]->w);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ class TreeRenderer {
 
     void Draw(Engine& engine);  // clears, then draws every visible element
 
+    // The sprites and texts the engine's trees show now, rasterised and composed
+    // on worker threads for a renderer not made yet; Adopt hands them to it.
+    struct Prepared {
+        std::unique_ptr<RasterBatch> sprites;
+        std::unique_ptr<TextCache::Batch> texts;
+    };
+    static Prepared Prepare(Engine& engine, const FontFiles& fonts);
+    void Adopt(Prepared prepared);
+
     SpriteCache& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
     std::uint64_t TextureCreations() const { return sprites_.Creations() + texts_.Creations(); }
@@ -38,6 +48,15 @@ class TreeRenderer {
     void RecordCopies(std::vector<Copy>* into) { record_ = into; }
 
   private:
+    // Every visible image's sprite at the pixel size it is drawn at.
+    static std::vector<SpriteCache::Request> SpritesShown(Engine& engine);
+    // Every visible text as the text cache is asked for it (a number: its digits).
+    static std::vector<TextCache::Request> TextsShown(Engine& engine);
+    // The text cache request for an element's text, or false when it does not draw.
+    static bool TextRequest(const Element& e, const Affine& toScreen, TextCache::Request& req);
+    // Numbers are drawn digit by digit.
+    static bool IsNumber(std::string_view text);
+    static TextCache::Request DigitRequest(const TextCache::Request& number, char digit);
     static bool ImagePixels(const Element& e, const Affine& toScreen, int& w, int& h);
     void DrawImage(const Element& e, const Affine& toScreen);
     void DrawText(const Element& e, const Affine& toScreen);
@@ -53,6 +72,7 @@ class TreeRenderer {
     TextCache texts_;
     std::vector<Copy>* record_ = nullptr;
     int lastScreen_ = -2;  // the screen index the last frame drew
+    float canvasPx_ = 1;   // screen pixels per root unit: an element at its layout size
 };
 
 }  // namespace wp

@@ -175,8 +175,8 @@ void LocalGameServices::OpenDatabase() {
     }
     sqlite3_busy_timeout(db_, 50);
     const char* schema =
+        "PRAGMA synchronous=NORMAL;"  // first, so turning a new file to WAL syncs it once
         "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS players(id TEXT PRIMARY KEY, name TEXT NOT NULL);"
         "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, player TEXT NOT NULL,"
         " value INTEGER NOT NULL, PRIMARY KEY(leaderboard, player));";

@@ -66,5 +66,24 @@ TEST(Settings, NestedMembersNumbersAndFallbacks) {
     EXPECT_FALSE(Settings::Load("/nonexistent/settings.json").has_value());
 }
 
+// Reading a nested member recurses once per level, so a hostile depth must be
+// refused, not followed until the stack runs out; a sane one still reads.
+TEST(Settings, DeepNestingIsRefusedNotFollowed) {
+    auto nested = [](int depth, const std::string& open, const std::string& close) {
+        std::string t = "{\"k\":\"v\",\"a\":";
+        for (int i = 0; i < depth; ++i) t += open;
+        t += "1";
+        for (int i = 0; i < depth; ++i) t += close;
+        return t + "}";
+    };
+    const std::string objects = "{\"x\":", arrays = "[";
+    EXPECT_FALSE(Settings::FromText(nested(400000, objects, "}")).has_value());
+    EXPECT_FALSE(Settings::FromText(nested(400000, arrays, "]")).has_value());
+    EXPECT_FALSE(ConfigReader::ReadAdsInfo(nested(400000, arrays, "]")).has_value());
+    auto sane = Settings::FromText(nested(20, objects, "}"));
+    ASSERT_TRUE(sane.has_value());
+    EXPECT_EQ(sane->Get("k"), "v");
+}
+
 }  // namespace
 }  // namespace wp

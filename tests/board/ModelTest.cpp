@@ -35,7 +35,7 @@ TEST(Model, ResetDataKeepsOnlyThePauseFlag) {
 TEST(Model, TopRowPairStartsNoFall) {
     ReadyBoard b(Paint(NoMoveBoard(), {{0, 5}, {0, 6}}, 'Y'));
     b.h.Cell(0, 5)->cat.typeCat = b.h.Cell(0, 6)->cat.typeCat = CatType::CATEMPTY;
-    EXPECT_EQ(b.h.Board().GravityPass([](std::vector<CatItem*>) { FAIL() << "nothing may fall"; }), 0);
+    EXPECT_EQ(b.h.Board().GravityPass([](const CatList&) { FAIL() << "nothing may fall"; }), 0);
 }
 
 TEST(Model, EffectsByNameTintedByColour) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "persistence/Data.h"
+#include "persistence/DataInfo.h"
+#include "persistence/ModePair.h"
 #include "persistence/SaveLoad.h"
 #include "tests/board/BoardTestUtil.h"
 
@@ -45,6 +47,25 @@ TEST(SaveRestore, UnknownCodesRestoreAsEmptyCells) {
     const CatType::Type byCode[] = {CatType::CATYELLOW, CatType::CATPURPLE, CatType::CATBLUE,
                                     CatType::CATGREEN, CatType::CATWHITE};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(board.catItems(0, i)->cat.typeCat, byCode[i]);
+}
+
+TEST(SaveRestore, ARecordLongerThanTheBoardKeepsTheFilesCellsPastIt) {
+    GameHarness h;
+    h.WaitForBoard();
+    Data& data = *Data::Instance;
+    data.CatType.fill(kCodeWhite);
+    ASSERT_TRUE(SaveLoad::SaveGame(data, ModePairs::PATH.Current()));
+    data.CatType.fill(kCodeBlue);  // the record in memory no longer matches the file
+    CreatMap& board = h.Board();
+    board.Row = 9;  // the record's last ten cells lie past this board
+    board.SaveMap();
+    board.Row = 10;
+    auto saved = SaveLoad::LoadGame(ModePairs::PATH.Current());
+    ASSERT_TRUE(saved);
+    for (int i = 0; i < 100; ++i) {
+        const int onBoard = CreatMap::WirteMap(TypeName(board.catItems(i / 10, i % 10)->cat.typeCat));
+        EXPECT_EQ(saved->CatType[i], i < 90 ? onBoard : int(kCodeWhite)) << i;
+    }
 }
 
 TEST(SaveRestore, CodesByTypeName) {

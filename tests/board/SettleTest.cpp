@@ -24,7 +24,7 @@ TEST(Settle, VerticalPairRisesInTwoBatches) {
     first->cat.typeCat = second->cat.typeCat = CatType::CATEMPTY;
 
     std::vector<std::size_t> sizes;
-    EXPECT_EQ(board.GravityPass([&](std::vector<CatItem*> batch) { sizes.push_back(batch.size()); }), 2);
+    EXPECT_EQ(board.GravityPass([&](const CatList& batch) { sizes.push_back(batch.size()); }), 2);
     EXPECT_EQ(sizes, (std::vector<std::size_t>{6, 7}));
     EXPECT_TRUE(b.h.Cell(0, 3)->IsEmpty());
     EXPECT_TRUE(b.h.Cell(1, 3)->IsEmpty());

@@ -81,5 +81,19 @@ TEST_F(SoundBankTest, ClipsAreDistinctAndTheSameOnEveryStart) {
         EXPECT_EQ(again.All()[i]->samples, bank->All()[i]->samples) << again.All()[i]->name;
 }
 
+// The clips are made on several threads at once: each must land in its own place.
+TEST_F(SoundBankTest, EachClipIsInThePlaceNamedForIt) {
+    const std::pair<const AudioClip*, const char*> places[] = {
+        {&bank->buttonClick, "button_click"}, {&bank->catPop, "cat_pop"},      {&bank->catLand, "cat_land"},
+        {&bank->bomb, "bomb"},                {&bank->rocket, "rocket"},       {&bank->paw, "paw"},
+        {&bank->rainbow, "rainbow"},          {&bank->swap, "swap"},           {&bank->useSkill, "use_skill"},
+        {&bank->gameWin, "game_win"},         {&bank->gameLose, "game_lose"},  {&bank->clearStart, "clear_start"},
+        {&bank->talk, "talk"},                {&bank->gift, "gift"},           {&bank->wheel, "wheel"},
+        {&bank->meow, "meow"},                {&bank->bigMeow, "big_meow"},    {&bank->reward, "reward"},
+        {&bank->music.at(0), "music_sunny_paws"}, {&bank->music.at(1), "music_nap_in_the_sun"},
+    };
+    for (auto [clip, name] : places) EXPECT_EQ(clip->name, name);
+}
+
 }  // namespace
 }  // namespace wp

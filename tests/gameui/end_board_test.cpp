@@ -100,6 +100,26 @@ TEST(EndOfBoard, ATapDuringTheWinSequenceDecidesNothing) {
     EXPECT_EQ(w.Count("Zindle_LEVEL 1"), 1);
 }
 
+// A big last group counts its points up for a while after it has popped; the
+// board's end is checked on the score it will have, not the part counted so far.
+TEST(EndOfBoard, ALastBigGroupStillCountingWins) {
+    std::vector<std::pair<int, int>> rows;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) rows.push_back({r, c});
+    const int n = static_cast<int>(rows.size());
+    const int level = 17;
+    EndWorld w;
+    EndWorld::SetPref(StringData::CURRENT, level);
+    EndWorld::SetPref(StringData::SCOREUSE, SCORE::Target(level) - n * SCORE::PerCat(n));
+    w.h.SetBoard(Paint(NoMoveBoard(), rows, 'Y'));
+    w.h.Tap(9, 0);
+    for (int i = 0; i < 1500 && !GAMEINFO::GAMEWIN && !GAMEINFO::GAMELOSE; ++i) w.h.Frame();
+    EXPECT_TRUE(GAMEINFO::GAMEWIN);
+    EXPECT_FALSE(GAMEINFO::GAMELOSE);
+    w.h.RunFor(2.0f);
+    EXPECT_EQ(EndWorld::Pref(StringData::SCOREUSE), SCORE::Target(level)) << "every point counted in the end";
+}
+
 TEST(EndOfBoard, LoseSequenceKeepsTheLevelAndOpensTheLosePanel) {
     EndWorld w;
     EndWorld::SetPref(StringData::CURRENT, 4);

@@ -1,40 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "HeapUse.h"
 #include "PersistenceSupport.h"
 #include "persistence/Nrbf.h"
-
-// Counts what the reader asks the heap for, to hold it to the size of its input.
-namespace {
-thread_local bool counting = false;
-thread_local std::size_t counted = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (counting) counted += n;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace wp {
 namespace {
 
+// What the reader asks the heap for, to hold it to the size of its input.
 std::size_t HeapBytesToRead(const std::vector<std::uint8_t>& bytes) {
-    counted = 0;
-    counting = true;
-    NrbfRead r = Nrbf::Read(bytes);
-    counting = false;
-    return counted;
+    return test::HeapUseOf([&] { NrbfRead r = Nrbf::Read(bytes); }).bytes;
 }
 
 using test::CycleBoard;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "HeapUse.h"
 #include "PersistenceSupport.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -13,6 +14,7 @@
 #include "persistence/SaveLoad.h"
 #include "persistence/SaveLoadControll.h"
 #include "persistence/StringData.h"
+#include "platform/files/BackgroundSaveFiles.h"
 #include "platform/files/PosixSaveFiles.h"
 
 namespace wp {
@@ -207,6 +209,27 @@ TEST_F(Boards, FailedSaveLogsAndKeepsThePreviousBoard) {
     EXPECT_EQ(ReadBytes(PathOf(StringData::Path)), before);
     ASSERT_EQ(log.Count("Could not save the board to "), 1);
     EXPECT_EQ(log.lines.back().level, LogLevel::Error);
+}
+
+TEST_F(Boards, SavingAfterTheFirstSaveTakesNothingFromTheHeap) {
+    // Written at once, and handed to the writer thread as the game does.
+    BackgroundSaveFiles background(files);
+    for (SaveFiles* writer : {static_cast<SaveFiles*>(&files), static_cast<SaveFiles*>(&background)}) {
+        SaveFiles::Install(writer);
+        auto save = [&](int i) {
+            data->CatType.fill(i % 5);
+            data->time = float(i);
+            EXPECT_TRUE(SaveLoad::SaveGame(*data, StringData::Path));
+            SaveLoad::FinishWrites();
+        };
+        for (int i = 0; i < 2; ++i) save(i);  // the file's path and buffers, once
+        test::HeapUse used = test::HeapUseOf([&] {
+            for (int i = 2; i < 8; ++i) save(i);
+        });
+        EXPECT_EQ(used.calls, 0u) << used.bytes << " bytes";
+        EXPECT_EQ(Stored(StringData::Path)->time, 7);
+    }
+    SaveFiles::Install(&files);
 }
 
 TEST_F(Boards, SecondControllerDestroysItself) {

@@ -2,8 +2,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "content/art/SpriteLibrary.h"
 #include "engine/Engine.h"
 #include "platform/sdl/Offscreen.h"
 
@@ -256,6 +259,107 @@ TEST_F(TreeRendererTest, SteadyStateCreatesNoTextures) {
     EXPECT_EQ(canvas->Tree().TextureCreations(), warmed);
     // Bounded while warming up too: a handful of sizes, not one per frame.
     EXPECT_LT(warmed, 200u);
+}
+
+// Pooled pieces pop in one after another on the same scale tween, each first
+// seen at whatever size its first frame has: once the first has played, the
+// next finds its rasters made and makes none of its own.
+TEST_F(TreeRendererTest, APooledPieceThatPopsInLikeTheLastMakesNoTextures) {
+    Screen(540, 960);
+    auto popIn = [&](Element& piece, float delay) {
+        piece.localScale = {0, 0, 1};
+        engine.tweens().Delay(piece, delay).OnComplete([this, &piece] {
+            engine.tweens().Scale(piece, 1.5f, 1.0f).SetEase(Ease::OutQuad);
+        });
+        for (int i = 0; i < 90; ++i) {
+            engine.Frame(1.0f / 60.0f);
+            Draw();
+        }
+    };
+    Element& first = Box({0, 0}, {120, 160}, Color::White(), &kDisc);
+    popIn(first, 0);
+    first.SetActive(false);
+    std::uint64_t made = canvas->Tree().TextureCreations();
+    // The next one starts a frame and a half later than the first did, so its
+    // first frames fall on other sizes.
+    Element& second = Box({0, 0}, {120, 160}, Color::White(), &kDisc);
+    popIn(second, 0.025f);
+    EXPECT_EQ(canvas->Tree().TextureCreations(), made);
+}
+
+// A number is drawn digit by digit; laid out as a run, it must stand where the
+// whole line's texture would: as wide, and centred in its box the same way.
+TEST_F(TreeRendererTest, ADigitRunStandsWhereTheWholeNumberWould) {
+    ASSERT_TRUE(canvas->Tree().texts().HasFonts());
+    Element& label = engine.ScreenRoot().CreateChild("label");
+    label.SetSize({700, 160});
+    label.SetAnchoredPosition({100, 0});
+    Text& t = label.AddText("3141592", 110);
+    t.color = Color::White();
+    Draw();
+    // The lit columns and rows of the run.
+    SDL_Surface* s = canvas->Surface();
+    int left = s->w, right = -1, top = s->h, bottom = -1;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            if (r < 128) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(right, left) << "the number drew";
+    TextCache::Request whole{"3141592", 110, 700, 0, t.bold, t.align};
+    const TextCache::Rendered* r = canvas->Tree().texts().Get(whole, this);
+    ASSERT_NE(r, nullptr);
+    Vec2 centre = engine.RootToScreen({100, 0});
+    EXPECT_NEAR(right - left + 1, r->w, 0.06 * r->w) << "as wide as the whole line, up to kerning";
+    EXPECT_LE(right - left + 1, r->w + 2) << "never wider than its line";
+    EXPECT_NEAR((left + right) / 2.0, centre.x, 3.0) << "centred as the line is";
+    EXPECT_LT(bottom - top + 1, r->h) << "within the line's height";
+    EXPECT_NEAR((top + bottom) / 2.0, centre.y, r->h * 0.25);
+}
+
+// The first screen's sprites and texts are made on worker threads before the
+// renderer exists; drawn with them, the frame is the one drawn without.
+TEST_F(TreeRendererTest, AFramePreparedBeforeItsRendererDrawsTheSame) {
+    static const SpriteLibrary library;
+    const Sprite& background = library.Get("background_home");  // large enough to be banded
+    Box({0, 0}, {1080, 1920}, Color::White(), &background);
+    Box({-200, 300}, {220, 220}, Color::Rgb(0xff8800), &kDisc);
+    Element& label = engine.ScreenRoot().CreateChild("label");
+    label.SetSize({600, 100});
+    label.AddText("Score \u2605", 64).outline = 4;
+    Element& number = engine.ScreenRoot().CreateChild("number");
+    number.SetSize({400, 100});
+    number.SetAnchoredPosition({0, -300});
+    number.AddText("12600", 80);
+
+    TreeRenderer::Prepared early = TreeRenderer::Prepare(engine, TestFonts());
+    ASSERT_TRUE(early.sprites && early.texts);
+    Offscreen prepared(1080, 1920, TestFonts());
+    prepared.Tree().Adopt(std::move(early));
+    prepared.Draw(engine);
+    Draw();
+
+    // The number's rows aside: drawn unprepared, its later digits come from the
+    // ladder of sizes kept for animated boxes on their first frame, prepared
+    // they are drawn at their own size from the start, as both are once settled.
+    const int numberTop = 960 + 300 - 50, numberBottom = 960 + 300 + 50;
+    SDL_Surface *a = prepared.Surface(), *b = canvas->Surface();
+    ASSERT_EQ(a->pitch, b->pitch);
+    long differ = 0;
+    for (int y = 0; y < a->h; ++y)
+        if (y < numberTop || y >= numberBottom)
+            differ += std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                                  static_cast<Uint8*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
+    EXPECT_EQ(differ, 0);
+    // Nothing was made twice: the prepared renderer holds no more than the other made at its draw.
+    EXPECT_EQ(prepared.Tree().sprites().Count(), canvas->Tree().sprites().Count());
+    EXPECT_EQ(prepared.Tree().texts().Count(), canvas->Tree().texts().Count());
+    EXPECT_LE(prepared.Tree().TextureCreations(), canvas->Tree().TextureCreations());
 }
 
 }  // namespace

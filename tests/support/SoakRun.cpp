@@ -20,8 +20,10 @@
 #include "engine/Random.h"
 #include "gameui/TouchItemTutorials.h"
 #include "persistence/SaveFiles.h"
+#include "persistence/SaveLoad.h"
 #include "persistence/StringData.h"
 #include "platform/LogSinks.h"
+#include "platform/files/BackgroundSaveFiles.h"
 #include "platform/files/PosixSaveFiles.h"
 #include "platform/prefs/SqlitePreferences.h"
 
@@ -170,7 +172,8 @@ SoakResult RunSoak(const SoakOptions& options) {
     {
         SqlitePreferences prefs(dataDir + "prefs.sqlite3");
         PreferenceStore::Install(&prefs);
-        PosixSaveFiles files(dataDir);
+        PosixSaveFiles disk(dataDir);
+        BackgroundSaveFiles files(disk);  // the boards on a writer thread, as in the game
         SaveFiles::Install(&files);
         Random::Seed(options.seed);
         // Before the first screen, so the first-run defaults leave it alone.
@@ -193,6 +196,7 @@ SoakResult RunSoak(const SoakOptions& options) {
         int ended = 0;
         while (!player.Done()) {
             engine.Frame(kFrame);
+            SaveLoad::FinishWrites();
             PreferenceStore::Commit();
             checker.AfterFrame();
             const SoakChecker::Tally& t = checker.tally();
@@ -213,6 +217,7 @@ SoakResult RunSoak(const SoakOptions& options) {
         result.gameSeconds = engine.time();
         result.violationCount = checker.ViolationCount();
         result.violations = checker.Describe();
+        SaveLoad::FinishWrites();
         PreferenceStore::Commit();
     }
     SaveFiles::Install(nullptr);
