@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace wp {
@@ -68,9 +69,10 @@ class RingQueue {
         head_ = (head_ + 1) % ring_.size();
         --size_;
     }
-    void push_back(const T& v) {
+    // By value: `v` may be one of the queue's own elements, which growing frees.
+    void push_back(T v) {
         if (size_ == ring_.size()) Grow(size_ == 0 ? 8 : 2 * size_);
-        ring_[(head_ + size_) % ring_.size()] = v;
+        ring_[(head_ + size_) % ring_.size()] = std::move(v);
         ++size_;
     }
     // Keeps the storage.

@@ -33,5 +33,16 @@ TEST(RingQueue, KeepsOrderRoundTheRingAndThroughGrowth) {
     EXPECT_EQ(Contents(q), (std::vector<int>{42}));
 }
 
+// A piece taken back twice is pushed from the queue itself; the growth that
+// push makes must not lose it (under ASan: no read of the freed ring).
+TEST(RingQueue, PushingItsOwnElementThroughGrowth) {
+    RingQueue<int> q;
+    q.reserve(2);
+    q.push_back(5);
+    q.push_back(6);
+    q.push_back(q.front());
+    EXPECT_EQ(Contents(q), (std::vector<int>{5, 6, 5}));
+}
+
 }  // namespace
 }  // namespace wp
