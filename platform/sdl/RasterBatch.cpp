@@ -202,6 +202,9 @@ int RasterBatch::Bands(const Sprite& sprite, int w, int h) const {
 void RasterBatch::Work() {
     while (RunNext()) {
     }
+    // A picture that failed left its error in SDL's storage for this thread,
+    // which SDL frees only for threads it made itself.
+    SDL_TLSCleanup();
 }
 
 bool RasterBatch::RunNext() {

@@ -216,9 +216,12 @@ TextCache::Rendered TextCache::Upload(const KeyView& k, const Composed& c) {
 TextCache::Batch::Batch(const FontFiles& files, std::vector<Key> keys)
     : keys_(std::move(keys)), composed_(keys_.size()) {
     worker_ = std::thread([this, files] {
-        TextCache fonts(nullptr, files, false);
-        fonts.logs_ = false;
-        for (std::size_t i = 0; i < keys_.size(); ++i) composed_[i] = fonts.ComposeAll(keys_[i].View());
+        {
+            TextCache fonts(nullptr, files, false);
+            fonts.logs_ = false;
+            for (std::size_t i = 0; i < keys_.size(); ++i) composed_[i] = fonts.ComposeAll(keys_[i].View());
+        }
+        SDL_TLSCleanup();  // SDL frees a thread's error storage only for threads it made
     });
 }
 
