@@ -176,6 +176,14 @@ class WindowPlayTest : public ::testing::Test {
     bool WaitHidden(const std::string& name) {
         return WaitFor([&] { return !Shown(name); }, seconds(30));
     }
+    // M flips the sound switch; the sound button shows it as `step`.
+    void PressM(const Box& sound, bool toMuted, const std::string& step) {
+        const int before = game_->Pref("SOUND");
+        window_->Key("m");
+        EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") != before; }, seconds(30)))
+            << (toMuted ? "M did not mute" : "M did not unmute");
+        ExpectShows(sound, step);
+    }
 
     // New Game on the home screen, and the board it brings.
     std::vector<std::string> NewGame() {
@@ -229,11 +237,7 @@ TEST_F(WindowPlayTest, OnTheHomeScreenTheWheelAndTheLeaderboardOpenAndCloseAndEs
     // M on the home screen: the sound switch, shown on its button.
     auto sound = Settled("OnClickButtonSound");
     ASSERT_TRUE(sound);
-    int soundBefore = game_->Pref("SOUND");
-    window_->Key("m");
-    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") != soundBefore; }, seconds(30)))
-        << "M did not mute";
-    ExpectShows(*sound, "07-muted");
+    PressM(*sound, true, "07-muted");
 
     // No pause button here: Escape closes the window, and the size is kept.
     window_->Key("Escape");
@@ -298,15 +302,10 @@ TEST_F(WindowPlayTest, APlayerPlaysMovesPausesShopsAndGoesHomeThroughTheWindow) 
     // M switches the sound off and on, and the button shows it.
     auto sound = Settled("OnClickButtonSound");
     ASSERT_TRUE(sound);
-    int soundBefore = game_->Pref("SOUND");
-    window_->Key("m");
-    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") != soundBefore; }, seconds(30)))
-        << "M did not mute";
-    ExpectShows(*sound, "10-muted");
-    window_->Key("m");
-    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SOUND") == soundBefore; }, seconds(30)))
-        << "M did not unmute";
-    ExpectShows(*sound, "11-sound-on");
+    const int soundBefore = game_->Pref("SOUND");
+    PressM(*sound, true, "10-muted");
+    PressM(*sound, false, "11-sound-on");
+    EXPECT_EQ(game_->Pref("SOUND"), soundBefore) << "M twice is where it started";
 
     // The pause panel's main-menu button goes back to the home screen.
     window_->Key("p");
