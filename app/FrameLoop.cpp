@@ -13,8 +13,8 @@ namespace wp {
 
 namespace {
 // The frame's boards were written while it was drawn; they reach the disk
-// before its counters do, so a crash never brings back a board before a move
-// whose score is already counted.
+// before its counters do, so a crash after a settled move never brings back
+// the board from before it with its score already counted.
 void EndFrame() {
     SaveLoad::FinishWrites();
     PreferenceStore::Commit();
