@@ -48,6 +48,25 @@ void FitToArtwork(const Sprite& s, int& w, int& h) {
     FitAspect(s, w, h);
 }
 
+// The ladder raster for a box of w x h fitted to the artwork: the artwork's
+// longer side rounded up to a rung and the other following its aspect. Rounded
+// each on its own, the two sides took turns setting the size, and every
+// animated picture had rungs on two ladders.
+void OnLadder(const Sprite& s, int& w, int& h) {
+    if (s.aspect <= 0) {
+        w = RasterSize::Rung(w), h = RasterSize::Rung(h);
+        return;
+    }
+    if (s.aspect >= 1) {
+        w = RasterSize::Rung(w);
+        h = std::max(1, static_cast<int>(std::lround(float(w) / s.aspect)));
+    } else {
+        h = RasterSize::Rung(h);
+        w = std::max(1, static_cast<int>(std::lround(float(h) * s.aspect)));
+    }
+    FitAspect(s, w, h);
+}
+
 }  // namespace
 
 bool SpriteCache::Has(const Sprite& sprite, int w, int h) const {
@@ -73,11 +92,14 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
     if (Entry* e = cached(Key{&sprite, w, h})) return e->texture;
     auto size = sizes_.Choose(owner, w, h, frame_);
     if (size.newcomer && scaled) {
-        int lw = RasterSize::Rung(w), lh = RasterSize::Rung(h);
-        FitAspect(sprite, lw, lh);
+        int lw = w, lh = h;
+        OnLadder(sprite, lw, lh);
         if (Entry* e = cached(Key{&sprite, lw, lh})) return e->texture;
     }
-    FitAspect(sprite, size.w, size.h);  // the ladder rounds each side on its own
+    if (size.exact)
+        FitAspect(sprite, size.w, size.h);
+    else
+        size.w = w, size.h = h, OnLadder(sprite, size.w, size.h);
     Key key{&sprite, size.w, size.h};
     if (Entry* e = cached(key)) return e->texture;
     SDL_Texture* tex = Rasterise(sprite, size.w, size.h);

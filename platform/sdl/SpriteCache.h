@@ -53,10 +53,12 @@ class SpriteCache {
     bool Has(const Sprite& sprite, int w, int h) const;
 
     // A screen at its fullest (the game screen under an end panel and an ad
-    // card, the home screen under the wheel) draws about 6M pixels of sprites.
+    // card, the home screen under the wheel) draws 5 to 6M pixels of sprites.
     // Beyond that, room for what play keeps coming back to (cats, digits and
     // banners at their animation sizes) so that it is not rasterised again.
-    static constexpr std::int64_t kPixelBudget = 12'000'000;  // about 48 MB of RGBA
+    // Lower, returning to a screen is rasterising it again: at 6M, ten levels
+    // had four times as many frames over 33 ms, for 1 MB less at the peak.
+    static constexpr std::int64_t kPixelBudget = 8'000'000;  // about 32 MB of RGBA
     // In drawn frames. A rung is only wanted while the same animation plays again.
     static constexpr std::uint64_t kUnusedFrames = 3600;
     static constexpr std::uint64_t kRungFrames = 1200;

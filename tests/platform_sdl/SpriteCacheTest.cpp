@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "platform/sdl/SpriteCache.h"
 
@@ -82,6 +83,31 @@ TEST_F(SpriteCacheTest, DropsWhatIsNoLongerDrawn) {
         EXPECT_EQ(cache->Has(kSquare, 40, 40), e.exact) << played;
         EXPECT_EQ(cache->Has(kSquare, rung, rung), e.rung) << played;
         EXPECT_TRUE(cache->Has(kSquare, 30, 30)) << played;
+    }
+}
+
+// A picture growing on a scale tween gets rasters on one ladder, set by its
+// longer side, whichever side the box's rounding happens to favour.
+TEST_F(SpriteCacheTest, AGrowingPictureHasOneLadderOfRasters) {
+    const Sprite wide{"wide", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 10">
+<rect width="32" height="10" fill="#ffffff"/></svg>)svg",
+                      3.2f};
+    const Sprite tall{"tall", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 32">
+<rect width="10" height="32" fill="#ffffff"/></svg>)svg",
+                      1 / 3.2f};
+    for (const Sprite* sprite : {&wide, &tall}) {
+        SCOPED_TRACE(sprite->name);
+        cache = std::make_unique<SpriteCache>(renderer, true);
+        std::set<int> rungs;
+        for (int longer = 300; longer <= 700; longer += 3) {
+            const int shorter = static_cast<int>(longer / 3.2f) + longer % 2;  // the box's own rounding
+            const bool isWide = sprite == &wide;
+            ASSERT_TRUE(
+                cache->Get(*sprite, isWide ? longer : shorter, isWide ? shorter : longer, &owners[0]));
+            if (longer > 300) rungs.insert(RasterSize::Rung(longer));
+            cache->EndFrame();
+        }
+        EXPECT_EQ(cache->Creations(), 1 + rungs.size());  // the first size exactly, then one per rung
     }
 }
 
