@@ -12,23 +12,32 @@ namespace wp {
 
 namespace {
 
-// Plain rounded rectangles, tinted by the image colour; each viewBox has the
-// aspect of the element it fills.
-const Sprite kCardSprite{"ad_card",
-                         "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 900 1500'>"
-                         "<rect x='0' y='0' width='900' height='1500' rx='60' ry='60' fill='#ffffff'/></svg>",
-                         900.f / 1500.f};
-const Sprite kButtonSprite{"ad_button",
-                           "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
-                           "<rect x='0' y='0' width='100' height='100' rx='50' ry='50' fill='#ffffff'/></svg>",
-                           1.f};
-// Square-cornered, as a real banner is, so it stretches to any screen's strip.
-const Sprite kStripSprite{"ad_strip",
-                          "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 131'>"
-                          "<rect x='0' y='0' width='1080' height='131' fill='#ffffff'/></svg>",
-                          1080.f / 131.f};
+// A white disc, tinted by the image colour: the close button, and the card's
+// rounded corners.
+const Sprite kDiscSprite{"ad_disc",
+                         "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 100 100'>"
+                         "<circle cx='50' cy='50' r='50' fill='#ffffff'/></svg>",
+                         1.f};
 
 constexpr Vec2 kCardSize{900, 1500};
+constexpr float kCardCorner = 60;
+
+// The card's face, a rounded rectangle of one opaque colour, is two crossed
+// plain rectangles and a disc at each corner: drawn as one picture it held
+// 1.35 M pixels of a single colour. Opaque, the overlaps do not show.
+void RoundedFace(Element& card, Color color) {
+    auto piece = [&](Vec2 size, Vec2 at, const Sprite* sprite) {
+        Element& e = card.CreateChild("AdCardPiece");
+        e.SetSize(size);
+        e.SetAnchoredPosition(at);
+        e.AddImage(sprite).color = color;
+    };
+    const float r = kCardCorner, dx = kCardSize.x / 2 - r, dy = kCardSize.y / 2 - r;
+    for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f}) piece({2 * r, 2 * r}, {sx * dx, sy * dy}, &kDiscSprite);
+    piece({kCardSize.x, kCardSize.y - 2 * r}, {0, 0}, nullptr);
+    piece({kCardSize.x - 2 * r, kCardSize.y}, {0, 0}, nullptr);
+}
 
 Color NetworkColor(const std::string& network) {
     if (network == "admob") return Color::Rgb(0x2f6fd6);
@@ -61,7 +70,7 @@ void AdOverlay::Open(CardSpec ad) {
 
     Element& card = root.CreateChild("AdCardFace");
     card.SetSize(kCardSize);
-    card.AddImage(&kCardSprite).color = NetworkColor(ad.network);
+    RoundedFace(card, NetworkColor(ad.network));
     Label(card, "AdNetwork", ad.network, 96, {0, 520});
     Label(card, "AdKind", ad.rewarded ? "Rewarded video" : "Interstitial ad", 56, {0, 380});
     Text* countdown = nullptr;
@@ -74,7 +83,7 @@ void AdOverlay::Open(CardSpec ad) {
     Element& close = card.CreateChild("AdClose");
     close.SetSize({140, 140});
     close.SetAnchoredPosition({kCardSize.x / 2 - 110, kCardSize.y / 2 - 110});
-    close.AddImage(&kButtonSprite).color = Color::White();
+    close.AddImage(&kDiscSprite).color = Color::White();
     Element& cross = close.CreateChild("AdCloseLabel");
     cross.SetSize({140, 140});
     cross.AddText("X", 72).color = Color::Rgb(0x202020);
@@ -130,7 +139,7 @@ void AdOverlay::ShowBanner(const std::string& network) {
         banner_ = &layer_.CreateChild("AdBanner");
         banner_->SetSize({canvas.x, height});
         banner_->SetAnchoredPosition({0, -canvas.y / 2 + height / 2});
-        banner_->AddImage(&kStripSprite).color = NetworkColor(network);
+        banner_->AddImage(nullptr).color = NetworkColor(network);
         Element& label = banner_->CreateChild("AdBannerLabel");
         label.SetSize({canvas.x, height});
         label.AddText(network + " test banner", height * 0.4f);

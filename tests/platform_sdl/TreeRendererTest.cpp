@@ -326,8 +326,8 @@ TEST_F(TreeRendererTest, ADigitRunStandsWhereTheWholeNumberWould) {
 // renderer exists; drawn with them, the frame is the one drawn without.
 TEST_F(TreeRendererTest, AFramePreparedBeforeItsRendererDrawsTheSame) {
     static const SpriteLibrary library;
-    const Sprite& background = library.Get("background_home");  // large enough to be banded
-    Box({0, 0}, {1080, 1920}, Color::White(), &background);
+    const Sprite& tray = library.Get("board_tray");  // large enough to be banded
+    Box({0, 0}, {1080, 1080}, Color::White(), &tray);
     Box({-200, 300}, {220, 220}, Color::Rgb(0xff8800), &kDisc);
     Element& label = engine.ScreenRoot().CreateChild("label");
     label.SetSize({600, 100});
