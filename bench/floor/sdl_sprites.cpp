@@ -3,8 +3,8 @@
 // does, makes --textures textures of --size pixels, then draws --sprites
 // copies of them (each a texture switch) per frame for --frames frames and
 // prints its peak resident memory. With --wait it waits, after each present,
-// for the frame before (what the game's GL backend does); without, a software
-// GL queues every frame it has not drawn yet.
+// until that frame is drawn (what the game's GL backend does); without, a
+// software GL queues every frame it has not drawn yet.
 //   sdl_sprites [--textures 50] [--size 140] [--sprites 200] [--frames 600] [--wait]
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -66,7 +66,6 @@ int main(int argc, char** argv) {
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         tex.push_back(t);
     }
-    GLsync previous = nullptr;
     for (int f = 0; f < frames; ++f) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
@@ -81,18 +80,14 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(r);
         if (fence && clientWait && deleteSync) {
             GLsync now = fence(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-            if (previous) {
-                clientWait(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
-                deleteSync(previous);
-            }
-            previous = now;
+            clientWait(now, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+            deleteSync(now);
         }
     }
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     std::printf("%d frames drawn (%s)\npeak_rss_kb %ld\n", frames, info.name, use.ru_maxrss);
     std::fflush(stdout);
-    if (previous && deleteSync) deleteSync(previous);
     for (SDL_Texture* t : tex) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);

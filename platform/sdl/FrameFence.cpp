@@ -19,19 +19,12 @@ FrameFence::FrameFence(SDL_Renderer* renderer) {
     if (!fence_ || !wait_ || !delete_) fence_ = nullptr;
 }
 
-FrameFence::~FrameFence() {
-    if (previous_) delete_(previous_);
-}
-
 void FrameFence::Presented() {
     if (!fence_) return;
     Sync now = fence_(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    if (previous_) {
-        // A second at most: a stuck driver slows the game, it does not hang it.
-        wait_(previous_, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
-        delete_(previous_);
-    }
-    previous_ = now;
+    // A second at most: a stuck driver slows the game, it does not hang it.
+    wait_(now, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000ull);
+    delete_(now);
 }
 
 }  // namespace wp

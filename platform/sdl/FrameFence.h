@@ -4,17 +4,16 @@ struct SDL_Renderer;
 
 namespace wp {
 
-// Keeps the GL renderer at most one frame ahead of the rasteriser. A software
-// GL (llvmpipe) queues every presented frame whose drawing is not done yet and
-// holds each queued frame's binned commands, tens of megabytes apiece; a loop
-// that does not wait on the display (an offscreen or virtual one) ran dozens of
-// frames ahead and held over a gigabyte. Waiting, after presenting a frame, for
-// the one before it keeps the rasteriser busy while the next is recorded.
+// Keeps the GL renderer from queueing frames: after each present it waits
+// until that frame is drawn. A software GL (llvmpipe) holds each queued frame's
+// binned commands, megabytes apiece; a loop that does not wait on the display
+// (an offscreen or virtual one) ran dozens of frames ahead and held over a
+// gigabyte. Letting one frame be drawn while the next is recorded kept another
+// 12 MB for a millisecond of a frame's 16.
 // Does nothing on a renderer that is not GL or a GL without fences.
 class FrameFence {
   public:
     explicit FrameFence(SDL_Renderer* renderer);
-    ~FrameFence();
     FrameFence(const FrameFence&) = delete;
     FrameFence& operator=(const FrameFence&) = delete;
 
@@ -27,7 +26,6 @@ class FrameFence {
     Sync (*fence_)(unsigned, unsigned) = nullptr;
     unsigned (*wait_)(Sync, unsigned, unsigned long long) = nullptr;
     void (*delete_)(Sync) = nullptr;
-    Sync previous_ = nullptr;
 };
 
 }  // namespace wp
