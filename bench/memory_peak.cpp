@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -38,18 +40,35 @@ int Play(int levels) {
     player.config.levels = levels;
     game.engine().Awaken();
     long frames = 0;
+    // What a smaller cache costs: drawn frames slowed by rasterising again what was dropped.
+    double slowestMs = 0, totalMs = 0;
+    long drawn = 0;
+    long over16 = 0, over33 = 0;
     for (; !player.Done() && frames < 200000; ++frames) {
         backend.PollEvents(game.engine());
         game.Frame();
-        if (frames % 2 == 0) backend.Present(game.engine());
+        if (frames % 2 != 0) continue;
+        auto t0 = std::chrono::steady_clock::now();
+        backend.Present(game.engine());
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (frames == 0) continue;  // the first frame is start-up's
+        slowestMs = std::max(slowestMs, ms);
+        totalMs += ms, ++drawn;
+        over16 += ms > 1000.0 / 60;
+        over33 += ms > 1000.0 / 30;
     }
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     TreeRenderer& tree = backend.Tree();
     std::printf("%s", player.Report().c_str());
-    std::printf("sprite_textures %d\ntext_textures %d\ntextures_made %llu\nframes %ld\n",
+    std::printf("sprite_textures %d\ntext_textures %d\ntextures_made %llu\nsprites_made %llu\nframes %ld\n",
                 tree.sprites().Count(), tree.texts().Count(),
-                static_cast<unsigned long long>(tree.TextureCreations()), frames);
+                static_cast<unsigned long long>(tree.TextureCreations()),
+                static_cast<unsigned long long>(tree.sprites().Creations()), frames);
+    std::printf("mean_frame_ms %.2f\n", drawn ? totalMs / double(drawn) : 0.0);
+    std::printf("slowest_frame_ms %.1f\nframes_over_16ms %ld\nframes_over_33ms %ld\n", slowestMs, over16,
+                over33);
     std::printf("played %zu levels\npeak_rss_kb %ld\n", player.Results().size(), use.ru_maxrss);
     return player.Stuck() ? 1 : 0;
 }
