@@ -43,6 +43,7 @@ int Play(int levels) {
     // What a smaller cache costs: drawn frames slowed by rasterising again what was dropped.
     double slowestMs = 0, totalMs = 0;
     long drawn = 0;
+    std::int64_t spritePx = 0, textPx = 0;  // the most the caches held
     long over16 = 0, over33 = 0;
     for (; !player.Done() && frames < 200000; ++frames) {
         backend.PollEvents(game.engine());
@@ -52,6 +53,8 @@ int Play(int levels) {
         backend.Present(game.engine());
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        spritePx = std::max(spritePx, backend.Tree().sprites().Pixels());
+        textPx = std::max(textPx, backend.Tree().texts().Pixels());
         if (frames == 0) continue;  // the first frame is start-up's
         slowestMs = std::max(slowestMs, ms);
         totalMs += ms, ++drawn;
@@ -66,6 +69,8 @@ int Play(int levels) {
                 tree.sprites().Count(), tree.texts().Count(),
                 static_cast<unsigned long long>(tree.TextureCreations()),
                 static_cast<unsigned long long>(tree.sprites().Creations()), frames);
+    std::printf("most_sprite_pixels %lld\nmost_text_pixels %lld\n", static_cast<long long>(spritePx),
+                static_cast<long long>(textPx));
     std::printf("mean_frame_ms %.2f\n", drawn ? totalMs / double(drawn) : 0.0);
     std::printf("slowest_frame_ms %.1f\nframes_over_16ms %ld\nframes_over_33ms %ld\n", slowestMs, over16,
                 over33);
