@@ -94,9 +94,11 @@ void PeakResident(benchmark::State& state, const char* renderDriver) {
         state.counters["floor_MB"] = double(f.peakRssKb) / 1024;
         state.counters["over_floor_MB"] = double(g.peakRssKb - f.peakRssKb) / 1024;
         state.counters["levels"] = kLevels;
-        // How many textures the play made: each one made and dropped again is memory the GL driver may keep.
-        auto at = g.output.find("textures_made ");
-        if (at != std::string::npos) state.counters["textures_made"] = std::atof(g.output.c_str() + at + 14);
+        // How many textures the play made, and what making again what a cache dropped cost in frames.
+        for (const char* key : {"textures_made", "sprites_made", "slowest_frame_ms", "frames_over_33ms"}) {
+            auto at = g.output.find(std::string(key) + " ");
+            if (at != std::string::npos) state.counters[key] = std::atof(g.output.c_str() + at + std::strlen(key) + 1);
+        }
     }
 }
 

@@ -87,7 +87,8 @@ SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
     Add({"dimmer", art::Dimmer(art::kScreenAspect), art::kScreenAspect, 0.25f});
     // Half size: the wallpaper's prints are faint and soft-edged, and scaled up
     // they differ from a full-size raster by at most 4% on a few edge pixels,
-    // for a quarter of the memory and of the rasterising time.
+    // for a quarter of the memory and of the rasterising time. A GL renderer
+    // scales for nothing; the software one pays about 5 ms a frame at 1080x1920.
     Add({"background_home", art::BackgroundHome(art::kScreenAspect), art::kScreenAspect, 0.5f});
     Add({"background_game", art::BackgroundGame(art::kScreenAspect), art::kScreenAspect, 0.5f});
     Add({"time_bar_frame", art::TimeBarFrame(art::kTimeBarAspect), art::kTimeBarAspect});
