@@ -96,10 +96,11 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
         OnLadder(sprite, lw, lh);
         if (Entry* e = cached(Key{&sprite, lw, lh})) return e->texture;
     }
-    if (size.exact)
-        FitAspect(sprite, size.w, size.h);
-    else
-        size.w = w, size.h = h, OnLadder(sprite, size.w, size.h);
+    if (!size.exact) {  // w and h are fitted already; a rung is fitted on its longer side
+        size.w = w;
+        size.h = h;
+        OnLadder(sprite, size.w, size.h);
+    }
     Key key{&sprite, size.w, size.h};
     if (Entry* e = cached(key)) return e->texture;
     SDL_Texture* tex = Rasterise(sprite, size.w, size.h);
