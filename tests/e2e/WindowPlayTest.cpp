@@ -185,6 +185,22 @@ class WindowPlayTest : public ::testing::Test {
         ExpectShows(sound, step);
     }
 
+    // A real click on a cat of a group, until the score shows the move. The
+    // board takes taps only a moment after its cats come to rest, and empty
+    // columns close half a second later: read it afresh and tap again.
+    bool TapAMove() {
+        const int scoreBefore = game_->Pref("SCORETARGET");
+        return WaitFor(
+            [&] {
+                auto at = Move(game_->Board());
+                if (!at) return false;
+                auto cell = Settled("cell " + std::to_string(at->first) + " " + std::to_string(at->second));
+                if (cell) window_->Click(*cell);
+                return WaitFor([&] { return game_->Pref("SCORETARGET") > scoreBefore; }, seconds(3));
+            },
+            seconds(40), std::chrono::milliseconds(0));
+    }
+
     // New Game on the home screen, and the board it brings.
     std::vector<std::string> NewGame() {
         ClickWhenSettled("OnClickNewGameButton");
@@ -254,20 +270,8 @@ TEST_F(WindowPlayTest, APlayerPlaysMovesPausesShopsAndGoesHomeThroughTheWindow) 
 
     // Three moves, each a real click on a cat of a group once the board has settled.
     for (int move = 1; move <= 3; ++move) {
-        int scoreBefore = game_->Pref("SCORETARGET");
-        // The board takes taps again a moment after its cats come to rest, and
-        // empty columns close half a second later: read it afresh, tap again.
-        bool scored = WaitFor(
-            [&] {
-                auto at = Move(game_->Board());
-                if (!at) return false;
-                auto cell = Settled("cell " + std::to_string(at->first) + " " + std::to_string(at->second));
-                if (cell) window_->Click(*cell);
-                return WaitFor([&] { return game_->Pref("SCORETARGET") > scoreBefore; }, seconds(3));
-            },
-            seconds(40), std::chrono::milliseconds(0));
-        EXPECT_TRUE(scored) << "move " << move << " scored nothing";
-        ExpectShows(board, "0" + std::to_string(1 + move) + "-move-" + std::to_string(move));
+        EXPECT_TRUE(TapAMove()) << "move " << move << " scored nothing";
+        ExpectShows(board, std::string("0") + std::to_string(1 + move) + "-move-" + std::to_string(move));
     }
 
     // P opens the pause panel; its resume button, clicked, closes it.
@@ -401,15 +405,9 @@ TEST_F(WindowPlayTest, TheWindowComesBackAtTheSizeItWasLeftAt) {
     EXPECT_EQ(window_->w, 480);
     EXPECT_EQ(window_->h, 1000);
     // Letterboxed now: clicks and pictures still land on the right pixels.
-    std::vector<std::string> rows = NewGame();
+    NewGame();
     ExpectShows(BoardBox(), "01-board-letterboxed");
-    auto at = Move(rows);
-    ASSERT_TRUE(at);
-    auto cell = game_->Where("cell " + std::to_string(at->first) + " " + std::to_string(at->second));
-    ASSERT_TRUE(cell);
-    int scoreBefore = game_->Pref("SCORETARGET");
-    window_->Click(*cell);
-    EXPECT_TRUE(WaitFor([&] { return game_->Pref("SCORETARGET") > scoreBefore; }, seconds(30)));
+    EXPECT_TRUE(TapAMove()) << "a click on the letterboxed board scored nothing";
     game_->Terminate();
     EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
 }
