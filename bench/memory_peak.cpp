@@ -1,6 +1,9 @@
 // Peak resident memory of the game after ten levels at 1080x1920,
 // drawn every frame by the desktop backend on the offscreen video driver (GL),
 // beside the bare SDL2 program that opens the same window and draws one frame.
+// A second floor tells the renderer's share from ours: a bare SDL2 program
+// holding as many sprite pixels as the game's fullest screen and switching
+// texture as often per frame as its busiest frames do.
 // Each runs in a process of its own; the kernel's peak for it is the figure.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -83,16 +86,25 @@ void PeakResident(benchmark::State& state, const char* renderDriver) {
                                           std::string("SDL_RENDER_DRIVER=") + renderDriver};
     const std::string self = (ExeDir() / "memory_peak").string();
     const std::string floor = (ExeDir() / "floor/sdl_floor").string();
+    const std::string sprites = (ExeDir() / "floor/sdl_sprites").string();
     for (auto _ : state) {
         Spawned g = Spawn({self, "--play", std::to_string(kLevels)}, env, "played");
         Spawned f = Spawn({floor, "--screen", "1080x1920"}, env, "frame drawn");
-        if (!g.ok || !f.ok) {
+        // 150 textures of 190x190 are 5.4M pixels, what the fullest screen
+        // draws; 200 copies a frame, each from another texture, as the busiest
+        // frames switch (llvmpipe keeps some 37 kB of state per switch).
+        Spawned s = Spawn({sprites, "--textures", "150", "--size", "190", "--sprites", "200", "--frames", "600",
+                           "--wait"},
+                          env, "frames drawn");
+        if (!g.ok || !f.ok || !s.ok) {
             state.SkipWithError("a program failed");
             break;
         }
         state.counters["game_MB"] = double(g.peakRssKb) / 1024;
         state.counters["floor_MB"] = double(f.peakRssKb) / 1024;
         state.counters["over_floor_MB"] = double(g.peakRssKb - f.peakRssKb) / 1024;
+        state.counters["frame_floor_MB"] = double(s.peakRssKb) / 1024;
+        state.counters["over_frame_floor_MB"] = double(g.peakRssKb - s.peakRssKb) / 1024;
         state.counters["levels"] = kLevels;
         // How many textures the play made, and what making again what a cache dropped cost in frames.
         for (const char* key : {"textures_made", "sprites_made", "slowest_frame_ms", "frames_over_33ms"}) {
