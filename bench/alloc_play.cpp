@@ -162,8 +162,11 @@ void StartMove(BenchGame& g, Kind kind, long& allocs, long& heap) {
     g.Tap(0, 4);
 }
 
+// Ended by main: left to the exit handlers, it would outlive the engine's own
+// statics, made after it, and its engine would stop routines already gone.
+std::unique_ptr<Session> session;
+
 Session& Play(int mode) {
-    static std::unique_ptr<Session> session;
     if (session && session->mode == mode) return *session;
     session.reset();
     session = std::make_unique<Session>(mode);
@@ -274,4 +277,10 @@ BENCHMARK_CAPTURE(BM_AllocsInPlay, TimeModeUpdateAndSoftwareDraw, 1, Drawn::Soft
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    session.reset();
+    return 0;
+}
