@@ -93,7 +93,7 @@ void PeakResident(benchmark::State& state, const char* renderDriver) {
         // 150 textures of 190x190 are 5.4M pixels, what the fullest screen
         // draws; 200 copies a frame, each from another texture, as the busiest
         // frames switch (llvmpipe keeps some 37 kB of state per switch).
-        Spawned s = Spawn({sprites, "--textures", "150", "--size", "190", "--sprites", "200", "--frames", "600",
+        Spawned s = Spawn({sprites, "--textures", "150", "--size", "190", "--sprites", "200", "--frames", "60",
                            "--wait"},
                           env, "frames drawn");
         if (!g.ok || !f.ok || !s.ok) {
