@@ -35,7 +35,7 @@ class DesktopBackendTest : public ::testing::Test {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");  // same pixels everywhere, and no GL driver loaded
         engine.SetScreen(540, 960);
         {
-            IgnoreLeaksHere sdlWindow;
+            [[maybe_unused]] IgnoreLeaksHere sdlWindow;
             backend = std::make_unique<DesktopBackend>(
                 DesktopBackend::Config{540, 960, 1000},
                 FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
