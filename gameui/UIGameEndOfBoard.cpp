@@ -142,6 +142,7 @@ void UIGame::Update() {
     if (!TIMEGAME::CheckTimeReward) return;
     timeRewardCoundown -= engine().deltaTime();
     SetLabel(txtTimeCoundown, CountdownText(timeRewardCoundown));
+    engine().WakeForCountdown(timeRewardCoundown);
     if (timeRewardCoundown <= 0) OnClickSkipRewardScore();
 }
 

@@ -55,6 +55,7 @@ DesktopBackend::~DesktopBackend() {
 }
 
 bool DesktopBackend::PollEvents(Engine& engine) {
+    engine.SetIdleAnimationLimit(kIdleAnimationSeconds);
     bool running = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -62,7 +63,12 @@ bool DesktopBackend::PollEvents(Engine& engine) {
             running = false;
         else if (ev.type == SDL_KEYDOWN && !ev.key.repeat)
             running = HandleKey(ev.key.keysym.sym) && running;
-        else
+        else if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
+                 ev.type == SDL_RENDER_DEVICE_RESET) {
+            drawAgain_ = true;
+            focusLost_ =
+                focusLost_ || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+        } else
             HandlePointer(engine, ev);
     }
     return running;
@@ -112,22 +118,51 @@ void DesktopBackend::HandlePointer(Engine& engine, const SDL_Event& ev) {
         engine.PointerUp(root);
 }
 
+double DesktopBackend::Seconds(std::uint64_t ticks) const {
+    return double(ticks) / double(SDL_GetPerformanceFrequency());
+}
+
 float DesktopBackend::NextFrameTime() {
     std::uint64_t now = SDL_GetPerformanceCounter();
-    float dt = float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
+    // A rest was chosen, so the game's clock keeps it whole: a clock on show
+    // stays exact. Only the rest of the time is clamped, against stalls.
+    double busy = Seconds(now - lastCounter_) - rested_;
+    float dt = std::clamp(float(busy), 1e-4f, kMaxFrameTime) + float(rested_);
     lastCounter_ = now;
-    return std::clamp(dt, 1e-4f, kMaxFrameTime);
+    rested_ = 0;
+    return dt;
 }
 
 void DesktopBackend::Present(Engine& engine) {
+    std::uint64_t digest = engine.PictureDigest();
+    drewThisFrame_ = drawAgain_ || digest != shown_ || tree_->Settling();
+    if (!drewThisFrame_) return;
+    drawAgain_ = false;
+    shown_ = digest;
     tree_->Draw(engine);
     SDL_RenderPresent(renderer_);
     fence_->Presented();
-    // Where vsync does not hold the loop (a virtual display), keep to maxFps.
-    double freq = double(SDL_GetPerformanceFrequency());
-    double spent = double(SDL_GetPerformanceCounter() - frameStart_) / freq;
-    double left = 1.0 / std::max(config_.maxFps, 1) - spent;
-    if (left > 0.002) SDL_Delay(Uint32(left * 1000));
+    ++presented_;
+}
+
+void DesktopBackend::AwaitNextFrame(Engine& engine, bool mayRest) {
+    const double frame = 1.0 / std::max(config_.maxFps, 1);
+    double spent = Seconds(SDL_GetPerformanceCounter() - frameStart_);
+    // Whatever moves now moves on the next frame; a picture that just changed
+    // may be a motion that goes on. Otherwise nothing is due before the
+    // engine's next wake, and only input can come first.
+    double rest = frame - spent;
+    if (mayRest && !drewThisFrame_ && !drawAgain_)
+        rest = std::max(rest, std::min(engine.NextWake() - engine.time(), kMaxRest) - spent);
+    if (rest > 0.002) {
+        std::uint64_t before = SDL_GetPerformanceCounter();
+        // Where vsync does not hold the loop (a virtual display), this keeps to maxFps.
+        if (rest > frame)
+            SDL_WaitEventTimeout(nullptr, int(rest * 1000));
+        else
+            SDL_Delay(Uint32(rest * 1000));
+        if (rest > frame) rested_ += Seconds(SDL_GetPerformanceCounter() - before);
+    }
     frameStart_ = SDL_GetPerformanceCounter();
 }
 

@@ -97,6 +97,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
         if (Entry* e = cached(Key{&sprite, lw, lh})) return e->texture;
     }
     if (!size.exact) {  // w and h are fitted already; a rung is fitted on its longer side
+        settling_ = true;
         size.w = w;
         size.h = h;
         OnLadder(sprite, size.w, size.h);
@@ -193,6 +194,7 @@ SDL_Texture* SpriteCache::White() {
 
 void SpriteCache::EndFrame() {
     ++frame_;
+    settled_ = !std::exchange(settling_, false);
     if (frame_ % kSweepFrames == 0) Sweep();
 }
 

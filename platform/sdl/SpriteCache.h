@@ -46,6 +46,9 @@ class SpriteCache {
     SDL_Texture* White();
     // Called once per drawn frame.
     void EndFrame();
+    // The last frame drew a ladder size that becomes exact in a few more
+    // frames of the same picture: the picture is not final yet.
+    bool Settling() const { return !settled_; }
 
     std::uint64_t Creations() const { return creations_; }
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -101,6 +104,7 @@ class SpriteCache {
     SDL_Texture* white_ = nullptr;
     std::uint64_t frame_ = 0, creations_ = 0;
     std::int64_t pixels_ = 0;
+    bool settling_ = false, settled_ = true;
 };
 
 }  // namespace wp

@@ -34,6 +34,9 @@ class TreeRenderer {
     static Prepared Prepare(Engine& engine, const FontFiles& fonts);
     void Adopt(Prepared prepared);
 
+    // The last picture had rasters at passing sizes: drawn again unchanged, it gets sharper.
+    bool Settling() const { return sprites_.Settling() || texts_.Settling(); }
+
     SpriteCache& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
     std::uint64_t TextureCreations() const { return sprites_.Creations() + texts_.Creations(); }

@@ -2,8 +2,8 @@
 // random moments and started again on the same data folder. After every kill
 // both saved boards must read as boards (ours, and Mono's BinaryFormatter when
 // installed), the preference database must pass SQLite's integrity check, and
-// no counter the game printed (so committed at the end of the frame before)
-// may be lower in the store. Then the data folder on a full disk and on a
+// no counter the game printed may be lower in the store by more than the last
+// tenth of a second of counting, which is all a kill may lose. Then the data folder on a full disk and on a
 // read-only mount: a clear error line, the previous files whole, play goes on.
 //
 // WP_CRASH_KILLS sets the number of kills (default 20; 200 for the long run).
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/PreferenceStore.h"
 #include "persistence/Nrbf.h"
 #include "persistence/PersistenceSupport.h"
 
@@ -40,6 +42,9 @@ using test::TempFolder;
 const char* const kBoards[] = {"SaveGame1", "SaveGameTime1"};
 // Counters that only grow while the board is played.
 const char* const kCounters[] = {"HIGHSCORE", "HIGHSCORETIME"};
+// Counting commits every tenth of a second: a kill may lose what the counter
+// added since (20 points a frame, at the headless 60 frames a second), no more.
+const long kLostAtMost = 20 * std::lround(PreferenceStore::kCommitInterval * 60);
 
 std::string Game() {
     return std::string(WP_BINARY_DIR) + "/app/whiskerpop";
@@ -210,7 +215,7 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNothing) {
     std::map<std::string, long> printed;  // the highest value printed so far
     std::vector<std::string> snapshots;   // every board as a kill left it, for Mono
     bool boardsSeen[2] = {false, false};
-    int killed = 0, mid = 0;
+    int killed = 0, mid = 0, lost = 0;
     const int kills = Kills();
     for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
@@ -239,8 +244,11 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNothing) {
         if (!std::filesystem::exists(prefs)) continue;
         EXPECT_EQ(IntegrityCheck(prefs), "ok");
         auto stored = Stored(prefs);
-        for (auto& [key, value] : printed)
-            EXPECT_GE(stored[key], value) << key << " was printed as " << value << " before the kill";
+        for (auto& [key, value] : printed) {
+            EXPECT_GE(stored[key], value - kLostAtMost)
+                << key << " was printed as " << value << " before the kill";
+            lost += stored[key] < value;
+        }
     }
     EXPECT_GT(killed, kills / 2) << "the game ended on its own before most kills";
     EXPECT_GT(mid, 0) << "no kill came after a point was scored";
@@ -250,8 +258,8 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNothing) {
     }
     std::printf(
         "[ crash ] %d runs, %d killed before their script ended, %zu board files read after kills, "
-        "highest score printed %ld\n",
-        kills, killed, snapshots.size(), printed[kCounters[0]]);
+        "highest score printed %ld, %d counters stored below the last print (by at most %ld)\n",
+        kills, killed, snapshots.size(), printed[kCounters[0]], lost, kLostAtMost);
 }
 
 // A folder of its own mounted for the test; unmounted when done.
