@@ -28,11 +28,17 @@ class DesktopBackend : public Backend {
     };
     DesktopBackend(const Config& config, FontFiles fonts);
     ~DesktopBackend() override;
+    // The scale the emulated screen will be drawn at in the window made for the
+    // config, known before the window is made (rasters can start early).
+    static float FitScale(const Config& config);
 
     bool Ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     SDL_Window* Window() const { return window_; }
     TreeRenderer& Tree() { return *tree_; }
+    // Window coordinates to emulated screen pixels, and back.
+    Vec2 WindowToScreen(Vec2 windowPoint) const;
+    Vec2 ScreenToWindow(Vec2 screenPoint) const;
     // The window's size now, in window coordinates (what Config::windowW/H take).
     void WindowSize(int& w, int& h) const;
 
@@ -59,6 +65,9 @@ class DesktopBackend : public Backend {
 
   private:
     void HandlePointer(Engine& engine, const SDL_Event& ev);
+    void FitOutput();
+    static void WindowSizeFor(const Config& config, int& w, int& h);
+
     bool HandleKey(int sym);
     double Seconds(std::uint64_t ticks) const;
 
@@ -75,6 +84,8 @@ class DesktopBackend : public Backend {
     bool focusLost_ = false;
     std::uint64_t shown_ = 0;  // the digest of the picture on show
     std::uint64_t presented_ = 0;
+    float outputScale_ = 1, pixelsPerWindowUnit_ = 1;
+    Vec2 outputOffset_;
     std::int64_t finger_ = -1;  // the finger that acts as the pointer
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace wp {
 
@@ -73,15 +74,26 @@ void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& 
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const FontFiles& fonts, bool smooth)
     : renderer_(renderer), sprites_(renderer, smooth), texts_(renderer, fonts, smooth) {}
 
+Affine TreeRenderer::Screen(const Engine& engine, const Affine& output) {
+    return RootToScreen(engine).Then(output);
+}
+
+void TreeRenderer::SetOutput(float scale, Vec2 offset) {
+    Affine next{scale, 0, 0, scale, offset.x, offset.y};
+    if (next.a == output_.a && next.tx == output_.tx && next.ty == output_.ty) return;
+    output_ = next;
+    outputChanged_ = true;
+}
+
 void TreeRenderer::Draw(Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    Affine screen = RootToScreen(engine);
+    Affine screen = Screen(engine, output_);
     canvasPx_ = Place(screen).pxPerUnitY;
-    if (engine.CurrentScreen() != lastScreen_) {
-        // A new screen: its sprites rasterised side by side before the first draw.
+    if (engine.CurrentScreen() != lastScreen_ || std::exchange(outputChanged_, false)) {
+        // A new screen (or a new window size): its sprites rasterised side by side before the first draw.
         lastScreen_ = engine.CurrentScreen();
-        sprites_.Prefetch(SpritesShown(engine));
+        sprites_.Prefetch(SpritesShown(engine, screen));
     }
     engine.ForEachVisible([&](Element& e) {
         Affine m = e.LocalToRoot().Then(screen);
@@ -96,8 +108,7 @@ void TreeRenderer::Draw(Engine& engine) {
     texts_.EndFrame();
 }
 
-std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine) {
-    Affine screen = RootToScreen(engine);
+std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine, const Affine& screen) {
     std::vector<SpriteCache::Request> wanted;
     engine.ForEachVisible([&](Element& e) {
         int w = 0, h = 0;
@@ -107,8 +118,7 @@ std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine) {
     return wanted;
 }
 
-std::vector<TextCache::Request> TreeRenderer::TextsShown(Engine& engine) {
-    Affine screen = RootToScreen(engine);
+std::vector<TextCache::Request> TreeRenderer::TextsShown(Engine& engine, const Affine& screen) {
     std::vector<TextCache::Request> wanted;
     engine.ForEachVisible([&](Element& e) {
         TextCache::Request req{};
@@ -119,8 +129,10 @@ std::vector<TextCache::Request> TreeRenderer::TextsShown(Engine& engine) {
     return wanted;
 }
 
-TreeRenderer::Prepared TreeRenderer::Prepare(Engine& engine, const FontFiles& fonts) {
-    return {SpriteCache::StartRasters(SpritesShown(engine)), TextCache::StartBatch(fonts, TextsShown(engine))};
+TreeRenderer::Prepared TreeRenderer::Prepare(Engine& engine, const FontFiles& fonts, float scale) {
+    Affine screen = Screen(engine, Affine{scale, 0, 0, scale, 0, 0});
+    return {SpriteCache::StartRasters(SpritesShown(engine, screen)),
+            TextCache::StartBatch(fonts, TextsShown(engine, screen))};
 }
 
 void TreeRenderer::Adopt(Prepared prepared) {

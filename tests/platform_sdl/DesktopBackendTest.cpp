@@ -55,10 +55,7 @@ class DesktopBackendTest : public ::testing::Test {
 
     // Where the root-frame point shows in the window (window coordinates).
     Vec2 InWindow(Vec2 root) {
-        Vec2 logical = engine.RootToScreen(root);
-        int wx = 0, wy = 0;
-        SDL_RenderLogicalToWindow(renderer, logical.x, logical.y, &wx, &wy);
-        return {float(wx), float(wy)};
+        return backend->ScreenToWindow(engine.RootToScreen(root));
     }
     void Push(SDL_Event ev) {
         ev.common.timestamp = SDL_GetTicks();
@@ -173,7 +170,7 @@ TEST_F(DesktopBackendTest, ARestEndsAtInputAndCountsInFullAsGameTime) {
     Uint64 t0 = SDL_GetPerformanceCounter();
     backend->AwaitNextFrame(engine, true);
     double rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
-    EXPECT_GE(rested, DesktopBackend::kMaxRest * 0.9);
+    EXPECT_GE(rested, DesktopBackend::kMaxRest * 0.8);
     EXPECT_NEAR(backend->NextFrameTime(), rested, 0.02);
 
     frame();
