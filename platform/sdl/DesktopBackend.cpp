@@ -156,7 +156,8 @@ void DesktopBackend::FitOutput() {
     SDL_GetWindowSize(window_, &ww, &wh);
     if (ow <= 0 || oh <= 0 || ww <= 0 || wh <= 0) return;
     outputScale_ = std::min(float(ow) / float(config_.screenW), float(oh) / float(config_.screenH));
-    outputOffset_ = {(float(ow) - config_.screenW * outputScale_) / 2, (float(oh) - config_.screenH * outputScale_) / 2};
+    outputOffset_ = {(float(ow) - config_.screenW * outputScale_) / 2,
+                     (float(oh) - config_.screenH * outputScale_) / 2};
     pixelsPerWindowUnit_ = float(ow) / float(ww);
     tree_->SetOutput(outputScale_, outputOffset_);
     // The budget was set for the fullest screens at the phone's 1080x1920: about four screens.

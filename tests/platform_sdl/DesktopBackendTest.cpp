@@ -54,9 +54,7 @@ class DesktopBackendTest : public ::testing::Test {
     void TearDown() override { backend.reset(); }
 
     // Where the root-frame point shows in the window (window coordinates).
-    Vec2 InWindow(Vec2 root) {
-        return backend->ScreenToWindow(engine.RootToScreen(root));
-    }
+    Vec2 InWindow(Vec2 root) { return backend->ScreenToWindow(engine.RootToScreen(root)); }
     void Push(SDL_Event ev) {
         ev.common.timestamp = SDL_GetTicks();
         SDL_PushEvent(&ev);
