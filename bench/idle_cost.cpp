@@ -2,8 +2,8 @@
 // presented frames a second, and mallocs per presented frame, of the game on
 // its home screen and its board, beside a bare SDL2 program waiting on events
 // and one redrawing a single sprite at 60 frames a second. Each run starts its
-// own Xvfb. The game is sampled twice: during the home screen's bob (its first
-// seconds) and after it has been left alone past its idle animations.
+// own Xvfb. The home screen is sampled twice: during its bob (7 s inside the
+// first ten seconds) and after it has been left alone past its idle animations.
 // WP_IDLE_SECONDS sets the sampled seconds (default 20).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -104,8 +105,9 @@ Sample Read(pid_t pid, const ProbeCounts* probe) {
     return s;
 }
 
-// Runs the program in its own X server, waits `warm` seconds, then samples.
-Sample Measure(const std::vector<std::string>& argv, double warm) {
+// Runs the program in its own X server, waits `warm` seconds, then samples
+// for `seconds`.
+Sample Measure(const std::vector<std::string>& argv, double warm, double seconds = SampleSeconds()) {
     XServer x;
     TempFolder folder;
     if (x.display.empty()) return {};
@@ -121,7 +123,7 @@ Sample Measure(const std::vector<std::string>& argv, double warm) {
     if (map != MAP_FAILED) {
         const auto* probe = static_cast<const ProbeCounts*>(map);
         Sample a = Read(pid, probe);
-        std::this_thread::sleep_for(duration<double>(SampleSeconds()));
+        std::this_thread::sleep_for(duration<double>(seconds));
         Sample b = Read(pid, probe);
         d = {b.cpu - a.cpu, b.switches - a.switches, b.presents - a.presents, b.mallocs - a.mallocs,
              b.seconds - a.seconds};
@@ -158,18 +160,31 @@ void IdleCost(benchmark::State& state, bool board) {
         Report(state, "sprite_floor", Measure({floor, "--sprite"}, 2));
         // past the idle animations' ten seconds without input
         Report(state, "game_idle", Measure(Game(folder, board), 12));
-        if (!board) Report(state, "game_bob", Measure(Game(folder, board), 2.5));
+        // the bob, inside its ten seconds
+        if (!board) Report(state, "game_bob", Measure(Game(folder, board), 2.5, std::min(SampleSeconds(), 7.0)));
     }
 }
 
-void BM_IdleHome(benchmark::State& state) {
-    IdleCost(state, false);
-}
-void BM_IdleBoard(benchmark::State& state) {
-    IdleCost(state, true);
-}
-BENCHMARK(BM_IdleHome)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleBoard)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kSecond);
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+void BM_IdleHome(benchmark::State& state) { IdleCost(state, false); }
+void BM_IdleBoard(benchmark::State& state) { IdleCost(state, true); }
+// Medians of five, with the least and the most.
+BENCHMARK(BM_IdleHome)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleBoard)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Min)
+    ->ComputeStatistics("max", Max)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
