@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "platform/files/DataFile.h"
 
 namespace wp {
 
@@ -97,10 +98,18 @@ SqlitePreferences::~SqlitePreferences() {
 // Looks at an existing file through a read-only connection: unlike a writer,
 // it leaves a damaged file and its write-ahead log exactly as they were found.
 SqlitePreferences::OpenResult SqlitePreferences::Inspect(const std::string& path, std::string& why) {
+    if (path == kMemory) return OpenResult::Ok;
+    // SQLite would block for ever on a FIFO and follow a link; neither is a store.
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) {
+        if (std::string bad = DataFile::CheckRegular(path + side); !bad.empty()) {
+            why = bad;
+            return OpenResult::Unavailable;
+        }
+    }
     std::error_code ec;
-    if (path == kMemory || !std::filesystem::exists(path, ec)) return OpenResult::Ok;
+    if (!std::filesystem::exists(path, ec)) return OpenResult::Ok;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
     std::string check;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
@@ -133,7 +142,8 @@ SqlitePreferences::OpenResult SqlitePreferences::Inspect(const std::string& path
 
 SqlitePreferences::OpenResult SqlitePreferences::TryOpen(const std::string& path, std::string& why) {
     if (OpenResult r = Inspect(path, why); r != OpenResult::Ok) return r;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         Close();
