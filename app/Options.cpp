@@ -173,6 +173,7 @@ const char* const kExitCodesHelp[][2] = {
     {"1", "failure (no window, a screenshot that could not be written, an autoplay player that got stuck)"},
     {"2", "bad command line"},
     {"3", "bad script line"},
+    {"4", "another game is already running with the data folder (headless; the window says so and exits 0)"},
 };
 const std::size_t kExitCodesHelpCount = std::size(kExitCodesHelp);
 
@@ -196,7 +197,8 @@ std::string HelpText() {
         left.resize(22, ' ');
         s += left + k[1] + "\n";
     }
-    s += "\nExit codes: 0 done, 1 failure, 2 bad command line, 3 bad script line.\n";
+    s += "\nExit codes: 0 done, 1 failure, 2 bad command line, 3 bad script line,\n"
+         "4 the data folder is in use by another game.\n";
     return s;
 }
 

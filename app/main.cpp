@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -26,7 +28,9 @@
 #include "persistence/SaveLoad.h"
 #include "platform/LogSinks.h"
 #include "platform/files/BackgroundSaveFiles.h"
+#include "platform/files/DataFile.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/FolderLock.h"
 #include "platform/files/PosixSaveFiles.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/sdl/AssetDir.h"
@@ -39,8 +43,18 @@ namespace wp {
 namespace {
 
 int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "whiskerpop: %s\n", message.c_str());
+    std::fprintf(stderr, "whiskerpop: %s\n", PrintableLine(message).c_str());
     return code;
+}
+
+// Said plainly where the player looks: a box on the desktop, one line headless.
+int FolderBusy(const AppOptions& o, const std::string& dataDir) {
+    const std::string message = "Whisker Pop is already running with the data folder " + dataDir;
+    if (!o.headless &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Whisker Pop", message.c_str(), nullptr) == 0)
+        return kExitOk;
+    Fail(0, message);
+    return o.headless ? kExitFolderBusy : kExitOk;
 }
 
 std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts, const std::string& dataDir,
@@ -115,7 +129,8 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
 
     // The first screen is built before the window: its sprites rasterise and
     // its texts are composed on worker threads while the window and its renderer are made.
-    TreeRenderer::Prepared firstFrame = o.headless ? TreeRenderer::Prepared{} : TreeRenderer::Prepare(engine, fonts);
+    TreeRenderer::Prepared firstFrame =
+        o.headless ? TreeRenderer::Prepared{} : TreeRenderer::Prepare(engine, fonts);
     backend = MakeBackend(o, fonts, dataDir, error);
     if (!backend) return Fail(kExitFailure, error);
     if (auto* desktop = dynamic_cast<DesktopBackend*>(backend.get())) {
@@ -167,6 +182,22 @@ int Run(int argc, char** argv) {
     std::string dataDir = DataFolder::Normalise(o.dataDir.empty() ? DataFolder::Default() : o.dataDir);
     if (std::string why; !DataFolder::Ensure(dataDir, &why))
         return Fail(kExitUsage, "cannot create data folder " + why);
+
+    // Before anything in the folder is read: a second game would write back
+    // its own values over the first one's.
+    FolderLock lock;
+    switch (lock.Take(dataDir)) {
+        case FolderLock::Result::Busy:
+            return FolderBusy(o, dataDir);
+        case FolderLock::Result::Failed:
+            std::fprintf(stderr,
+                         "[error] cannot lock the data folder (%s); another game could write over this one\n",
+                         PrintableLine(lock.Error()).c_str());
+            break;
+        case FolderLock::Result::Held:
+            DataFile::RemoveStaleTemporaries(dataDir);
+            break;
+    }
 
     StderrSink console;
     FileSink logFile(dataDir + "log.txt");

@@ -1,0 +1,138 @@
+// The data folder as a curious or unlucky player leaves it: a second game on
+// it, links and FIFOs where its files should be. Runs the real binary.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ScratchDirTest.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using wp::apptest::Slurp;
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+class DataFolderTest : public wp::apptest::ScratchDirTest {
+  protected:
+    DataFolderTest() : ScratchDirTest("wp-data-") {}
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+    std::string Data() const { return (dir_ / "data").string(); }
+
+    fs::path WriteScript(const std::string& name, const std::string& text) const {
+        std::ofstream(Path(name)) << text;
+        return Path(name);
+    }
+
+    // Starts the game with its output in files named after `tag`. A hang is
+    // ended by `timeout` and shows as exit code 124.
+    pid_t Start(const std::string& tag, std::vector<std::string> args) const {
+        std::vector<std::string> all = {"/usr/bin/timeout", "60",
+                                        std::string(WP_BINARY_DIR) + "/app/whiskerpop"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, Path(tag + ".out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, Path(tag + ".err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    Result Wait(const std::string& tag, pid_t pid) const {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(Path(tag + ".out")),
+                Slurp(Path(tag + ".err"))};
+    }
+    Result Run(const std::string& tag, std::vector<std::string> args) const {
+        return Wait(tag, Start(tag, args));
+    }
+};
+
+TEST_F(DataFolderTest, ASecondGameOnTheFolderIsRefusedAndTheFirstKeepsItsProgress) {
+    auto first = WriteScript(
+        "first.txt",
+        "pref set COIN 1234\npref set HIGHSCORE 56000\nwait 3\npref get COIN\npref get HIGHSCORE\n");
+    pid_t a = Start("a", {"--headless", "--realtime", "--data-dir", Data(), "--script", first.string()});
+    // The lock is taken before the log is opened.
+    for (int i = 0; i < 200 && !fs::exists(Path("data") / "log.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    auto second = WriteScript("second.txt", "pref set COIN 0\npref set HIGHSCORE 0\n");
+    Result b = Run("b", {"--headless", "--data-dir", Data(), "--script", second.string()});
+    EXPECT_EQ(b.code, 4) << b.err;
+    EXPECT_NE(b.err.find("already running with the data folder " + Data()), std::string::npos) << b.err;
+
+    Result ra = Wait("a", a);
+    ASSERT_EQ(ra.code, 0) << ra.err;
+    EXPECT_NE(ra.out.find("COIN=1234\nHIGHSCORE=56000"), std::string::npos) << ra.out;
+    auto read = WriteScript("read.txt", "pref get COIN\npref get HIGHSCORE\n");
+    Result later = Run("c", {"--headless", "--data-dir", Data(), "--script", read.string()});
+    EXPECT_NE(later.out.find("COIN=1234\nHIGHSCORE=56000"), std::string::npos) << later.out << later.err;
+}
+
+// Every file the game opens in its folder, a FIFO or a link each, at once:
+// the game starts, plays a level, exits, says why for each, and writes
+// through no link.
+TEST_F(DataFolderTest, FifosAndLinksInPlaceOfDataFilesAreRefusedAndNothingHangs) {
+    const std::vector<std::string> files = {"prefs.sqlite3",  "SaveGame1",      "SaveGameTime1",
+                                            "log.txt",        "player.json",    "window.txt",
+                                            "advertising_id", "analytics.jsonl"};
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFOs" : "links");
+        fs::remove_all(Path("data"));
+        fs::create_directories(Path("data"));
+        const fs::path victim = Path("system-file");
+        std::ofstream(victim) << "precious\n";
+        for (const auto& f : files) {
+            if (fifo)
+                ASSERT_EQ(::mkfifo((Path("data") / f).c_str(), 0600), 0);
+            else
+                fs::create_symlink(victim, Path("data") / f);
+            // The temporary names a writer of the last version used, as links too.
+            fs::create_symlink(victim, Path("data") / (f + ".tmp"));
+        }
+        Result r = Run("run", {"--headless", "--data-dir", Data(), "--autoplay", "--levels", "1"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        for (const char* refused :
+             {"log.txt", "prefs.sqlite3", "SaveGame1", "SaveGameTime1", "player.json"}) {
+            const std::string why = fifo ? "is a FIFO, refused" : "is a symbolic link, refused";
+            EXPECT_NE(r.err.find(std::string(refused) + ": " + why), std::string::npos) << refused << "\n"
+                                                                                        << r.err;
+        }
+        EXPECT_NE(r.out.find("1 levels"), std::string::npos) << r.out;
+        EXPECT_EQ(Slurp(victim), "precious\n");
+        for (const auto& f : files) {
+            EXPECT_EQ(fs::symlink_status(Path("data") / f).type(),
+                      fifo ? fs::file_type::fifo : fs::file_type::symlink)
+                << f;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(Path("data") / (f + ".tmp"))))
+                << "stale " << f << ".tmp";
+        }
+    }
+}
+
+}  // namespace
