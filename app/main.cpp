@@ -17,6 +17,7 @@
 #include "app/Options.h"
 #include "app/RegisterScreens.h"
 #include "app/ScriptCommands.h"
+#include "app/StorageNotice.h"
 #include "app/Services.h"
 #include "app/WindowMemory.h"
 #include "content/GameArt.h"
@@ -25,7 +26,9 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
+#include "persistence/DataPrefabs.h"
 #include "persistence/SaveLoad.h"
+#include "persistence/StringData.h"
 #include "platform/LogSinks.h"
 #include "platform/files/BackgroundSaveFiles.h"
 #include "platform/files/DataFile.h"
@@ -45,6 +48,14 @@ namespace {
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "whiskerpop: %s\n", PrintableLine(message).c_str());
     return code;
+}
+
+// Looked up one by one when a damaged store is salvaged.
+std::vector<std::string> GameKeys() {
+    std::vector<std::string> keys;
+    for (const PrefValue& d : DataPrefabs::Defaults()) keys.emplace_back(d.key);
+    for (std::string_view k : {StringData::SCOREUSETIME, StringData::DAY, StringData::WHEEL}) keys.emplace_back(k);
+    return keys;
 }
 
 // Said plainly where the player looks: a box on the desktop, one line headless.
@@ -102,7 +113,7 @@ void RememberWindow(const DesktopBackend& desktop, const std::string& dataDir) {
 }
 
 // The engine, the backend and the screens; the log sinks and the store outlive them.
-int RunGame(const AppOptions& o, const std::string& dataDir) {
+int RunGame(const AppOptions& o, const std::string& dataDir, SqlitePreferences& prefs) {
     std::string assets = FindAssetDir();
     if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
@@ -125,6 +136,7 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
         std::make_unique<Services>(engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
     RegisterScreens(engine);
     RegisterAppCommands(engine);
+    StorageNotice::Install(engine, [&prefs] { return prefs.TakeNotice(); });
     engine.LoadScreenNow(0);
 
     // The first screen is built before the window: its sprites rasterise and
@@ -203,14 +215,15 @@ int Run(int argc, char** argv) {
     FileSink logFile(dataDir + "log.txt");
     Log::AddSink(&console);
     if (logFile.IsOpen()) Log::AddSink(&logFile);
-    SqlitePreferences prefs(dataDir + "prefs.sqlite3");
+    SqlitePreferences prefs(dataDir + "prefs.sqlite3", GameKeys());
     PreferenceStore::Install(&prefs);
     // Boards are written beside the frames, never inside one.
     PosixSaveFiles disk(dataDir);
     BackgroundSaveFiles saveFiles(disk);
     SaveFiles::Install(&saveFiles);
-    int code = RunGame(o, dataDir);
+    int code = RunGame(o, dataDir, prefs);
     SaveLoad::FinishWrites();  // while the log still has its sinks
+    prefs.Finish();
     SaveFiles::Install(nullptr);
     PreferenceStore::Install(nullptr);
     Log::RemoveSink(&logFile);

@@ -135,4 +135,47 @@ TEST_F(DataFolderTest, FifosAndLinksInPlaceOfDataFilesAreRefusedAndNothingHangs)
     }
 }
 
+// A store we may not open (mode 000, owned by root after a run with sudo) is
+// the player's all the same: left where and as it is, the game plays on in
+// memory and says so. Root opens anything, so the game runs as nobody.
+TEST_F(DataFolderTest, AStoreThatCannotBeOpenedIsLeftAsItIs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the folder to another user";
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is missing (util-linux)";
+    auto set = WriteScript("set.txt", "pref set COIN 4321\npref set HIGHSCORE 77000\n");
+    ASSERT_EQ(Run("set", {"--headless", "--data-dir", Data(), "--script", set.string()}).code, 0);
+    const fs::path store = Path("data") / "prefs.sqlite3";
+    const std::string before = Slurp(store);
+    ASSERT_EQ(::chown(dir_.c_str(), 65534, 65534), 0);
+    for (auto& e : fs::recursive_directory_iterator(Path("data")))
+        ASSERT_EQ(::chown(e.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(Path("data").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(store.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(store.c_str(), 0), 0);
+
+    auto play = WriteScript("play.txt", "pref get COIN\npref set COIN 5\n");
+    ::chmod(play.c_str(), 0644);
+    std::vector<std::string> args = {
+        "--reuid=nobody", "--regid=nogroup", "--clear-groups", std::string(WP_BINARY_DIR) + "/app/whiskerpop",
+        "--headless",     "--data-dir",      Data(),           "--script",
+        play.string()};
+    args.insert(args.begin(), "/usr/bin/setpriv");
+    std::string cmd;
+    for (auto& a : args) cmd += wp::apptest::Quote(a) + " ";
+    cmd += ">" + wp::apptest::Quote(Path("nobody.out").string()) + " 2>" +
+           wp::apptest::Quote(Path("nobody.err").string());
+    int status = std::system(cmd.c_str());
+    const std::string err = Slurp(Path("nobody.err"));
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << err;
+    EXPECT_NE(err.find("prefs.sqlite3: Permission denied); the file is left as it is"), std::string::npos)
+        << err;
+    EXPECT_EQ(Slurp(Path("nobody.out")), "COIN=0\n");
+
+    ::chmod(store.c_str(), 0600);
+    EXPECT_EQ(Slurp(store), before);
+    EXPECT_FALSE(fs::exists(Path("data") / "prefs.sqlite3.damaged-1"));
+    auto get = WriteScript("get.txt", "pref get COIN\npref get HIGHSCORE\n");
+    EXPECT_EQ(Run("get", {"--headless", "--data-dir", Data(), "--script", get.string()}).out,
+              "COIN=4321\nHIGHSCORE=77000\n");
+}
+
 }  // namespace
