@@ -33,17 +33,21 @@ constexpr const char* kNoticeUnstored = "Progress isn't being saved right now";
 
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
-constexpr const char* kCreateMeta =
-    "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+// The store's own rows live in its table under keys no game key can have
+// (they begin with U+0001), so they sort first and share a page with the
+// game's keys: a commit writes no page it would not write anyway.
+constexpr char kOwnMark = '\x01';
 constexpr const char* kSetGeneration =
-    "INSERT INTO meta (name, value) VALUES ('generation', ?1) ON CONFLICT (name) DO UPDATE SET value = excluded.value";
-constexpr const char* kGetGeneration = "SELECT value FROM meta WHERE name = 'generation'";
+    "INSERT INTO prefs (key, value) VALUES (char(1) || 'generation', ?1) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr const char* kGetGeneration = "SELECT value FROM prefs WHERE key = char(1) || 'generation'";
 // Changed by every commit, so every commit's log carries the page that holds
 // the generation (a row rewritten with the same value is not written at all).
 constexpr const char* kCountCommit =
-    "INSERT INTO meta (name, value) VALUES ('commits', 1) ON CONFLICT (name) DO UPDATE SET value = value + 1";
+    "INSERT INTO prefs (key, value) VALUES (char(1) || 'commits', 1) "
+    "ON CONFLICT (key) DO UPDATE SET value = value + 1";
 
 // Errors that say the file itself is bad, as opposed to the machine being
 // busy, full or closed to us.
@@ -266,7 +270,9 @@ std::vector<SqlitePreferences::Row> SqlitePreferences::ReadRows(const std::strin
         return !key.empty() && key.size() <= 64 &&
                std::all_of(key.begin(), key.end(), [](char c) { return c > ' ' && c < 0x7f; });
     };
+    std::unordered_set<std::string> own;  // the store's own rows, not carried over
     auto take = [&](sqlite3_stmt* s, const std::string& key) {
+        if (!key.empty() && key[0] == kOwnMark) own.insert(key);
         if (plain(key) && seen.insert(key).second) rows.emplace_back(key, sqlite3_column_int64(s, 1));
     };
     for (const char* sql : {"SELECT key, value FROM prefs", "SELECT key, value FROM prefs ORDER BY key DESC"}) {
@@ -297,7 +303,7 @@ std::vector<SqlitePreferences::Row> SqlitePreferences::ReadRows(const std::strin
     // adds up where a cell no longer reads.
     std::string total;
     if (RunOnce(db, "SELECT count(*) FROM prefs", &total) == SQLITE_OK)
-        lost = std::max<long long>(lost, std::atoll(total.c_str()) - static_cast<long long>(rows.size()));
+        lost = std::max<long long>(lost, std::atoll(total.c_str()) - static_cast<long long>(rows.size() + own.size()));
     sqlite3_close_v2(db);
     return rows;
 }
@@ -341,7 +347,6 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(const std::string& path
     if ((rc = RunOnce(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     if ((rc = RunOnce(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
     if ((rc = RunOnce(db_, kCreate)) != SQLITE_OK) return fail(rc);
-    if ((rc = RunOnce(db_, kCreateMeta)) != SQLITE_OK) return fail(rc);
     if (!Prepare() || !LoadAll()) return fail(sqlite3_extended_errcode(db_));
     if (path != kMemory) StartGeneration();
     sqlite3_busy_timeout(db_, 0);
@@ -361,6 +366,7 @@ void SqlitePreferences::StartGeneration() {
 
 void SqlitePreferences::Adopt(const std::vector<Row>& rows, bool dirty) {
     for (const auto& [key, value] : rows) {
+        if (!key.empty() && key[0] == kOwnMark) continue;
         if (value != Clamped(value))
             Log::Error("prefs: " + key + " holds " + std::to_string(value) + ", outside the game's range; read as " +
                        std::to_string(Clamped(value)));
@@ -379,7 +385,7 @@ bool SqlitePreferences::Prepare() {
     } const statements[] = {
         {&begin_, "BEGIN IMMEDIATE"},       {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},           {&upsert_, kUpsert},
-        {&deleteAll_, "DELETE FROM prefs"}, {&selectAll_, "SELECT key, value FROM prefs"},
+        {&deleteAll_, "DELETE FROM prefs WHERE key NOT LIKE char(1) || '%'"}, {&selectAll_, "SELECT key, value FROM prefs"},
         {&generation_, kSetGeneration},   {&countCommit_, kCountCommit},
     };
     for (const auto& s : statements) {
