@@ -141,6 +141,10 @@ TEST_F(DataFolderTest, FifosAndLinksInPlaceOfDataFilesAreRefusedAndNothingHangs)
 TEST_F(DataFolderTest, AStoreThatCannotBeOpenedIsLeftAsItIs) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the folder to another user";
     if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "setpriv is missing (util-linux)";
+    const std::string asNobody = "/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    const std::string binary = wp::apptest::Quote(std::string(WP_BINARY_DIR) + "/app/whiskerpop");
+    if (std::system((asNobody + binary + " --version >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "nobody may not run the binary where this build lies";
     auto set = WriteScript("set.txt", "pref set COIN 4321\npref set HIGHSCORE 77000\n");
     ASSERT_EQ(Run("set", {"--headless", "--data-dir", Data(), "--script", set.string()}).code, 0);
     const fs::path store = Path("data") / "prefs.sqlite3";
@@ -154,13 +158,8 @@ TEST_F(DataFolderTest, AStoreThatCannotBeOpenedIsLeftAsItIs) {
 
     auto play = WriteScript("play.txt", "pref get COIN\npref set COIN 5\n");
     ::chmod(play.c_str(), 0644);
-    std::vector<std::string> args = {
-        "--reuid=nobody", "--regid=nogroup", "--clear-groups", std::string(WP_BINARY_DIR) + "/app/whiskerpop",
-        "--headless",     "--data-dir",      Data(),           "--script",
-        play.string()};
-    args.insert(args.begin(), "/usr/bin/setpriv");
-    std::string cmd;
-    for (auto& a : args) cmd += wp::apptest::Quote(a) + " ";
+    std::string cmd = asNobody + binary + " --headless --data-dir " + wp::apptest::Quote(Data()) +
+                      " --script " + wp::apptest::Quote(play.string());
     cmd += ">" + wp::apptest::Quote(Path("nobody.out").string()) + " 2>" +
            wp::apptest::Quote(Path("nobody.err").string());
     int status = std::system(cmd.c_str());
