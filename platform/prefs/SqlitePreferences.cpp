@@ -26,8 +26,6 @@ constexpr const char* kMemory = ":memory:";
 // Long enough for another program to finish a commit while we open;
 // afterwards commits never wait, a busy store is simply retried next frame.
 constexpr int kOpenBusyMs = 500;
-// Failed commits are summed up in the log at most this often.
-constexpr auto kSummaryEvery = std::chrono::minutes(1);
 constexpr const char* kNoticeUnopened = "Progress can't be saved this time";
 constexpr const char* kNoticeUnstored = "Progress isn't being saved right now";
 
@@ -519,7 +517,7 @@ void SqlitePreferences::LogCommitFailure() {
                    " writes to retry");
         lastSummary_ = now;
         if (notice_.empty()) notice_ = kNoticeUnstored;
-    } else if (now - lastSummary_ >= kSummaryEvery) {
+    } else if (now - lastSummary_ >= summaryEvery) {
         LogUnstored(false);
         lastSummary_ = now;
     }

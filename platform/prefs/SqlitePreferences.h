@@ -45,6 +45,8 @@ class SqlitePreferences : public PreferenceBackend {
     // False when not even a fresh file could be opened and the store fell
     // back to memory for this run.
     bool IsPersistent() const { return persistent_; }
+    // How often a run of failed commits is summed up in the log.
+    std::chrono::steady_clock::duration summaryEvery = std::chrono::minutes(1);
     // Writes made since the last successful commit.
     int PendingWrites() const { return static_cast<int>(dirty_.size()) + (pendingDeleteAll_ ? 1 : 0); }
     // The name a damaged file was moved to at open, or empty.

@@ -441,8 +441,14 @@ TEST(SqlitePreferences, WritesThatNeverLandAreCountedAtExit) {
             prefs.Commit();
         }
         EXPECT_EQ(log.Count("commit failed"), 1);
+        EXPECT_EQ(log.Count("could not be stored yet"), 0) << "a minute has not passed";
         EXPECT_NE(prefs.TakeNotice(), "");
         EXPECT_EQ(prefs.TakeNotice(), "");
+        prefs.summaryEvery = {};  // every failure from now on is a minute later
+        prefs.SetInt("COIN", 99);
+        prefs.Commit();
+        EXPECT_TRUE(log.Contains("2 preference writes could not be stored yet (database is locked"))
+            << log.lines.back().text;
     }
     EXPECT_TRUE(log.Contains("2 preference writes could not be stored (")) << log.lines.back().text;
     Exec(locker.db(), "ROLLBACK");
