@@ -10,6 +10,11 @@ namespace wp {
 FolderLock::Result FolderLock::Take(const std::string& folder) {
     const std::string path = folder + kFile;
     DataFile::Opened o = DataFile::Open(path, DataFile::Access::ReadWrite, DataFile::kPrivate);
+    // A lock file left by another user still locks when opened for reading.
+    if (o.status != ReadStatus::Ok && errno == EACCES) {
+        DataFile::Opened r = DataFile::Open(path, DataFile::Access::Read);
+        if (r.status == ReadStatus::Ok) o = std::move(r);
+    }
     if (o.status != ReadStatus::Ok) {
         error_ = o.error;
         return Result::Failed;

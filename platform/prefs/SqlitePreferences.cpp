@@ -92,9 +92,18 @@ std::string CheckFiles(const std::string& path) {
     return {};
 }
 
-sqlite3* OpenReadOnly(const std::string& path) {
+// Immutable reads the file alone, with no lock and no index beside it: the
+// one way into a store in a folder we may not write.
+sqlite3* OpenReadOnly(const std::string& path, bool immutable = false) {
+    std::string name = path;
+    if (immutable) {
+        name = "file:";
+        for (char c : path) name += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+        name += "?immutable=1";
+    }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | (immutable ? SQLITE_OPEN_URI : 0);
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -261,6 +270,10 @@ std::vector<SqlitePreferences::Row> SqlitePreferences::ReadRows(const std::strin
         DataFile::Open(path, DataFile::Access::Read).status != ReadStatus::Ok)
         return rows;
     sqlite3* db = OpenReadOnly(path);
+    if (db && RunOnce(db, "SELECT count(*) FROM sqlite_schema") != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = OpenReadOnly(path, true);
+    }
     if (!db) return rows;
     std::unordered_set<std::string> seen;
     // A scribbled page can still yield a "row"; no key of ours is anything but a short plain word.

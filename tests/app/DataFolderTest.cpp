@@ -175,6 +175,20 @@ TEST_F(DataFolderTest, AStoreThatCannotBeOpenedIsLeftAsItIs) {
     auto get = WriteScript("get.txt", "pref get COIN\npref get HIGHSCORE\n");
     EXPECT_EQ(Run("get", {"--headless", "--data-dir", Data(), "--script", get.string()}).out,
               "COIN=4321\nHIGHSCORE=77000\n");
+
+    // A folder the player may read but not write (root's, after a sudo run):
+    // this run plays with the stored values, in memory.
+    for (auto& e : fs::recursive_directory_iterator(Path("data"))) ::chmod(e.path().c_str(), 0644);
+    ASSERT_EQ(::chown(Path("data").c_str(), 0, 0), 0);
+    ::chmod(Path("data").c_str(), 0755);
+    const std::string shown = Slurp(store);
+    ::chmod(get.c_str(), 0644);
+    std::system((asNobody + binary + " --headless --data-dir " + wp::apptest::Quote(Data()) + " --script " +
+                 wp::apptest::Quote(get.string()) + " >" + wp::apptest::Quote(Path("ro.out").string()) +
+                 " 2>/dev/null")
+                    .c_str());
+    EXPECT_EQ(Slurp(Path("ro.out")), "COIN=4321\nHIGHSCORE=77000\n");
+    EXPECT_EQ(Slurp(store), shown);
 }
 
 }  // namespace
