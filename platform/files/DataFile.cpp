@@ -232,6 +232,12 @@ std::string DataFile::CheckRegular(const std::string& path) {
     return S_ISREG(st.st_mode) ? std::string() : NotRegular(path, st.st_mode);
 }
 
+std::string DataFile::CheckDatabase(const std::string& path) {
+    for (const char* side : {"", "-wal", "-shm", "-journal"})
+        if (std::string bad = CheckRegular(path + side); !bad.empty()) return bad;
+    return {};
+}
+
 bool DataFile::IsTemporaryName(std::string_view name) {
     return name.find(kTempMark) != std::string_view::npos || name.ends_with(".tmp");
 }

@@ -66,6 +66,8 @@ class DataFile {
 
     // "" when path is missing or a regular file, else why it may not be used.
     static std::string CheckRegular(const std::string& path);
+    // The same for an SQLite database and the files SQLite keeps beside it.
+    static std::string CheckDatabase(const std::string& path);
 
     // Removes temporary files a crashed run left in the folder. Only for the
     // owner of the folder's lock: another writer's temporaries look the same.

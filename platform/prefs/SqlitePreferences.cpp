@@ -84,14 +84,6 @@ bool Step(sqlite3_stmt* s) {
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
 
-// The store's files, none of which may be a link, a FIFO or anything but a
-// plain file: SQLite would follow the one and block for ever on the other.
-std::string CheckFiles(const std::string& path) {
-    for (const char* side : {"", "-wal", "-shm", "-journal"})
-        if (std::string bad = DataFile::CheckRegular(path + side); !bad.empty()) return bad;
-    return {};
-}
-
 // Immutable reads the file alone, with no lock and no index beside it: the
 // one way into a store in a folder we may not write.
 sqlite3* OpenReadOnly(const std::string& path, bool immutable = false) {
@@ -220,7 +212,8 @@ std::string SqlitePreferences::TakeNotice() {
 // open is someone else's business and is left alone.
 SqlitePreferences::OpenResult SqlitePreferences::Inspect(const std::string& path, std::string& why) {
     if (path == kMemory) return OpenResult::Ok;
-    if (why = CheckFiles(path); !why.empty()) return OpenResult::Unavailable;
+    // SQLite would follow a link and block for ever on a FIFO.
+    if (why = DataFile::CheckDatabase(path); !why.empty()) return OpenResult::Unavailable;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return OpenResult::Ok;
     if (DataFile::Opened o = DataFile::Open(path, DataFile::Access::Read); o.status != ReadStatus::Ok) {
@@ -266,7 +259,7 @@ std::vector<SqlitePreferences::Row> SqlitePreferences::ReadRows(const std::strin
                                                                 int& lost) {
     std::vector<Row> rows;
     lost = 0;
-    if (path == kMemory || !CheckFiles(path).empty() ||
+    if (path == kMemory || !DataFile::CheckDatabase(path).empty() ||
         DataFile::Open(path, DataFile::Access::Read).status != ReadStatus::Ok)
         return rows;
     sqlite3* db = OpenReadOnly(path);

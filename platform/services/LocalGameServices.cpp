@@ -158,7 +158,7 @@ void LocalGameServices::SavePlayer() const {
 void LocalGameServices::OpenDatabase() {
     std::string path = dataDir_ + kDatabaseFile;
     // SQLite would follow a link and block on a FIFO; the file must be ours and plain.
-    if (std::string why = DataFile::CheckRegular(path); !why.empty()) {
+    if (std::string why = DataFile::CheckDatabase(path); !why.empty()) {
         Log::Error("game services: cannot open " + why);
         return;
     }
