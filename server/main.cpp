@@ -42,6 +42,7 @@ int Serve(const ServerSettings& settings) {
     server.set_keep_alive_max_count(1000000);
     server.set_keep_alive_timeout(30);
     server.set_payload_max_length(64 * 1024);
+    server.set_tcp_nodelay(true);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
 
