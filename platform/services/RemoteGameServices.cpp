@@ -252,6 +252,22 @@ void RemoteGameServices::LoadScores(std::shared_ptr<gameservices::Leaderboard> q
         });
         return;
     }
+    // Waits for the scores just reported, so the player finds their new best on the board.
+    waitingLoads_.push_back({std::move(query), std::move(done), Now() + kLoadWaitSeconds});
+}
+
+bool RemoteGameServices::ScoresSettled() const {
+    return !scores_.request && (!outbox_.MayHaveScores() || scores_.backoff > 0 || !Registered());
+}
+
+void RemoteGameServices::StartLoads(double now) {
+    if (waitingLoads_.empty() || (!ScoresSettled() && now < waitingLoads_.front().deadline)) return;
+    auto loads = std::move(waitingLoads_);
+    waitingLoads_.clear();
+    for (auto& load : loads) StartLoad(std::move(load.query), std::move(load.done));
+}
+
+void RemoteGameServices::StartLoad(std::shared_ptr<gameservices::Leaderboard> query, std::function<void(bool)> done) {
     auto request = Send("GET", "/v1/leaderboards/" + Escape(query->id) + "?top=" + std::to_string(kQueryLimit), {},
                         false);
     Ask(std::move(request), [this, query, done = std::move(done)](const HttpRequest& r) {
@@ -366,6 +382,7 @@ void RemoteGameServices::Update() {
     StepName(now);
     StepScores(now);
     StepEvents(now);
+    StartLoads(now);
 }
 
 // True when the channel's request has just been answered (and handed to `answered`),
@@ -520,7 +537,10 @@ void RemoteGameServices::Ask(std::unique_ptr<HttpRequest> request, std::function
 void RemoteGameServices::Soon(std::function<void()> fire) { soon_.push_back(std::move(fire)); }
 
 void RemoteGameServices::WentOffline(const std::string& why) {
-    if (online_ || !offlineLogged_) Log::Info("GameServices: no answer from the server (" + why + "); playing offline");
+    if (online_ || !offlineLogged_)
+        Log::Info("GameServices: no answer from the server (" + why + "); playing offline");
+    else
+        Debug("GameServices: still no answer (" + why + ")");
     online_ = false;
     offlineLogged_ = true;
 }

@@ -26,6 +26,7 @@ public:
     static constexpr const char* kUnregisteredId = "local";  // the player before the server has named them
     static constexpr int kQueryLimit = 25;
     static constexpr int kEventBatch = 100;
+    static constexpr double kLoadWaitSeconds = 3;  // longest a load waits for the reports before it
 
     struct Options {
         std::string baseAddress;  // e.g. "http://127.0.0.1:8787"
@@ -67,6 +68,11 @@ private:
         std::unique_ptr<HttpRequest> request;
         double notBefore = 0, backoff = 0;
     };
+    struct Load {
+        std::shared_ptr<gameservices::Leaderboard> query;
+        std::function<void(bool)> done;
+        double deadline;
+    };
     struct Call {
         std::unique_ptr<HttpRequest> request;
         std::function<void(const HttpRequest&)> answered;
@@ -92,6 +98,9 @@ private:
     void Retry(Channel& channel, double now, double atLeast = 0);
     void Succeeded(Channel& channel);
 
+    bool ScoresSettled() const;
+    void StartLoads(double now);
+    void StartLoad(std::shared_ptr<gameservices::Leaderboard> query, std::function<void(bool)> done);
     bool ReadScores(const HttpRequest& r, gameservices::Leaderboard& query);
     void OfflineScores(gameservices::Leaderboard& query);
     static std::string NameFor(const std::string& id, const std::string& serverName);
@@ -118,6 +127,7 @@ private:
     std::int64_t eventFirst_ = 0, eventLast_ = 0;
     std::vector<std::function<void(bool)>> signIns_;
     std::vector<Call> calls_;
+    std::vector<Load> waitingLoads_;
     std::vector<std::function<void()>> soon_;
     std::map<std::string, std::string> names_;  // the names the server last gave, by id
 };
