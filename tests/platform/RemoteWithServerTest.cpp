@@ -232,6 +232,8 @@ TEST_F(WithServer, ThePanelShowsRealPlayersThenItsOfflineStateThenPlayersAgain) 
     settings["player_name"] = "Kit";
     WriteFile(data.File("settings.json"), settings.dump());
 
+    GooglePlayLeaderboad::leadersScore.clear();  // the lists outlive any one game
+    GooglePlayLeaderboad::leadersTime.clear();
     GameHarness::Options o;
     o.screen = 0;
     o.load = false;
