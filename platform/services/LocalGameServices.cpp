@@ -26,10 +26,11 @@ struct Rival {
     const char* name;
     std::int64_t score;
 };
-constexpr std::array<Rival, 4> kRivals = {{{"rival-mochi", "Mochi", 48200},
-                                           {"rival-biscuit", "Biscuit", 36100},
-                                           {"rival-pepper", "Pepper", 25400},
-                                           {"rival-tofu", "Tofu", 14800}}};
+// Marked in their names, so no one takes them for other players.
+constexpr std::array<Rival, 4> kRivals = {{{"rival-mochi", "Mochi (demo)", 48200},
+                                           {"rival-biscuit", "Biscuit (demo)", 36100},
+                                           {"rival-pepper", "Pepper (demo)", 25400},
+                                           {"rival-tofu", "Tofu (demo)", 14800}}};
 
 std::string NewPlayerId() {
     std::random_device rd;
