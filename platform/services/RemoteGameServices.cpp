@@ -371,11 +371,13 @@ void RemoteGameServices::Update() {
         }
         Call call = std::move(calls_[i]);
         calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(i));
+        ++traffic_;
         call.answered(*call.request);  // may ask again: the index still holds
     }
     if (!soon_.empty()) {
         auto due = std::move(soon_);
         soon_.clear();
+        ++traffic_;
         for (auto& fire : due) fire();
     }
     StepRegistration(now);
@@ -392,6 +394,7 @@ bool RemoteGameServices::Ready(Channel& channel, double now,
     if (channel.request) {
         if (!channel.request->Done()) return false;
         auto request = std::move(channel.request);
+        ++traffic_;
         (this->*answered)(*request, now);
         return false;
     }
@@ -527,6 +530,7 @@ std::unique_ptr<HttpRequest> RemoteGameServices::Send(const char* method, const 
     HttpCall call{method, options_.baseAddress + path, {"Accept: application/json"}, std::move(body)};
     if (!call.body.empty()) call.headers.push_back("Content-Type: application/json");
     if (withToken) call.headers.push_back("Authorization: Bearer " + token_);
+    ++traffic_;
     return http_->Send(call);
 }
 

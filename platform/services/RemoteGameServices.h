@@ -58,6 +58,9 @@ public:
     const std::string& PlayerName() const { return wantedName_; }
     // Whether the last answer that mattered came from the server.
     bool Online() const { return online_; }
+    // Requests sent and answers handled so far: tells a frame that did
+    // something from one that only waited.
+    std::uint64_t Traffic() const { return traffic_; }
 
     class Profile;
 
@@ -124,6 +127,7 @@ private:
     bool online_ = false, offlineLogged_ = false, nameRefused_ = false, reRegister_ = false;
     Channel registration_, name_, scores_, events_;
     std::int64_t scoreRow_ = 0;
+    std::uint64_t traffic_ = 0;
     std::int64_t eventFirst_ = 0, eventLast_ = 0;
     std::vector<std::function<void(bool)>> signIns_;
     std::vector<Call> calls_;
