@@ -75,7 +75,13 @@ bool Outbox::AddEvent(double unixTime, const std::string& name) {
     if (!db_) return false;
     SqlStatement s(db_, "INSERT INTO events(time, name) VALUES(?1, ?2)", kOwner);
     eventsMaybe_ = true;
-    return s.Bind(1, unixTime).Bind(2, name).Step() == SQLITE_DONE;
+    if (s.Bind(1, unixTime).Bind(2, name).Step() != SQLITE_DONE) return false;
+    // A long time offline keeps the newest events, not a file without end.
+    SqlStatement trim(db_, "DELETE FROM events WHERE row <= (SELECT max(row) FROM events) - ?1", kOwner);
+    trim.Bind(1, std::int64_t{kMaxEvents}).Step();
+    if (int gone = sqlite3_changes(db_); gone > 0)
+        Log::Error("outbox: " + std::to_string(gone) + " old analytics events dropped; the server has not taken them");
+    return true;
 }
 
 std::optional<Outbox::Score> Outbox::NextScore() {

@@ -16,6 +16,7 @@ namespace wp {
 class Outbox {
 public:
     static constexpr const char* kFileName = "outbox.sqlite3";
+    static constexpr int kMaxEvents = 10000;  // kept while the server is away
 
     struct Score {
         std::int64_t row = 0;

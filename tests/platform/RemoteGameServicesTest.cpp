@@ -335,3 +335,22 @@ TEST_F(Remote, EventsGoInBatchesOnlyOnceTheServerTookThem) {
 
 }  // namespace
 }  // namespace wp::test
+
+namespace wp::test {
+namespace {
+
+TEST(Outbox, KeepsTheNewestEventsWhenTheServerStaysAway) {
+    TempDir dir;
+    CaptureSink log;
+    {
+        Outbox outbox(dir.File(Outbox::kFileName));
+        for (int i = 0; i < Outbox::kMaxEvents + 5; ++i) ASSERT_TRUE(outbox.AddEvent(i, "e" + std::to_string(i)));
+    }
+    Outbox reopened(dir.File(Outbox::kFileName));
+    EXPECT_EQ(reopened.PendingEvents(), Outbox::kMaxEvents);
+    EXPECT_EQ(reopened.NextEvents(1).at(0).name, "e5");
+    EXPECT_TRUE(log.Contains("old analytics events dropped"));
+}
+
+}  // namespace
+}  // namespace wp::test
