@@ -145,9 +145,9 @@ Response Api::Health(RedisLink& redis) const {
 // action, sealed under the configuration key as the game expects it.
 Response Api::Config(const Request& req, RedisLink& redis) const {
     auto i = req.params.find("i");
-    CryptResult query = Crypt::Decrypt(i == req.params.end() ? "" : i->second, settings_.configKey);
-    if (!query.ok() || i->second.empty())
-        return Refuse(400, "bad configuration query: " + std::string(query.ok() ? "empty" : ToString(query.error)));
+    if (i == req.params.end() || i->second.empty()) return Refuse(400, "configuration query without i");
+    CryptResult query = Crypt::Decrypt(i->second, settings_.configKey);
+    if (!query.ok()) return Refuse(400, "bad configuration query: " + std::string(ToString(query.error)));
     std::string plain = query.text.substr(0, query.text.find('\0'));
     std::string action = Field(plain, "action"), app = Field(plain, "app_id");
     if ((action != "config" && action != "apps") || app.empty() || !Printable(app))
