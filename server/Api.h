@@ -37,6 +37,8 @@ class Api {
     // The boards a score may go to and be read from at that moment.
     bool KnownBoard(const std::string& id, Clock::time_point now) const;
     static std::string DailyBoard(Clock::time_point day);
+    // The script a submission runs, for measuring Redis alone on it.
+    static const char* SubmitScript();
 
   private:
     Response Config(const Request& req, RedisLink& redis) const;

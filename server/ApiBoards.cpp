@@ -88,6 +88,10 @@ std::optional<long long> CountParam(const Request& req, const char* name, long l
 
 }  // namespace
 
+const char* Api::SubmitScript() {
+    return kSubmitScript;
+}
+
 Response Api::Submit(const Request& req, RedisLink& redis, Clock::time_point now) const {
     Caller caller = Authenticate(req, redis);
     if (caller.refusal) return *caller.refusal;
