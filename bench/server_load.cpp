@@ -159,7 +159,8 @@ LoadFigures RunLoad(int port, int serverPid, const std::vector<std::string>& tok
 double FloorOps(const test::RedisNode& redis, const std::vector<std::string>& command, int requests) {
     test::TempFolder dir("redis_benchmark");
     std::vector<std::string> args = {"redis-benchmark", "-h", "127.0.0.1", "-p", std::to_string(redis.port()), "-c",
-                                     std::to_string(kClients), "-n", std::to_string(requests), "-r", "1000000", "--csv"};
+                                     std::to_string(kClients), "--threads", "4", "-n", std::to_string(requests), "-r", "1000000",
+                                     "--csv"};
     args.insert(args.end(), command.begin(), command.end());
     test::ChildProcess run;
     if (!run.Start(args, dir.path() / "out")) return 0;
@@ -181,19 +182,25 @@ void BM_MixedLoad(benchmark::State& state) {
     LoadFigures f;
     for (auto _ : state) f = RunLoad(stack.server.port(), stack.server.pid(), tokens, 0.2, std::chrono::seconds(5));
 
-    // The floor: the commands one read (ZREVRANGE + HMGET of 25 names) and one
-    // submission (the token lookup + the submission script) send, at 200 clients.
+    // The floor: the commands one read (ZREVRANGE, then HMGET of the 25 names) and
+    // one submission (the token lookup and the submission script) send, from
+    // redis-benchmark with as many clients and threads enough that Redis, not the
+    // benchmark, is what limits it.
     server::Command names = {"HMGET", "wp:names"};
-    for (int i = 0; i < 25; ++i) names.push_back(std::string(31, '0') + std::to_string(i % 10));
-    std::string selector = tokens[0].substr(0, 16);
-    double zr = FloorOps(stack.redis, {"ZREVRANGE", "wp:lb:" + kBoard, "0", "24", "WITHSCORES"}, 400000);
-    double hm = FloorOps(stack.redis, names, 400000);
-    double get = FloorOps(stack.redis, {"GET", "wp:tok:" + selector}, 400000);
+    for (int i = 0; i < 25; ++i) {
+        char id[33];
+        std::snprintf(id, sizeof id, "%032x", i);
+        names.push_back(id);
+    }
+    std::string submit = link.Run({"SCRIPT", "LOAD", server::Api::SubmitScript()}).str;
+    double range = FloorOps(stack.redis, {"ZREVRANGE", "wp:lb:" + kBoard, "0", "24", "WITHSCORES"}, 400000);
+    double hmget = FloorOps(stack.redis, names, 400000);
+    double get = FloorOps(stack.redis, {"GET", "wp:tok:" + tokens[0].substr(0, 16)}, 400000);
     double eval = FloorOps(stack.redis,
-                           {"EVAL", server::Api::SubmitScript(), "3", "wp:sub:p:__rand_int__", "wp:lb:floor", "wp:rl:p",
-                            "p", "__rand_int__", "691200", "1000000000", "60", "0"},
-                           200000);
-    double mixFloor = 1.0 / (0.8 * (1 / zr + 1 / hm) + 0.2 * (1 / get + 1 / eval));
+                           {"EVALSHA", submit, "3", "wp:sub:p:__rand_int__", "wp:lb:floor", "wp:rl:p", "p",
+                            "__rand_int__", "691200", "1000000000", "60", "0"},
+                           400000);
+    double mixFloor = 1.0 / (0.8 * (1 / range + 1 / hmget) + 0.2 * (1 / get + 1 / eval));
     state.counters["requests_per_s"] = f.rps;
     state.counters["floor_requests_per_s"] = mixFloor;
     state.counters["server_share_of_floor"] = f.rps / mixFloor;
@@ -203,8 +210,9 @@ void BM_MixedLoad(benchmark::State& state) {
     state.counters["requests"] = static_cast<double>(f.requests);
     state.counters["server_rss_MB_at_1s"] = f.rssStartMb;
     state.counters["server_rss_MB_at_end"] = f.rssEndMb;
-    std::cout << "floor, redis-benchmark -c 200 ops/s: ZREVRANGE 0 24 WITHSCORES " << zr << ", HMGET of 25 " << hm
-              << ", GET token " << get << ", EVAL submission " << eval << std::endl;
+    std::cout << "floor, redis-benchmark -c 200 --threads 4, ops/s: ZREVRANGE 0 24 WITHSCORES " << range
+              << ", HMGET of 25 names " << hmget << ", GET token " << get << ", submission script " << eval
+              << std::endl;
 }
 BENCHMARK(BM_MixedLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

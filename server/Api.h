@@ -67,5 +67,8 @@ class Api {
 Response JsonAnswer(int status, const std::string& body);
 Response Refuse(int status, std::string reason);
 Response Unavailable(const std::string& reason);
+// Runs a script by its SHA-1, sending its text only when Redis does not have it yet.
+Reply RunScript(RedisLink& redis, const char* script, const std::vector<std::string>& keys,
+                const std::vector<std::string>& args);
 
 }  // namespace wp::server
