@@ -1,6 +1,10 @@
 #include "server/Api.h"
 
+#include <openssl/sha.h>
+
+#include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include "ads/Crypt.h"
 #include "server/ApiJson.h"
@@ -54,6 +58,33 @@ Response Unavailable(const std::string& reason) {
     r.retryAfter = 1;
     r.error = reason;
     return r;
+}
+
+Reply RunScript(RedisLink& redis, const char* script, const std::vector<std::string>& keys,
+                const std::vector<std::string>& args) {
+    // The scripts are constants, so their digests are worked out once each.
+    static std::mutex lock;
+    static std::map<const char*, std::string> digests;
+    std::string digest;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        std::string& d = digests[script];
+        if (d.empty()) {
+            unsigned char sha[SHA_DIGEST_LENGTH];
+            SHA1(reinterpret_cast<const unsigned char*>(script), std::strlen(script), sha);
+            static const char hex[] = "0123456789abcdef";
+            for (unsigned char b : sha) d += {hex[b >> 4], hex[b & 15]};
+        }
+        digest = d;
+    }
+    Command cmd = {"EVALSHA", digest, std::to_string(keys.size())};
+    cmd.insert(cmd.end(), keys.begin(), keys.end());
+    cmd.insert(cmd.end(), args.begin(), args.end());
+    Reply r = redis.Run(cmd);
+    if (r.type != Reply::Type::Error || r.str.rfind("NOSCRIPT", 0) != 0) return r;
+    cmd[0] = "EVAL";
+    cmd[1] = script;
+    return redis.Run(cmd);
 }
 
 std::optional<Response> ParseObject(const std::string& body, json& out) {
@@ -145,9 +176,9 @@ Response Api::Health(RedisLink& redis) const {
 // action, sealed under the configuration key as the game expects it.
 Response Api::Config(const Request& req, RedisLink& redis) const {
     auto i = req.params.find("i");
-    CryptResult query = Crypt::Decrypt(i == req.params.end() ? "" : i->second, settings_.configKey);
-    if (!query.ok() || i->second.empty())
-        return Refuse(400, "bad configuration query: " + std::string(query.ok() ? "empty" : ToString(query.error)));
+    if (i == req.params.end() || i->second.empty()) return Refuse(400, "configuration query without i");
+    CryptResult query = Crypt::Decrypt(i->second, settings_.configKey);
+    if (!query.ok()) return Refuse(400, "bad configuration query: " + std::string(ToString(query.error)));
     std::string plain = query.text.substr(0, query.text.find('\0'));
     std::string action = Field(plain, "action"), app = Field(plain, "app_id");
     if ((action != "config" && action != "apps") || app.empty() || !Printable(app))

@@ -37,6 +37,8 @@ class Api {
     // The boards a score may go to and be read from at that moment.
     bool KnownBoard(const std::string& id, Clock::time_point now) const;
     static std::string DailyBoard(Clock::time_point day);
+    // The script a submission runs, for measuring Redis alone on it.
+    static const char* SubmitScript();
 
   private:
     Response Config(const Request& req, RedisLink& redis) const;
@@ -65,5 +67,8 @@ class Api {
 Response JsonAnswer(int status, const std::string& body);
 Response Refuse(int status, std::string reason);
 Response Unavailable(const std::string& reason);
+// Runs a script by its SHA-1, sending its text only when Redis does not have it yet.
+Reply RunScript(RedisLink& redis, const char* script, const std::vector<std::string>& keys,
+                const std::vector<std::string>& args);
 
 }  // namespace wp::server

@@ -148,6 +148,8 @@ std::optional<ParsedCommand> ParseCommandLine(int argc, char** argv, std::string
                (out.settings.configKey.back() == '\n' || out.settings.configKey.back() == '\r'))
             out.settings.configKey.pop_back();
     }
+    // WAIT blocks for its own timeout; the connection must not give up before it does.
+    if (out.settings.waitReplicas > 0) out.settings.redis.timeout += std::chrono::milliseconds(out.settings.waitTimeoutMs);
     if (!out.settings.redis.sentinels.empty() && out.settings.redis.masterName.empty()) {
         error = "--sentinel needs --master";
         return std::nullopt;

@@ -220,7 +220,7 @@ TEST_F(Api, WhatIsNotARequestGetsAJsonError) {
     };
     for (const Case& c : {Case{"GET", "/v2/nothing", 404}, Case{"GET", "/v1/scores", 405},
                           Case{"PUT", "/v1/players", 405}, Case{"GET", "/game/?i=not-base64!", 400},
-                          Case{"GET", "/game/", 400}}) {
+                          Case{"GET", "/game/", 400}, Case{"GET", "/game/?[=AAAAAAAAAAAAzAAAAAAAAAA==", 400}}) {
         Answer a = client->Send(c.method, c.path);
         EXPECT_EQ(a.status, c.status) << c.path;
         EXPECT_TRUE(a.body["error"].is_string()) << c.path;

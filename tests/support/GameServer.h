@@ -23,6 +23,7 @@ class RedisNode {
     int port() const { return port_; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
     std::string Output() const { return process_.Output(); }
+    int pid() const { return process_.pid(); }
 
   private:
     std::filesystem::path dir_;
@@ -46,6 +47,7 @@ class ServerNode {
     int port() const { return port_; }
     std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string Output() const { return process_.Output(); }
+    int pid() const { return process_.pid(); }
 
   private:
     std::filesystem::path dir_;
