@@ -66,7 +66,8 @@ Services::Services(Engine& engine, const Paths& paths)
         games.offline = o.route == NetworkRoute::Offline;
         games_ = &RemoteGameServices::Install(engine, games, *outbox_);
     } else {
-        games_ = &LocalGameServices::Install(engine, paths.dataDir, sandbox_.gameServices, settings_.Get("player_name"));
+        games_ = &LocalGameServices::Install(engine, paths.dataDir, sandbox_.gameServices,
+                                             settings_.Get("player_name"));
     }
     engine.Awaken();
 

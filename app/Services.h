@@ -36,7 +36,7 @@ public:
     const Settings& settings() const { return settings_; }
     gameservices::Package* gameServices() const { return games_; }
 
-private:
+  private:
     Settings settings_;
     SandboxSettings sandbox_;
     std::unique_ptr<ConfigServices> config_;

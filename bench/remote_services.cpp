@@ -197,7 +197,8 @@ void BM_HomeStartRemote(benchmark::State& state) {
         // first also registers.
         PreferenceStore::SetInt(StringData::HIGHSCORE, 31000 + ++start);
         runs.push_back(HomeStart(
-            game, [&] { return counted->InFlight() == 0 && outbox.PendingScores() == 0 && remote.Registered(); },
+            game,
+            [&] { return counted->InFlight() == 0 && outbox.PendingScores() == 0 && remote.Registered(); },
             [&] { return long(remote.Traffic()); }, [&] { return counted->allocations; }));
     }
     Report(state, runs, counted->allocations);
@@ -221,7 +222,8 @@ void BM_HomeStartLocal(benchmark::State& state) {
     int start = 0;
     for (auto _ : state) {
         PreferenceStore::SetInt(StringData::HIGHSCORE, 31000 + ++start);
-        runs.push_back(HomeStart(game, [] { return true; }, [] { return 0L; }, [] { return 0L; }));
+        runs.push_back(HomeStart(
+            game, [] { return true; }, [] { return 0L; }, [] { return 0L; }));
     }
     Report(state, runs, 0);
     SetHomeServices(saved);

@@ -144,7 +144,8 @@ void LocalGameServices::OpenDatabase() {
         db_ = nullptr;
         return;
     }
-    SqlStatement me(db_, "INSERT INTO players(id, name) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET name = ?2");
+    SqlStatement me(db_,
+                    "INSERT INTO players(id, name) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET name = ?2");
     me.Bind(1, playerId_).Bind(2, playerName_).Step();
 }
 
@@ -166,17 +167,18 @@ bool LocalGameServices::StoreScore(const std::string& leaderboardId, const std::
     SeedRivals(leaderboardId);
     // A leaderboard keeps each player's best.
     SqlStatement s(db_,
-                "INSERT INTO scores(leaderboard, player, value) VALUES(?1, ?2, ?3) "
-                "ON CONFLICT(leaderboard, player) DO UPDATE SET value = max(value, excluded.value)");
+                   "INSERT INTO scores(leaderboard, player, value) VALUES(?1, ?2, ?3) "
+                   "ON CONFLICT(leaderboard, player) DO UPDATE SET value = max(value, excluded.value)");
     return s.Bind(1, leaderboardId).Bind(2, player).Bind(3, value).Step() == SQLITE_DONE;
 }
 
 bool LocalGameServices::QueryScores(gameservices::Leaderboard& query) {
     if (!db_) return false;
     SeedRivals(query.id);
-    SqlStatement s(db_,
-                "SELECT player, value, RANK() OVER (ORDER BY value DESC) FROM scores WHERE leaderboard = ?1 "
-                "ORDER BY value DESC, player LIMIT ?2");
+    SqlStatement s(
+        db_,
+        "SELECT player, value, RANK() OVER (ORDER BY value DESC) FROM scores WHERE leaderboard = ?1 "
+        "ORDER BY value DESC, player LIMIT ?2");
     if (!s) return false;
     s.Bind(1, query.id).Bind(2, std::int64_t{kQueryLimit});
     query.scores.clear();

@@ -39,14 +39,17 @@ Outbox::Outbox(const std::string& path) {
               "PRAGMA journal_mode=WAL;"
               "CREATE TABLE IF NOT EXISTS scores(row INTEGER PRIMARY KEY, leaderboard TEXT NOT NULL,"
               " value INTEGER NOT NULL, submission TEXT NOT NULL UNIQUE);"
-              "CREATE TABLE IF NOT EXISTS events(row INTEGER PRIMARY KEY, time REAL NOT NULL, name TEXT NOT NULL);"
+              "CREATE TABLE IF NOT EXISTS events(row INTEGER PRIMARY KEY, time REAL NOT NULL, name TEXT NOT "
+              "NULL);"
               "CREATE TABLE IF NOT EXISTS bests(leaderboard TEXT PRIMARY KEY, value INTEGER NOT NULL);")) {
         sqlite3_close(db_);
         db_ = nullptr;
     }
 }
 
-Outbox::~Outbox() { sqlite3_close(db_); }
+Outbox::~Outbox() {
+    sqlite3_close(db_);
+}
 
 bool Outbox::Exec(const char* sql) {
     char* error = nullptr;
@@ -80,13 +83,15 @@ bool Outbox::AddEvent(double unixTime, const std::string& name) {
     SqlStatement trim(db_, "DELETE FROM events WHERE row <= (SELECT max(row) FROM events) - ?1", kOwner);
     trim.Bind(1, std::int64_t{kMaxEvents}).Step();
     if (int gone = sqlite3_changes(db_); gone > 0)
-        Log::Error("outbox: " + std::to_string(gone) + " old analytics events dropped; the server has not taken them");
+        Log::Error("outbox: " + std::to_string(gone) +
+                   " old analytics events dropped; the server has not taken them");
     return true;
 }
 
 std::optional<Outbox::Score> Outbox::NextScore() {
     if (!db_) return std::nullopt;
-    SqlStatement s(db_, "SELECT row, leaderboard, value, submission FROM scores ORDER BY row LIMIT 1", kOwner);
+    SqlStatement s(db_, "SELECT row, leaderboard, value, submission FROM scores ORDER BY row LIMIT 1",
+                   kOwner);
     if (s.Step() != SQLITE_ROW) {
         scoresMaybe_ = false;
         return std::nullopt;
@@ -132,7 +137,8 @@ void Outbox::RequeueBests() {
         while (s.Step() == SQLITE_ROW) bests.emplace_back(s.Text(0), s.Int(1));
     }
     for (const auto& [leaderboard, value] : bests) {
-        SqlStatement queue(db_, "INSERT INTO scores(leaderboard, value, submission) VALUES(?1, ?2, ?3)", kOwner);
+        SqlStatement queue(db_, "INSERT INTO scores(leaderboard, value, submission) VALUES(?1, ?2, ?3)",
+                           kOwner);
         queue.Bind(1, leaderboard).Bind(2, value).Bind(3, NewSubmissionId()).Step();
     }
     scoresMaybe_ = true;

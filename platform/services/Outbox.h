@@ -14,7 +14,7 @@ namespace wp {
 // are made until the server has acknowledged them, across offline spells and
 // restarts. Also keeps the player's best per leaderboard, the offline answer.
 class Outbox {
-public:
+  public:
     static constexpr const char* kFileName = "outbox.sqlite3";
     static constexpr int kMaxEvents = 10000;  // kept while the server is away
 
@@ -63,7 +63,7 @@ public:
     int PendingScores();
     int PendingEvents();
 
-private:
+  private:
     bool Exec(const char* sql);
     sqlite3* db_ = nullptr;
     bool scoresMaybe_ = true, eventsMaybe_ = true;

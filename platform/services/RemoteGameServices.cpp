@@ -30,8 +30,9 @@ using nlohmann::json;
 constexpr std::size_t kNameLimit = 20;  // code points the server keeps
 
 bool IsHex(const std::string& s, std::size_t length) {
-    return s.size() == length &&
-           std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return s.size() == length && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 // Ids come from settings and from the server: escaped, they can only ever be
@@ -40,8 +41,8 @@ std::string Escape(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                           c == '_' || c == '-' || c == '~';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '_' || c == '-' || c == '~';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -108,7 +109,7 @@ bool WritePlayerFile(const std::string& path, const std::string& text) {
 
 // A player as the leaderboards show them; the picture is drawn from the id at once.
 class RemoteGameServices::Profile : public gameservices::UserProfile {
-public:
+  public:
     Profile(std::string id, std::string name)
         : id_(std::move(id)),
           name_(std::move(name)),
@@ -117,7 +118,7 @@ public:
     std::string userName() const override { return name_; }
     std::shared_ptr<const Sprite> image() const override { return image_; }
 
-private:
+  private:
     std::string id_, name_;
     std::shared_ptr<const Sprite> image_;
 };
@@ -125,7 +126,8 @@ private:
 RemoteGameServices::RemoteGameServices(Options options, Outbox& outbox, std::unique_ptr<HttpClient> http)
     : options_(std::move(options)), outbox_(outbox), http_(std::move(http)) {
     if (!options_.dataDir.empty() && options_.dataDir.back() != '/') options_.dataDir += '/';
-    while (!options_.baseAddress.empty() && options_.baseAddress.back() == '/') options_.baseAddress.pop_back();
+    while (!options_.baseAddress.empty() && options_.baseAddress.back() == '/')
+        options_.baseAddress.pop_back();
     if (!http_) http_ = std::make_unique<CurlHttpClient>(CurlHttpClient::Options{3000, 8000, 256 * 1024});
     playerPath_ = options_.dataDir + kPlayerFile;
     wantedName_ = ServerName(options_.playerName.empty() ? SystemUserName() : options_.playerName);
@@ -160,7 +162,8 @@ void RemoteGameServices::LoadPlayer() {
     token_ = token;
     serverName_ = doc.value("name", "");
     struct stat st {};
-    if (::stat(playerPath_.c_str(), &st) == 0 && (st.st_mode & 077) && ::chmod(playerPath_.c_str(), 0600) != 0)
+    if (::stat(playerPath_.c_str(), &st) == 0 && (st.st_mode & 077) &&
+        ::chmod(playerPath_.c_str(), 0600) != 0)
         Log::Error("GameServices: " + playerPath_ + " is readable by others and cannot be made private");
 }
 
@@ -231,7 +234,8 @@ void RemoteGameServices::ReportScore(std::int64_t value, const std::string& lead
     });
 }
 
-std::shared_ptr<gameservices::Leaderboard> RemoteGameServices::CreateLeaderboard(const std::string& leaderboardId) {
+std::shared_ptr<gameservices::Leaderboard> RemoteGameServices::CreateLeaderboard(
+    const std::string& leaderboardId) {
     auto q = std::make_shared<gameservices::Leaderboard>();
     q->id = leaderboardId;
     return q;
@@ -267,9 +271,10 @@ void RemoteGameServices::StartLoads(double now) {
     for (auto& load : loads) StartLoad(std::move(load.query), std::move(load.done));
 }
 
-void RemoteGameServices::StartLoad(std::shared_ptr<gameservices::Leaderboard> query, std::function<void(bool)> done) {
-    auto request = Send("GET", "/v1/leaderboards/" + Escape(query->id) + "?top=" + std::to_string(kQueryLimit), {},
-                        false);
+void RemoteGameServices::StartLoad(std::shared_ptr<gameservices::Leaderboard> query,
+                                   std::function<void(bool)> done) {
+    auto request = Send(
+        "GET", "/v1/leaderboards/" + Escape(query->id) + "?top=" + std::to_string(kQueryLimit), {}, false);
     Ask(std::move(request), [this, query, done = std::move(done)](const HttpRequest& r) {
         bool ok = ReadScores(r, *query);
         if (!ok && !Refused(r)) {
@@ -311,7 +316,8 @@ bool RemoteGameServices::ReadScores(const HttpRequest& r, gameservices::Leaderbo
 void RemoteGameServices::OfflineScores(gameservices::Leaderboard& query) {
     query.scores.clear();
     query.offline = true;
-    if (auto best = outbox_.Best(query.id); best && *best > 0) query.scores.push_back({LocalUserId(), *best, 0});
+    if (auto best = outbox_.Best(query.id); best && *best > 0)
+        query.scores.push_back({LocalUserId(), *best, 0});
     Debug("GameServices: " + query.id + " offline; showing the player's own best");
 }
 
@@ -329,8 +335,9 @@ void RemoteGameServices::LoadUsers(std::vector<std::string> userIds,
         }
         if (done) done(std::move(users));
     };
-    const bool known = std::all_of(userIds.begin(), userIds.end(),
-                                   [this](const std::string& id) { return id == LocalUserId() || names_.count(id); });
+    const bool known = std::all_of(userIds.begin(), userIds.end(), [this](const std::string& id) {
+        return id == LocalUserId() || names_.count(id);
+    });
     if (known || options_.offline) {
         Soon([answer = std::move(answer), ids = std::move(userIds)] { answer(ids); });
         return;
@@ -429,7 +436,8 @@ RemoteGameServices::Outcome RemoteGameServices::Failed(Channel& channel, const H
     // 429 and 503 say when to come back; other failures back off.
     Retry(channel, now, r.RetryAfterSeconds() > 0 ? r.RetryAfterSeconds() : 0);
     if (r.Status() == 429)
-        Debug("GameServices: " + what + " waits " + std::to_string(r.RetryAfterSeconds()) + " s (rate limit)");
+        Debug("GameServices: " + what + " waits " + std::to_string(r.RetryAfterSeconds()) +
+              " s (rate limit)");
     else
         WentOffline(Reason(r));
     return Outcome::Keep;
@@ -486,7 +494,8 @@ void RemoteGameServices::StepScores(double now) {
     auto next = outbox_.NextScore();
     if (!next) return;
     scoreRow_ = next->row;
-    json body = {{"leaderboard", next->leaderboard}, {"value", next->value}, {"submission", next->submission}};
+    json body = {
+        {"leaderboard", next->leaderboard}, {"value", next->value}, {"submission", next->submission}};
     scores_.request = Send("POST", "/v1/scores", body.dump(), true);
 }
 
@@ -508,9 +517,9 @@ void RemoteGameServices::StepEvents(double now) {
     eventLast_ = batch.back().row;
     json list = json::array();
     for (const auto& e : batch) list.push_back({{"time", e.time}, {"name", e.name}});
-    events_.request = Send("POST", "/v1/events", json{{"events", std::move(list)}}.dump(-1, ' ', false,
-                                                                                       json::error_handler_t::replace),
-                           true);
+    events_.request =
+        Send("POST", "/v1/events",
+             json{{"events", std::move(list)}}.dump(-1, ' ', false, json::error_handler_t::replace), true);
 }
 
 void RemoteGameServices::EventsAnswered(const HttpRequest& r, double now) {
@@ -525,8 +534,8 @@ void RemoteGameServices::EventsAnswered(const HttpRequest& r, double now) {
 
 // Plumbing
 
-std::unique_ptr<HttpRequest> RemoteGameServices::Send(const char* method, const std::string& path, std::string body,
-                                                      bool withToken) {
+std::unique_ptr<HttpRequest> RemoteGameServices::Send(const char* method, const std::string& path,
+                                                      std::string body, bool withToken) {
     HttpCall call{method, options_.baseAddress + path, {"Accept: application/json"}, std::move(body)};
     if (!call.body.empty()) call.headers.push_back("Content-Type: application/json");
     if (withToken) call.headers.push_back("Authorization: Bearer " + token_);
@@ -534,11 +543,14 @@ std::unique_ptr<HttpRequest> RemoteGameServices::Send(const char* method, const 
     return http_->Send(call);
 }
 
-void RemoteGameServices::Ask(std::unique_ptr<HttpRequest> request, std::function<void(const HttpRequest&)> answered) {
+void RemoteGameServices::Ask(std::unique_ptr<HttpRequest> request,
+                             std::function<void(const HttpRequest&)> answered) {
     calls_.push_back({std::move(request), std::move(answered)});
 }
 
-void RemoteGameServices::Soon(std::function<void()> fire) { soon_.push_back(std::move(fire)); }
+void RemoteGameServices::Soon(std::function<void()> fire) {
+    soon_.push_back(std::move(fire));
+}
 
 void RemoteGameServices::WentOffline(const std::string& why) {
     if (online_ || !offlineLogged_)

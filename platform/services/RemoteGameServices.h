@@ -21,7 +21,7 @@ class Outbox;
 // loop over the polled HTTP client: a frame never waits for the network. While
 // no server answers, a load gives the player's own best, marked offline.
 class RemoteGameServices : public Behaviour, public gameservices::Package {
-public:
+  public:
     static constexpr const char* kPlayerFile = "player.json";
     static constexpr const char* kUnregisteredId = "local";  // the player before the server has named them
     static constexpr int kQueryLimit = 25;
@@ -47,10 +47,13 @@ public:
     void Activate() override { active_ = true; }
     void Authenticate(std::function<void(bool)> done) override;
     std::string LocalUserId() const override;
-    void ReportScore(std::int64_t value, const std::string& leaderboardId, std::function<void(bool)> done) override;
+    void ReportScore(std::int64_t value, const std::string& leaderboardId,
+                     std::function<void(bool)> done) override;
     std::shared_ptr<gameservices::Leaderboard> CreateLeaderboard(const std::string& leaderboardId) override;
-    void LoadScores(std::shared_ptr<gameservices::Leaderboard> query, std::function<void(bool)> done) override;
-    void LoadUsers(std::vector<std::string> userIds, std::function<void(gameservices::Profiles)> done) override;
+    void LoadScores(std::shared_ptr<gameservices::Leaderboard> query,
+                    std::function<void(bool)> done) override;
+    void LoadUsers(std::vector<std::string> userIds,
+                   std::function<void(gameservices::Profiles)> done) override;
 
     void Update() override;
 
@@ -64,7 +67,7 @@ public:
 
     class Profile;
 
-private:
+  private:
     // One kind of background traffic: at most one request in flight, and a
     // time before which it does not try again.
     struct Channel {
@@ -87,7 +90,8 @@ private:
     void SavePlayer() const;
     void ForgetPlayer(const std::string& why);
 
-    bool Ready(Channel& channel, double now, void (RemoteGameServices::*answered)(const HttpRequest&, double));
+    bool Ready(Channel& channel, double now,
+               void (RemoteGameServices::*answered)(const HttpRequest&, double));
     void StepRegistration(double now);
     void StepName(double now);
     void StepScores(double now);

@@ -12,7 +12,7 @@ namespace wp {
 // One prepared statement of the services' own databases; values are always
 // bound, never spliced into SQL. Failures are log lines naming `owner`.
 class SqlStatement {
-public:
+  public:
     SqlStatement(sqlite3* db, const char* sql, const char* owner = "game services") : db_(db), owner_(owner) {
         if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
             Log::Error(std::string(owner_) + ": cannot prepare a query: " + sqlite3_errmsg(db));
@@ -49,7 +49,7 @@ public:
     std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
     double Real(int col) const { return sqlite3_column_double(stmt_, col); }
 
-private:
+  private:
     sqlite3* db_;
     const char* owner_;
     sqlite3_stmt* stmt_ = nullptr;

@@ -76,8 +76,11 @@ TEST_F(Leaderboards, SignInReportsBothBestsAndLoadsNamesThenPictures) {
         std::int64_t value;
         int rank;
     };
-    const Row expected[] = {{"Mochi (demo)", 48200, 1}, {"Biscuit (demo)", 36100, 2}, {"Kit", 30000, 3},
-                            {"Pepper (demo)", 25400, 4}, {"Tofu (demo)", 14800, 5}};
+    const Row expected[] = {{"Mochi (demo)", 48200, 1},
+                            {"Biscuit (demo)", 36100, 2},
+                            {"Kit", 30000, 3},
+                            {"Pepper (demo)", 25400, 4},
+                            {"Tofu (demo)", 14800, 5}};
     for (std::size_t i = 0; i < score.size(); ++i) {
         EXPECT_EQ(score[i].username, expected[i].name);
         EXPECT_EQ(score[i].score, expected[i].value);

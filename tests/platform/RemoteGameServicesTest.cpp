@@ -37,8 +37,9 @@ void Healthy(const httplib::Request& q, httplib::Response& r) {
     else if (q.path == "/v1/leaderboards/lb")
         WireServer::Json(r, 200,
                          json{{"leaderboard", "lb"},
-                              {"entries", {{{"rank", 1}, {"id", kOtherId}, {"name", ""}, {"score", 900}},
-                                           {{"rank", 2}, {"id", kId}, {"name", "Kit"}, {"score", 500}}}}}
+                              {"entries",
+                               {{{"rank", 1}, {"id", kOtherId}, {"name", ""}, {"score", 900}},
+                                {{"rank", 2}, {"id", kId}, {"name", "Kit"}, {"score", 500}}}}}
                              .dump());
     else
         WireServer::Json(r, 404, R"({"error":"unknown"})");
@@ -63,7 +64,8 @@ struct Remote : ::testing::Test {
         o.dataDir = dir.Path().string();
         o.playerName = "Kit";
         o.clock = [this] { return clock; };
-        auto http = std::make_unique<CurlHttpClient>(CurlHttpClient::Options{1000, totalTimeoutMs, 64 * 1024});
+        auto http =
+            std::make_unique<CurlHttpClient>(CurlHttpClient::Options{1000, totalTimeoutMs, 64 * 1024});
         games = &RemoteGameServices::Install(*engine, o, *outbox, std::move(http));
         engine->Awaken();
         games->Activate();
@@ -82,7 +84,9 @@ struct Remote : ::testing::Test {
         }
         return done();
     }
-    void Frames(double seconds) { FramesUntil([] { return false; }, seconds); }
+    void Frames(double seconds) {
+        FramesUntil([] { return false; }, seconds);
+    }
 
     bool SignIn() {
         bool answered = false, success = false;
@@ -102,7 +106,8 @@ struct Remote : ::testing::Test {
     }
     std::vector<std::string> Submissions() const {
         std::vector<std::string> ids;
-        for (auto& s : server.Requests("POST", "/v1/scores")) ids.push_back(json::parse(s.body)["submission"]);
+        for (auto& s : server.Requests("POST", "/v1/scores"))
+            ids.push_back(json::parse(s.body)["submission"]);
         return ids;
     }
 };
@@ -149,16 +154,18 @@ TEST_F(Remote, LoadsWithoutAGoodAnswerShowTheOwnBest) {
     };
     const Case cases[] = {
         {"garbage", [](auto&, auto& r) { r.set_content("<html>hello", "text/html"); }, true, true},
-        {"not a leaderboard", [](auto&, auto& r) { WireServer::Json(r, 200, R"({"entries":7})"); }, true, true},
-        {"server error", [](auto&, auto& r) { WireServer::Json(r, 503, R"({"error":"redis"})"); }, true, true},
+        {"not a leaderboard", [](auto&, auto& r) { WireServer::Json(r, 200, R"({"entries":7})"); }, true,
+         true},
+        {"server error", [](auto&, auto& r) { WireServer::Json(r, 503, R"({"error":"redis"})"); }, true,
+         true},
         {"silence",
          [](auto&, auto& r) {
              std::this_thread::sleep_for(std::chrono::milliseconds(800));
              WireServer::Json(r, 200, "{}");
          },
          true, true},
-        {"unknown board", [](auto&, auto& r) { WireServer::Json(r, 404, R"({"error":"no such board"})"); }, false,
-         false},
+        {"unknown board", [](auto&, auto& r) { WireServer::Json(r, 404, R"({"error":"no such board"})"); },
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,7 +202,8 @@ TEST_F(Remote, NamesComeWithTheLeaderboardAndADefaultForPlayersWithout) {
     ASSERT_TRUE(ok);
     gameservices::Profiles users;
     bool answered = false;
-    games->LoadUsers({kOtherId, kId}, [&](gameservices::Profiles p) { users = std::move(p), answered = true; });
+    games->LoadUsers({kOtherId, kId},
+                     [&](gameservices::Profiles p) { users = std::move(p), answered = true; });
     ASSERT_TRUE(FramesUntil([&] { return answered; }));
     ASSERT_EQ(users.size(), 2u);
     EXPECT_EQ(users[0]->userName(), "Player cccc");
@@ -268,11 +276,13 @@ TEST_F(Remote, AnUnknownTokenRegistersAgainAndResendsTheBests) {
             forgotten = false;
             return WireServer::Json(r, 201, json{{"id", kOtherId}, {"token", kOtherToken}}.dump());
         }
-        if (forgotten && q.path == "/v1/scores") return WireServer::Json(r, 401, R"({"error":"unknown token"})");
+        if (forgotten && q.path == "/v1/scores")
+            return WireServer::Json(r, 401, R"({"error":"unknown token"})");
         Healthy(q, r);
     });
     Report(900);
-    ASSERT_TRUE(FramesUntil([&] { return games->LocalUserId() == kOtherId && outbox->PendingScores() == 0; }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return games->LocalUserId() == kOtherId && outbox->PendingScores() == 0; }));
     auto scores = server.Requests("POST", "/v1/scores");
     ASSERT_GE(scores.size(), 3u);
     EXPECT_EQ(scores.back().authorization, "Bearer " + kOtherToken);
@@ -344,7 +354,8 @@ TEST(Outbox, KeepsTheNewestEventsWhenTheServerStaysAway) {
     CaptureSink log;
     {
         Outbox outbox(dir.File(Outbox::kFileName));
-        for (int i = 0; i < Outbox::kMaxEvents + 5; ++i) ASSERT_TRUE(outbox.AddEvent(i, "e" + std::to_string(i)));
+        for (int i = 0; i < Outbox::kMaxEvents + 5; ++i)
+            ASSERT_TRUE(outbox.AddEvent(i, "e" + std::to_string(i)));
     }
     Outbox reopened(dir.File(Outbox::kFileName));
     EXPECT_EQ(reopened.PendingEvents(), Outbox::kMaxEvents);

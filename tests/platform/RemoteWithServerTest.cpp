@@ -52,7 +52,8 @@ struct WithServer : ::testing::Test {
     CaptureSink log;
 
     void SetUp() override {
-        if (!RedisNode::Available() || !ServerNode::Available()) GTEST_SKIP() << "redis-server or the server missing";
+        if (!RedisNode::Available() || !ServerNode::Available())
+            GTEST_SKIP() << "redis-server or the server missing";
         ASSERT_TRUE(redis.Start());
         ASSERT_TRUE(StartServer());
     }
@@ -68,7 +69,8 @@ struct WithServer : ::testing::Test {
     void TearDown() override {
         if (!HasFailure()) return;
         for (auto& l : log.lines) std::fprintf(stderr, "log: %s\n", l.text.c_str());
-        std::fprintf(stderr, "board: %s\n", Get("/v1/leaderboards/wp_leaderboard_score?top=100").dump().c_str());
+        std::fprintf(stderr, "board: %s\n",
+                     Get("/v1/leaderboards/wp_leaderboard_score?top=100").dump().c_str());
         if (server) std::fprintf(stderr, "server: %s\n", server->Output().c_str());
     }
     void StopServer() { server.reset(); }
@@ -103,8 +105,9 @@ struct Client {
         o.dataDir = dataDir;
         o.playerName = "Kit";
         o.clock = [this] { return clock; };
-        games = &RemoteGameServices::Install(*engine, o, *outbox,
-                                             std::make_unique<CurlHttpClient>(CurlHttpClient::Options{1000, 3000, 1 << 16}));
+        games = &RemoteGameServices::Install(
+            *engine, o, *outbox,
+            std::make_unique<CurlHttpClient>(CurlHttpClient::Options{1000, 3000, 1 << 16}));
         engine->Awaken();
         games->SetDebugLogEnabled(true);
         games->Activate();
@@ -124,7 +127,9 @@ struct Client {
         games->Authenticate([&](bool) { answered = true; });
         return Until([&] { return answered; });
     }
-    void Report(std::int64_t value, const std::string& board) { games->ReportScore(value, board, [](bool) {}); }
+    void Report(std::int64_t value, const std::string& board) {
+        games->ReportScore(value, board, [](bool) {});
+    }
 };
 
 TEST_F(WithServer, QueuedScoresOutliveAnOutageAndARestartAndLandOnce) {
@@ -178,7 +183,8 @@ TEST_F(WithServer, ARetryOfAScoreWhoseAnswerWasLostCountsOnce) {
     proxy.SetAnswer([&](const httplib::Request& q, httplib::Response& r) {
         httplib::Client upstream("127.0.0.1", port);
         httplib::Headers headers;
-        if (q.has_header("Authorization")) headers.emplace("Authorization", q.get_header_value("Authorization"));
+        if (q.has_header("Authorization"))
+            headers.emplace("Authorization", q.get_header_value("Authorization"));
         auto target = q.path + (q.params.empty() ? "" : "?" + httplib::detail::params_to_query_str(q.params));
         auto a = q.method == "GET"   ? upstream.Get(target.c_str(), headers)
                  : q.method == "PUT" ? upstream.Put(target.c_str(), headers, q.body, "application/json")
@@ -224,7 +230,8 @@ TEST_F(WithServer, ThePanelShowsRealPlayersThenItsOfflineStateThenPlayersAgain) 
         httplib::Headers auth = {{"Authorization", "Bearer " + reg["token"].get<std::string>()}};
         c.Put("/v1/players/me", auth, json{{"name", name}}.dump(), "application/json");
         c.Post("/v1/scores", auth,
-               json{{"leaderboard", kScoreBoard}, {"value", value}, {"submission", std::string("s-") + name}}.dump(),
+               json{{"leaderboard", kScoreBoard}, {"value", value}, {"submission", std::string("s-") + name}}
+                   .dump(),
                "application/json");
     }
     json settings = json::parse(ReadFile(FindAssetDir() + "/settings.json"));
@@ -239,7 +246,8 @@ TEST_F(WithServer, ThePanelShowsRealPlayersThenItsOfflineStateThenPlayersAgain) 
     o.load = false;
     auto harness = std::make_unique<GameHarness>(o);
     auto services = std::make_unique<Services>(
-        harness->engine(), Services::Paths{data.Path().string() + "/", FindAssetDir(), data.File("settings.json"), {}});
+        harness->engine(),
+        Services::Paths{data.Path().string() + "/", FindAssetDir(), data.File("settings.json"), {}});
     PreferenceStore::SetInt("HIGHSCORE", 30000);
     PreferenceStore::SetInt("HIGHSCORETIME", 0);
     auto frame = [&] { harness->Frame(); };
@@ -253,11 +261,14 @@ TEST_F(WithServer, ThePanelShowsRealPlayersThenItsOfflineStateThenPlayersAgain) 
     };
     auto openPanel = [&](std::size_t entries, bool offline) {
         harness->LoadScreen(0);
-        EXPECT_TRUE(WallUntil(frame, [&] {
-            auto& list = GooglePlayLeaderboad::leadersScore;
-            return list.size() == entries && GooglePlayLeaderboad::offlineScore == offline &&
-                   std::all_of(list.begin(), list.end(), [](auto& e) { return e.profile != nullptr; });
-        })) << "entries " << entries << (offline ? " offline" : " online");
+        EXPECT_TRUE(WallUntil(
+            frame,
+            [&] {
+                auto& list = GooglePlayLeaderboad::leadersScore;
+                return list.size() == entries && GooglePlayLeaderboad::offlineScore == offline &&
+                       std::all_of(list.begin(), list.end(), [](auto& e) { return e.profile != nullptr; });
+            }))
+            << "entries " << entries << (offline ? " offline" : " online");
         harness->Click("OnClickButtonRank");
         return home()->txtOffline->activeSelf();
     };
