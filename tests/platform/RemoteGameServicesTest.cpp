@@ -1,6 +1,6 @@
 // The game-services client at the wire: what it does with the answers, the
 // silences and the refusals a server may give. Its behaviour against the real
-// server is in RemoteWithServerTest.
+// server is in tests/server.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,13 +9,13 @@
 #include <thread>
 
 #include "TempDir.h"
-#include "WireServer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/services/Outbox.h"
 #include "platform/services/OutboxAnalytics.h"
 #include "platform/services/RemoteGameServices.h"
+#include "support/WireServer.h"
 
 namespace wp::test {
 namespace {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
-#include "TempDir.h"
-#include "WireServer.h"
 #include "app/Services.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
@@ -22,6 +22,7 @@
 #include "platform/services/RemoteGameServices.h"
 #include "support/GameHarness.h"
 #include "support/GameServer.h"
+#include "support/WireServer.h"
 
 namespace wp::test {
 namespace {
@@ -31,6 +32,13 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kKey = "client-test-key-0123456789abcdef";
 const std::string kScoreBoard = "wp_leaderboard_score", kTimeBoard = "wp_leaderboard_time";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 bool WallUntil(const std::function<void()>& frame, const std::function<bool()>& done, double seconds = 8) {
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -45,7 +53,7 @@ bool WallUntil(const std::function<void()>& frame, const std::function<bool()>& 
 // on the same port, as after a crash.
 struct WithServer : ::testing::Test {
     TempFolder folder{"client_server_test"};
-    TempDir data;
+    TempFolder dataFolder{"client_data"};
     RedisNode redis{folder.path() / "redis"};
     std::unique_ptr<ServerNode> server;
     int port = 0, starts = 0;
@@ -135,7 +143,7 @@ struct Client {
 TEST_F(WithServer, QueuedScoresOutliveAnOutageAndARestartAndLandOnce) {
     std::string id;
     {
-        Client run(data.Path().string(), Address());
+        Client run(dataFolder.path().string(), Address());
         ASSERT_TRUE(run.SignIn());
         id = run.games->LocalUserId();
         run.Report(1000, kScoreBoard);
@@ -156,7 +164,7 @@ TEST_F(WithServer, QueuedScoresOutliveAnOutageAndARestartAndLandOnce) {
         ASSERT_EQ(query->scores.size(), 1u);
         EXPECT_EQ(query->scores[0].value, 2000);
     }
-    Client again(data.Path().string(), Address());
+    Client again(dataFolder.path().string(), Address());
     ASSERT_TRUE(again.SignIn());
     EXPECT_EQ(again.games->LocalUserId(), id) << "the same install, from its file";
     again.Frames(0.3);  // its first try meets no server
@@ -200,7 +208,7 @@ TEST_F(WithServer, ARetryOfAScoreWhoseAnswerWasLostCountsOnce) {
         WireServer::Json(r, a->status, a->body);
     });
 
-    Client run(data.Path().string(), proxy.Address());
+    Client run(dataFolder.path().string(), proxy.Address());
     ASSERT_TRUE(run.SignIn());
     run.Report(4200, kScoreBoard);
     ASSERT_TRUE(run.Until([&] { return proxy.Requests("POST", "/v1/scores").size() == 1; }));
@@ -237,7 +245,8 @@ TEST_F(WithServer, ThePanelShowsRealPlayersThenItsOfflineStateThenPlayersAgain) 
     json settings = json::parse(ReadFile(FindAssetDir() + "/settings.json"));
     settings["services_base_address"] = settings["config_base_address"] = Address();
     settings["player_name"] = "Kit";
-    WriteFile(data.File("settings.json"), settings.dump());
+    const std::string settingsFile = (dataFolder.path() / "settings.json").string();
+    std::ofstream(settingsFile) << settings.dump();
 
     GooglePlayLeaderboad::leadersScore.clear();  // the lists outlive any one game
     GooglePlayLeaderboad::leadersTime.clear();
@@ -247,7 +256,7 @@ TEST_F(WithServer, ThePanelShowsRealPlayersThenItsOfflineStateThenPlayersAgain) 
     auto harness = std::make_unique<GameHarness>(o);
     auto services = std::make_unique<Services>(
         harness->engine(),
-        Services::Paths{data.Path().string() + "/", FindAssetDir(), data.File("settings.json"), {}});
+        Services::Paths{dataFolder.path().string() + "/", FindAssetDir(), settingsFile, {}});
     PreferenceStore::SetInt("HIGHSCORE", 30000);
     PreferenceStore::SetInt("HIGHSCORETIME", 0);
     auto frame = [&] { harness->Frame(); };
