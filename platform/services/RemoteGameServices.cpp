@@ -426,7 +426,8 @@ void RemoteGameServices::Succeeded(Channel& channel) {
 RemoteGameServices::Outcome RemoteGameServices::Failed(Channel& channel, const HttpRequest& r, double now,
                                                        const std::string& what) {
     if (r.Status() == 401) {
-        ForgetPlayer(Reason(r));
+        // Only for the token in use: an answer to one already replaced says nothing new.
+        if (channel.sentWith == token_ && Registered()) ForgetPlayer(Reason(r));
         return Outcome::Keep;
     }
     if (Refused(r)) {
@@ -476,6 +477,7 @@ void RemoteGameServices::StepName(double now) {
     if (!Ready(name_, now, &RemoteGameServices::NameAnswered)) return;
     if (!Registered() || nameRefused_ || serverName_ == wantedName_) return;
     name_.request = Send("PUT", "/v1/players/me", json{{"name", wantedName_}}.dump(), true);
+    name_.sentWith = token_;
 }
 
 void RemoteGameServices::NameAnswered(const HttpRequest& r, double now) {
@@ -497,6 +499,7 @@ void RemoteGameServices::StepScores(double now) {
     json body = {
         {"leaderboard", next->leaderboard}, {"value", next->value}, {"submission", next->submission}};
     scores_.request = Send("POST", "/v1/scores", body.dump(), true);
+    scores_.sentWith = token_;
 }
 
 void RemoteGameServices::ScoreAnswered(const HttpRequest& r, double now) {
@@ -520,6 +523,7 @@ void RemoteGameServices::StepEvents(double now) {
     events_.request =
         Send("POST", "/v1/events",
              json{{"events", std::move(list)}}.dump(-1, ' ', false, json::error_handler_t::replace), true);
+    events_.sentWith = token_;
 }
 
 void RemoteGameServices::EventsAnswered(const HttpRequest& r, double now) {

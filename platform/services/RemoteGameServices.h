@@ -73,6 +73,7 @@ class RemoteGameServices : public Behaviour, public gameservices::Package {
     struct Channel {
         std::unique_ptr<HttpRequest> request;
         double notBefore = 0, backoff = 0;
+        std::string sentWith;  // the token of the request in flight
     };
     struct Load {
         std::shared_ptr<gameservices::Leaderboard> query;
