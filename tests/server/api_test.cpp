@@ -25,7 +25,9 @@ TEST_F(Api, RegistrationKeepsOnlyTheTokensHash) {
     for (const auto& k : keys.elements) {
         EXPECT_EQ(k.str.find(token), std::string::npos);
         server::Reply v = Redis({"GET", k.str});
-        if (v.type == server::Reply::Type::String) EXPECT_EQ(v.str.find(token), std::string::npos) << k.str;
+        if (v.type == server::Reply::Type::String) {
+            EXPECT_EQ(v.str.find(token), std::string::npos) << k.str;
+        }
     }
     EXPECT_EQ(client->Send("PUT", "/v1/players/me", R"({"name":"Mia"})", token).status, 200);
     EXPECT_EQ(server->Output().find(token), std::string::npos);
