@@ -48,7 +48,8 @@ class Api {
     Response Names(const Request& req, RedisLink& redis) const;
     Response Submit(const Request& req, RedisLink& redis, Clock::time_point now) const;
     Response Top(const Request& req, const std::string& board, RedisLink& redis, Clock::time_point now) const;
-    Response Around(const Request& req, const std::string& board, RedisLink& redis, Clock::time_point now) const;
+    Response Around(const Request& req, const std::string& board, RedisLink& redis,
+                    Clock::time_point now) const;
     Response Events(const Request& req, RedisLink& redis) const;
 
     // The player a bearer token belongs to, or the answer that refuses it.

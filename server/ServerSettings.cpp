@@ -55,14 +55,17 @@ const std::map<std::string, Setter>& Setters() {
          }},
         {"master", [](ServerSettings& s, const std::string& v) { s.redis.masterName = v; }},
         {"redis_timeout_ms",
-         [](ServerSettings& s, const std::string& v) { s.redis.timeout = std::chrono::milliseconds(ToInt(v)); }},
+         [](ServerSettings& s, const std::string& v) {
+             s.redis.timeout = std::chrono::milliseconds(ToInt(v));
+         }},
         {"key_file", [](ServerSettings& s, const std::string& v) { s.keyFile = v; }},
         {"leaderboards", [](ServerSettings& s, const std::string& v) { s.leaderboards = SplitList(v); }},
         {"threads", [](ServerSettings& s, const std::string& v) { s.threads = ToInt(v); }},
         {"wait_replicas", [](ServerSettings& s, const std::string& v) { s.waitReplicas = ToInt(v); }},
         {"wait_timeout_ms", [](ServerSettings& s, const std::string& v) { s.waitTimeoutMs = ToInt(v); }},
         {"score_limit", [](ServerSettings& s, const std::string& v) { s.scoreLimit = ToInt(v); }},
-        {"score_window_seconds", [](ServerSettings& s, const std::string& v) { s.scoreWindowSeconds = ToInt(v); }},
+        {"score_window_seconds",
+         [](ServerSettings& s, const std::string& v) { s.scoreWindowSeconds = ToInt(v); }},
         {"events_cap", [](ServerSettings& s, const std::string& v) { s.eventsCap = ToInt(v); }},
         {"verbose", [](ServerSettings& s, const std::string& v) { s.verbose = v == "true" || v == "1"; }},
     };
@@ -122,7 +125,8 @@ std::optional<ParsedCommand> ParseCommandLine(int argc, char** argv, std::string
     std::vector<std::string> args(argv + 1, argv + argc);
     // The settings file first, wherever it stands, so flags override it.
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--settings" && !LoadSettingsFile(args[i + 1], out.settings, error)) return std::nullopt;
+        if (args[i] == "--settings" && !LoadSettingsFile(args[i + 1], out.settings, error))
+            return std::nullopt;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "load-config" && i + 1 < args.size()) {
@@ -149,7 +153,8 @@ std::optional<ParsedCommand> ParseCommandLine(int argc, char** argv, std::string
             out.settings.configKey.pop_back();
     }
     // WAIT blocks for its own timeout; the connection must not give up before it does.
-    if (out.settings.waitReplicas > 0) out.settings.redis.timeout += std::chrono::milliseconds(out.settings.waitTimeoutMs);
+    if (out.settings.waitReplicas > 0)
+        out.settings.redis.timeout += std::chrono::milliseconds(out.settings.waitTimeoutMs);
     if (!out.settings.redis.sentinels.empty() && out.settings.redis.masterName.empty()) {
         error = "--sentinel needs --master";
         return std::nullopt;

@@ -54,7 +54,8 @@ int Serve(const ServerSettings& settings) {
         out.status = r.status;
         out.set_content(r.body, r.contentType.c_str());
         if (r.retryAfter > 0) out.set_header("Retry-After", std::to_string(r.retryAfter));
-        if (!r.error.empty()) Log(in.method + " " + in.path + " " + std::to_string(r.status) + ": " + r.error);
+        if (!r.error.empty())
+            Log(in.method + " " + in.path + " " + std::to_string(r.status) + ": " + r.error);
         if (settings.verbose) Log(in.method + " " + in.path + " " + std::to_string(r.status));
         if (!r.detail.empty()) Log(r.detail);
     };

@@ -27,17 +27,19 @@ struct Tally {
 };
 
 TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
-    if (!RedisNode::Available() || !ServerNode::Available()) GTEST_SKIP() << "redis-server or whiskerpop-server missing";
+    if (!RedisNode::Available() || !ServerNode::Available())
+        GTEST_SKIP() << "redis-server or whiskerpop-server missing";
     TempFolder dir("failover");
-    RedisNode primary(dir.path() / "primary"), replicaA(dir.path() / "replica-a"), replicaB(dir.path() / "replica-b"),
-        sentinel(dir.path() / "sentinel");
+    RedisNode primary(dir.path() / "primary"), replicaA(dir.path() / "replica-a"),
+        replicaB(dir.path() / "replica-b"), sentinel(dir.path() / "sentinel");
     ASSERT_TRUE(primary.Start({"--appendonly", "yes", "--appendfsync", "everysec"}));
     std::vector<std::string> follow = {"--replicaof", "127.0.0.1", std::to_string(primary.port())};
     ASSERT_TRUE(replicaA.Start(follow));
     ASSERT_TRUE(replicaB.Start(follow));
     ASSERT_TRUE(sentinel.StartSentinel(primary.port()));
-    std::vector<std::string> flags = {"--sentinel", sentinel.Address(), "--master", "whiskerpop", "--wait-replicas",
-                                      "1", "--wait-timeout-ms", "300", "--score-limit", "1000000"};
+    std::vector<std::string> flags = {
+        "--sentinel", sentinel.Address(),  "--master", "whiskerpop",    "--wait-replicas",
+        "1",          "--wait-timeout-ms", "300",      "--score-limit", "1000000"};
     ServerNode first(dir.path() / "server-1"), second(dir.path() / "server-2");
     ASSERT_TRUE(first.Start(kServerKey, flags));
     ASSERT_TRUE(second.Start(kServerKey, flags));
@@ -86,7 +88,8 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
                     ++tally.ok;
                     long long& best = tally.acknowledged[idOf[token]];
                     best = std::max(best, value);
-                    if (primaryKilled && tally.firstOkAfterKill == Clock::time_point{}) tally.firstOkAfterKill = Clock::now();
+                    if (primaryKilled && tally.firstOkAfterKill == Clock::time_point{})
+                        tally.firstOkAfterKill = Clock::now();
                     break;
                 }
                 if (a.status == 0) {
@@ -136,11 +139,13 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
         EXPECT_GE(have, best) << id;
     }
     auto ms = [](Clock::duration d) { return std::chrono::duration_cast<milliseconds>(d).count(); };
-    std::cout << "fault run: " << tally.requests << " submissions sent, " << tally.ok << " acknowledged (" << okBeforeKill
-              << " before the kill), " << tally.unavailable << " answered 503, " << tally.unanswered
-              << " unanswered (server killed), " << tally.other << " other; slowest answer " << ms(tally.slowest)
-              << " ms; writes resumed " << ms(tally.firstOkAfterKill - killedAt)
-              << " ms after SIGKILL of the primary; acknowledged scores missing afterwards: " << missing << std::endl;
+    std::cout << "fault run: " << tally.requests << " submissions sent, " << tally.ok << " acknowledged ("
+              << okBeforeKill << " before the kill), " << tally.unavailable << " answered 503, "
+              << tally.unanswered << " unanswered (server killed), " << tally.other
+              << " other; slowest answer " << ms(tally.slowest) << " ms; writes resumed "
+              << ms(tally.firstOkAfterKill - killedAt)
+              << " ms after SIGKILL of the primary; acknowledged scores missing afterwards: " << missing
+              << std::endl;
     EXPECT_EQ(tally.other, 0);
     EXPECT_LT(tally.slowest, std::chrono::seconds(1));
     EXPECT_GT(tally.ok, okBeforeKill);
