@@ -142,7 +142,7 @@ bool Api::KnownBoard(const std::string& id, Clock::time_point now) const {
     return false;
 }
 
-Response Api::Handle(const Request& req, RedisLink& redis, Clock::time_point now) const {
+Response Api::Handle(const Request& req, RedisLink& redis, Clock::time_point now, RedisLink* reads) const {
     const std::string& p = req.path;
     auto is = [&](const char* method, const char* path) { return req.method == method && p == path; };
     if (is("GET", "/healthz")) return Health(redis);
@@ -160,7 +160,12 @@ Response Api::Handle(const Request& req, RedisLink& redis, Clock::time_point now
         if (aroundMe) id.resize(id.size() - around.size());
         if (id.find('/') != std::string::npos || !KnownBoard(id, now))
             return Refuse(404, "unknown leaderboard");
-        return aroundMe ? Around(req, id, redis, now) : Top(req, id, redis, now);
+        if (aroundMe) return Around(req, id, redis, now);
+        if (reads) {
+            Response r = Top(req, id, *reads);
+            if (r.status != 503) return r;
+        }
+        return Top(req, id, redis);
     }
     for (const char* known :
          {"/healthz", "/game/", "/v1/players", "/v1/players/me", "/v1/scores", "/v1/events"})

@@ -130,7 +130,7 @@ Response Api::Submit(const Request& req, RedisLink& redis, Clock::time_point now
 // Two plain commands rather than one script: measured, Redis serves about 25k of
 // these pairs a second against 15k of a script doing both, and Redis is the part
 // every server shares.
-Response Api::Top(const Request& req, const std::string& board, RedisLink& redis, Clock::time_point) const {
+Response Api::Top(const Request& req, const std::string& board, RedisLink& redis) const {
     std::optional<long long> top = CountParam(req, "top", 25, 100);
     if (!top) return Refuse(400, "top is a number from 1 to 100");
     Reply range = redis.Run({"ZREVRANGE", "wp:lb:" + board, "0", std::to_string(*top - 1), "WITHSCORES"});

@@ -68,6 +68,7 @@ const std::map<std::string, Setter>& Setters() {
          [](ServerSettings& s, const std::string& v) { s.scoreWindowSeconds = ToInt(v); }},
         {"events_cap", [](ServerSettings& s, const std::string& v) { s.eventsCap = ToInt(v); }},
         {"verbose", [](ServerSettings& s, const std::string& v) { s.verbose = v == "true" || v == "1"; }},
+        {"read_replicas", [](ServerSettings& s, const std::string& v) { s.readReplicas = v == "true" || v == "1"; }},
     };
     return table;
 }
@@ -116,7 +117,8 @@ bool LoadSettingsFile(const std::string& path, ServerSettings& s, std::string& e
 std::string Usage() {
     return "usage: whiskerpop-server [--settings FILE] [--listen HOST:PORT] [--redis HOST:PORT|unix:PATH]\n"
            "                         [--sentinel HOST:PORT,... --master NAME] [--key-file FILE]\n"
-           "                         [--threads N] [--wait-replicas N] [--wait-timeout-ms N] [--verbose]\n"
+           "                         [--read-replicas] [--threads N] [--wait-replicas N] [--wait-timeout-ms N]\n"
+           "                         [--score-limit N] [--score-window-seconds N] [--events-cap N] [--verbose]\n"
            "       whiskerpop-server [same options] load-config DIR\n";
 }
 
@@ -133,6 +135,8 @@ std::optional<ParsedCommand> ParseCommandLine(int argc, char** argv, std::string
             out.loadConfigDir = args[++i];
         } else if (a == "--verbose") {
             out.settings.verbose = true;
+        } else if (a == "--read-replicas") {
+            out.settings.readReplicas = true;
         } else if (a.rfind("--", 0) == 0 && i + 1 < args.size()) {
             std::string name = a.substr(2), value = args[++i];
             for (char& c : name)
@@ -157,6 +161,10 @@ std::optional<ParsedCommand> ParseCommandLine(int argc, char** argv, std::string
         out.settings.redis.timeout += std::chrono::milliseconds(out.settings.waitTimeoutMs);
     if (!out.settings.redis.sentinels.empty() && out.settings.redis.masterName.empty()) {
         error = "--sentinel needs --master";
+        return std::nullopt;
+    }
+    if (out.settings.readReplicas && out.settings.redis.sentinels.empty()) {
+        error = "--read-replicas finds the replicas through --sentinel";
         return std::nullopt;
     }
     return out;

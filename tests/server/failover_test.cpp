@@ -156,3 +156,49 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
 
 }  // namespace
 }  // namespace wp::test
+
+namespace wp::test {
+namespace {
+
+long long Calls(const RedisNode& node, const std::string& command) {
+    server::HiredisLink link({node.Address(), {}, {}, milliseconds(1000)});
+    std::string stats = link.Run({"INFO", "commandstats"}).str;
+    auto at = stats.find("cmdstat_" + command + ":calls=");
+    return at == std::string::npos ? 0 : std::atoll(stats.c_str() + at + command.size() + 15);
+}
+
+TEST(ReadReplicas, BoardReadsGoToAReplicaAndFallBackToThePrimary) {
+    if (!RedisNode::Available() || !ServerNode::Available()) GTEST_SKIP() << "redis-server or whiskerpop-server missing";
+    TempFolder dir("read_replicas");
+    RedisNode primary(dir.path() / "primary"), replica(dir.path() / "replica"), sentinel(dir.path() / "sentinel");
+    ASSERT_TRUE(primary.Start());
+    ASSERT_TRUE(replica.Start({"--replicaof", "127.0.0.1", std::to_string(primary.port())}));
+    ASSERT_TRUE(sentinel.StartSentinel(primary.port()));
+    server::HiredisLink direct({primary.Address(), {}, {}, milliseconds(1000)});
+    for (int i = 0; i < 100 && direct.Run({"WAIT", "1", "100"}).integer < 1; ++i)
+        std::this_thread::sleep_for(milliseconds(50));
+    for (int i = 0; i < 200 && sentinel.Output().find("+slave") == std::string::npos; ++i)
+        std::this_thread::sleep_for(milliseconds(20));
+    ServerNode server(dir.path() / "server");
+    ASSERT_TRUE(server.Start(kServerKey, {"--sentinel", sentinel.Address(), "--master", "whiskerpop", "--read-replicas",
+                                          "--wait-replicas", "1"}));
+    ApiClient client(server.port());
+    auto [id, token] = client.Register();
+    ASSERT_EQ(client.Score(token, kBoard, 4321, "one").status, 200);  // on the replica once acknowledged
+
+    Answer top = client.Send("GET", std::string("/v1/leaderboards/") + kBoard);
+    ASSERT_EQ(top.status, 200);
+    EXPECT_EQ(top.body["entries"][0]["id"], id);
+    EXPECT_GT(Calls(replica, "zrevrange"), 0);
+    EXPECT_EQ(Calls(primary, "zrevrange"), 0);
+
+    replica.Kill();
+    auto start = Clock::now();
+    Answer fallback = client.Send("GET", std::string("/v1/leaderboards/") + kBoard);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(fallback.status, 200);
+    EXPECT_EQ(fallback.body["entries"][0]["score"], 4321);
+}
+
+}  // namespace
+}  // namespace wp::test
