@@ -31,6 +31,12 @@ const std::string kKey = "bench-key-0123456789abcdefghijkl";
 const std::string kBoard = "wp_leaderboard_score";
 constexpr int kClients = 200;
 
+// WP_SERVER_LOAD_SECONDS makes the mixed load run longer, to watch the memory.
+std::chrono::seconds LoadLength() {
+    const char* s = std::getenv("WP_SERVER_LOAD_SECONDS");
+    return std::chrono::seconds(s ? std::max(2, std::atoi(s)) : 5);
+}
+
 double RssMb(int pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(in, line);)
@@ -45,7 +51,8 @@ struct Stack {
     test::ServerNode server{dir.path() / "server"};
     bool ok = false;
 
-    Stack(const std::vector<std::string>& redisFlags, const std::vector<std::string>& serverFlags, bool withReplica) {
+    Stack(const std::vector<std::string>& redisFlags, const std::vector<std::string>& serverFlags,
+          bool withReplica) {
         if (!redis.Start(redisFlags)) return;
         if (withReplica && !replica.Start({"--replicaof", "127.0.0.1", std::to_string(redis.port())})) return;
         if (withReplica) {
@@ -57,7 +64,9 @@ struct Stack {
         flags.insert(flags.end(), serverFlags.begin(), serverFlags.end());
         ok = server.Start(kKey, flags);
     }
-    server::HiredisLink Link() { return server::HiredisLink({redis.Address(), {}, {}, std::chrono::seconds(10)}); }
+    server::HiredisLink Link() {
+        return server::HiredisLink({redis.Address(), {}, {}, std::chrono::seconds(10)});
+    }
 };
 
 httplib::Client MakeClient(int port) {
@@ -121,11 +130,13 @@ LoadFigures RunLoad(int port, int serverPid, const std::vector<std::string>& tok
             for (long long i = 0; !stop; ++i) {
                 auto start = Clock::now();
                 bool submit = std::uniform_real_distribution<double>(0, 1)(rng) < submitShare;
-                std::string body = R"({"leaderboard":")" + kBoard + R"(","value":)" + std::to_string(rng() % 2000000) +
-                                   R"(,"submission":"b)" + std::to_string(n) + "-" + std::to_string(i) + "\"}";
+                std::string body = R"({"leaderboard":")" + kBoard + R"(","value":)" +
+                                   std::to_string(rng() % 2000000) + R"(,"submission":"b)" +
+                                   std::to_string(n) + "-" + std::to_string(i) + "\"}";
                 httplib::Result r = submit ? c.Post("/v1/scores", auth, body, "application/json")
                                            : c.Get(("/v1/leaderboards/" + kBoard + "?top=25").c_str());
-                latencies[n].push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
+                latencies[n].push_back(
+                    std::chrono::duration<float, std::milli>(Clock::now() - start).count());
                 if (!r || r->status >= 300) ++errors[n];
             }
         });
@@ -158,8 +169,19 @@ LoadFigures RunLoad(int port, int serverPid, const std::vector<std::string>& tok
 // redis-benchmark's requests per second on one command, with our client count.
 double FloorOps(const test::RedisNode& redis, const std::vector<std::string>& command, int requests) {
     test::TempFolder dir("redis_benchmark");
-    std::vector<std::string> args = {"redis-benchmark", "-h", "127.0.0.1", "-p", std::to_string(redis.port()), "-c",
-                                     std::to_string(kClients), "--threads", "4", "-n", std::to_string(requests), "-r", "1000000",
+    std::vector<std::string> args = {"redis-benchmark",
+                                     "-h",
+                                     "127.0.0.1",
+                                     "-p",
+                                     std::to_string(redis.port()),
+                                     "-c",
+                                     std::to_string(kClients),
+                                     "--threads",
+                                     "4",
+                                     "-n",
+                                     std::to_string(requests),
+                                     "-r",
+                                     "1000000",
                                      "--csv"};
     args.insert(args.end(), command.begin(), command.end());
     test::ChildProcess run;
@@ -180,7 +202,7 @@ void BM_MixedLoad(benchmark::State& state) {
     server::HiredisLink link = stack.Link();
     Fill(link, kBoard, 10000);
     LoadFigures f;
-    for (auto _ : state) f = RunLoad(stack.server.port(), stack.server.pid(), tokens, 0.2, std::chrono::seconds(5));
+    for (auto _ : state) f = RunLoad(stack.server.port(), stack.server.pid(), tokens, 0.2, LoadLength());
 
     // The floor: the commands one read (ZREVRANGE, then HMGET of the 25 names) and
     // one submission (the token lookup and the submission script) send, from
@@ -208,7 +230,7 @@ void BM_MixedLoad(benchmark::State& state) {
     state.counters["p99_ms"] = f.p99ms;
     state.counters["errors"] = static_cast<double>(f.errors);
     state.counters["requests"] = static_cast<double>(f.requests);
-    state.counters["server_rss_MB_at_1s"] = f.rssStartMb;
+    state.counters["server_rss_MB_at_fifth"] = f.rssStartMb;
     state.counters["server_rss_MB_at_end"] = f.rssEndMb;
     std::cout << "floor, redis-benchmark -c 200 --threads 4, ops/s: ZREVRANGE 0 24 WITHSCORES " << range
               << ", HMGET of 25 names " << hmget << ", GET token " << get << ", submission script " << eval
@@ -216,26 +238,51 @@ void BM_MixedLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_MixedLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The same load on a pool smaller than the client count: the HTTP library gives
+// each open keep-alive connection a worker of its own, so the clients beyond the
+// pool wait for one to close.
+void BM_MixedLoadSmallPool(benchmark::State& state) {
+    Stack stack({}, {"--threads", std::to_string(state.range(0))}, false);
+    if (!stack.ok) return state.SkipWithError("no redis-server or whiskerpop-server");
+    std::vector<std::string> tokens = Register(stack.server.port(), kClients);
+    server::HiredisLink link = stack.Link();
+    Fill(link, kBoard, 10000);
+    LoadFigures f;
+    for (auto _ : state) f = RunLoad(stack.server.port(), stack.server.pid(), tokens, 0.2, LoadLength());
+    state.counters["requests_per_s"] = f.rps;
+    state.counters["p99_ms"] = f.p99ms;
+    state.counters["errors"] = static_cast<double>(f.errors);
+}
+BENCHMARK(BM_MixedLoadSmallPool)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
 // Submissions only: what each way of making an acknowledged score safe costs.
 void BM_SubmitDurability(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     const char* names[] = {"none (memory only)", "AOF appendfsync always", "WAIT for 1 replica"};
     std::vector<std::string> redisFlags =
-        mode == 1 ? std::vector<std::string>{"--appendonly", "yes", "--appendfsync", "always"} : std::vector<std::string>{};
+        mode == 1 ? std::vector<std::string>{"--appendonly", "yes", "--appendfsync", "always"}
+                  : std::vector<std::string>{};
     std::vector<std::string> serverFlags =
         mode == 2 ? std::vector<std::string>{"--wait-replicas", "1"} : std::vector<std::string>{};
     Stack stack(redisFlags, serverFlags, mode == 2);
     if (!stack.ok) return state.SkipWithError("no redis-server or whiskerpop-server");
     std::vector<std::string> tokens = Register(stack.server.port(), kClients);
     LoadFigures f;
-    for (auto _ : state) f = RunLoad(stack.server.port(), stack.server.pid(), tokens, 1.0, std::chrono::seconds(3));
+    for (auto _ : state)
+        f = RunLoad(stack.server.port(), stack.server.pid(), tokens, 1.0, std::chrono::seconds(3));
     state.SetLabel(names[mode]);
     state.counters["submissions_per_s"] = f.rps;
     state.counters["p50_ms"] = f.p50ms;
     state.counters["p99_ms"] = f.p99ms;
     state.counters["errors"] = static_cast<double>(f.errors);
 }
-BENCHMARK(BM_SubmitDurability)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SubmitDurability)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // One keep-alive client reading a board of N players: the top 25, or its own rank and neighbours.
 struct BoardStack {
@@ -252,7 +299,8 @@ BoardStack& Boards() {
         server::HiredisLink link = out.stack.Link();
         int day = 0;
         for (long long n : {10000LL, 100000LL, 1000000LL}) {
-            std::string board = server::Api::DailyBoard(std::chrono::system_clock::now() - std::chrono::hours(24 * day++));
+            std::string board =
+                server::Api::DailyBoard(std::chrono::system_clock::now() - std::chrono::hours(24 * day++));
             Fill(link, board, n);
             httplib::Client c = MakeClient(out.stack.server.port());
             c.Post("/v1/scores", {{"Authorization", "Bearer " + out.token}},
@@ -287,7 +335,12 @@ void BM_BoardAroundMe(benchmark::State& state) {
     BoardRead(state, true);
 }
 BENCHMARK(BM_BoardTop25)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_BoardAroundMe)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BoardAroundMe)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 

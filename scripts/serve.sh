@@ -12,10 +12,17 @@ root=$PWD
 dir=${WP_SERVE_DIR:-$root/build/serve}
 mode=${1:-}
 
+# The server first, so nothing is acknowledged after Redis has gone; each is
+# waited for (a server lets its open connections finish first).
 stop_all() {
   for name in server redis; do
     if [ -f "$dir/$name.pid" ]; then
-      kill "$(cat "$dir/$name.pid")" 2>/dev/null || true
+      pid=$(cat "$dir/$name.pid")
+      kill "$pid" 2>/dev/null || true
+      for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+      done
       rm -f "$dir/$name.pid"
     fi
   done

@@ -142,7 +142,7 @@ bool Api::KnownBoard(const std::string& id, Clock::time_point now) const {
     return false;
 }
 
-Response Api::Handle(const Request& req, RedisLink& redis, Clock::time_point now) const {
+Response Api::Handle(const Request& req, RedisLink& redis, Clock::time_point now, RedisLink* reads) const {
     const std::string& p = req.path;
     auto is = [&](const char* method, const char* path) { return req.method == method && p == path; };
     if (is("GET", "/healthz")) return Health(redis);
@@ -155,20 +155,28 @@ Response Api::Handle(const Request& req, RedisLink& redis, Clock::time_point now
     const std::string boards = "/v1/leaderboards/", around = "/around/me";
     if (req.method == "GET" && p.rfind(boards, 0) == 0) {
         std::string id = p.substr(boards.size());
-        bool aroundMe = id.size() > around.size() && id.compare(id.size() - around.size(), around.size(), around) == 0;
+        bool aroundMe =
+            id.size() > around.size() && id.compare(id.size() - around.size(), around.size(), around) == 0;
         if (aroundMe) id.resize(id.size() - around.size());
         if (id.find('/') != std::string::npos || !KnownBoard(id, now))
             return Refuse(404, "unknown leaderboard");
-        return aroundMe ? Around(req, id, redis, now) : Top(req, id, redis, now);
+        if (aroundMe) return Around(req, id, redis, now);
+        if (reads) {
+            Response r = Top(req, id, *reads);
+            if (r.status != 503) return r;
+        }
+        return Top(req, id, redis);
     }
-    for (const char* known : {"/healthz", "/game/", "/v1/players", "/v1/players/me", "/v1/scores", "/v1/events"})
+    for (const char* known :
+         {"/healthz", "/game/", "/v1/players", "/v1/players/me", "/v1/scores", "/v1/events"})
         if (p == known) return Refuse(405, "method not allowed");
     return Refuse(404, "no such endpoint");
 }
 
 Response Api::Health(RedisLink& redis) const {
     Reply r = redis.Run({"PING"});
-    if (r.type != Reply::Type::Status || r.str != "PONG") return Unavailable("redis does not answer PING: " + r.str);
+    if (r.type != Reply::Type::Status || r.str != "PONG")
+        return Unavailable("redis does not answer PING: " + r.str);
     return JsonAnswer(200, R"({"redis":"ok"})");
 }
 
@@ -187,7 +195,8 @@ Response Api::Config(const Request& req, RedisLink& redis) const {
     if (record.io()) return Unavailable(record.str);
     if (record.type != Reply::Type::String) return Refuse(404, "no " + action + " record for this app");
     CryptResult sealed = Crypt::Encrypt(record.str, settings_.configKey);
-    if (!sealed.ok()) return Refuse(500, "the configuration key cannot seal: " + std::string(ToString(sealed.error)));
+    if (!sealed.ok())
+        return Refuse(500, "the configuration key cannot seal: " + std::string(ToString(sealed.error)));
     Response r = JsonAnswer(200, sealed.text);
     r.contentType = "text/plain";
     if (settings_.verbose) {
@@ -218,9 +227,10 @@ Response Api::Events(const Request& req, RedisLink& redis) const {
         if (time == e.end() || !time->is_number() || name == e.end() || !name->is_string())
             return Refuse(400, "each event needs a number \"time\" and a text \"name\"");
         std::string n = name->get<std::string>();
-        if (n.empty() || n.size() > 64 || !Printable(n)) return Refuse(400, "event names are 1 to 64 printable bytes");
-        adds.push_back({"XADD", "wp:events", "MAXLEN", "~", std::to_string(settings_.eventsCap), "*", "player",
-                        caller.id, "time", time->dump(), "name", n});
+        if (n.empty() || n.size() > 64 || !Printable(n))
+            return Refuse(400, "event names are 1 to 64 printable bytes");
+        adds.push_back({"XADD", "wp:events", "MAXLEN", "~", std::to_string(settings_.eventsCap), "*",
+                        "player", caller.id, "time", time->dump(), "name", n});
     }
     for (const Reply& r : redis.Pipeline(adds))
         if (r.error()) return Unavailable("events not stored: " + r.str);
@@ -229,7 +239,8 @@ Response Api::Events(const Request& req, RedisLink& redis) const {
 
 std::optional<Response> Api::Durable(RedisLink& redis) const {
     if (settings_.waitReplicas <= 0) return std::nullopt;
-    Reply r = redis.Run({"WAIT", std::to_string(settings_.waitReplicas), std::to_string(settings_.waitTimeoutMs)});
+    Reply r =
+        redis.Run({"WAIT", std::to_string(settings_.waitReplicas), std::to_string(settings_.waitTimeoutMs)});
     if (r.type == Reply::Type::Integer && r.integer >= settings_.waitReplicas) return std::nullopt;
     return Unavailable("write not confirmed by a replica in time");
 }

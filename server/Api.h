@@ -32,7 +32,9 @@ class Api {
     using Clock = std::chrono::system_clock;
     explicit Api(ServerSettings settings) : settings_(std::move(settings)) {}
 
-    Response Handle(const Request& req, RedisLink& redis, Clock::time_point now) const;
+    // `reads`, when given, serves the public board reads (a replica); the primary
+    // serves them when it cannot.
+    Response Handle(const Request& req, RedisLink& redis, Clock::time_point now, RedisLink* reads = nullptr) const;
 
     // The boards a score may go to and be read from at that moment.
     bool KnownBoard(const std::string& id, Clock::time_point now) const;
@@ -47,8 +49,9 @@ class Api {
     Response Rename(const Request& req, RedisLink& redis) const;
     Response Names(const Request& req, RedisLink& redis) const;
     Response Submit(const Request& req, RedisLink& redis, Clock::time_point now) const;
-    Response Top(const Request& req, const std::string& board, RedisLink& redis, Clock::time_point now) const;
-    Response Around(const Request& req, const std::string& board, RedisLink& redis, Clock::time_point now) const;
+    Response Top(const Request& req, const std::string& board, RedisLink& redis) const;
+    Response Around(const Request& req, const std::string& board, RedisLink& redis,
+                    Clock::time_point now) const;
     Response Events(const Request& req, RedisLink& redis) const;
 
     // The player a bearer token belongs to, or the answer that refuses it.

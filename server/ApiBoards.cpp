@@ -71,7 +71,8 @@ json Entries(const Reply& range, const Reply& names, long long firstRank) {
     return out;
 }
 
-std::optional<long long> CountParam(const Request& req, const char* name, long long fallback, long long most) {
+std::optional<long long> CountParam(const Request& req, const char* name, long long fallback,
+                                    long long most) {
     auto it = req.params.find(name);
     if (it == req.params.end()) return fallback;
     return ParseCount(it->second, 1, most);
@@ -83,8 +84,6 @@ const char* Api::SubmitScript() {
     return kSubmitScript;
 }
 
-
-
 Response Api::Submit(const Request& req, RedisLink& redis, Clock::time_point now) const {
     Caller caller = Authenticate(req, redis);
     if (caller.refusal) return *caller.refusal;
@@ -95,7 +94,8 @@ Response Api::Submit(const Request& req, RedisLink& redis, Clock::time_point now
     if (value == doc.end() || !value->is_number_integer() || value->get<long long>() < 0 ||
         value->get<long long>() > 2147483647)
         return Refuse(400, "value must be a whole number from 0 to 2147483647");
-    if (submission == doc.end() || !submission->is_string() || !IsSubmissionId(submission->get<std::string>()))
+    if (submission == doc.end() || !submission->is_string() ||
+        !IsSubmissionId(submission->get<std::string>()))
         return Refuse(400, "submission must be 1 to 64 of A-Z a-z 0-9 _ -");
     std::string id = board->get<std::string>();
     if (!KnownBoard(id, now)) return Refuse(404, "unknown leaderboard");
@@ -105,14 +105,17 @@ Response Api::Submit(const Request& req, RedisLink& redis, Clock::time_point now
         // The board of day D is read until D + 6 and goes at the start of D + 7.
         long long seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
         for (int back = 0; back < 7; ++back)
-            if (DailyBoard(now - std::chrono::hours(24 * back)) == id) expiry = (seconds / kDay - back + 7) * kDay;
+            if (DailyBoard(now - std::chrono::hours(24 * back)) == id)
+                expiry = (seconds / kDay - back + 7) * kDay;
     }
-    Reply r = RunScript(redis, kSubmitScript,
-                        {"wp:sub:" + caller.id + ":" + submission->get<std::string>(), "wp:lb:" + id, "wp:rl:" + caller.id},
-                        {caller.id, std::to_string(value->get<long long>()), std::to_string(kSubmissionLifetime),
-                         std::to_string(settings_.scoreLimit), std::to_string(settings_.scoreWindowSeconds),
-                         std::to_string(expiry)});
-    if (r.type != Reply::Type::Array || r.elements.size() != 2) return Unavailable("score not stored: " + r.str);
+    Reply r = RunScript(
+        redis, kSubmitScript,
+        {"wp:sub:" + caller.id + ":" + submission->get<std::string>(), "wp:lb:" + id, "wp:rl:" + caller.id},
+        {caller.id, std::to_string(value->get<long long>()), std::to_string(kSubmissionLifetime),
+         std::to_string(settings_.scoreLimit), std::to_string(settings_.scoreWindowSeconds),
+         std::to_string(expiry)});
+    if (r.type != Reply::Type::Array || r.elements.size() != 2)
+        return Unavailable("score not stored: " + r.str);
     if (r.elements[0].integer == 2) {
         Response limited = Refuse(429, "too many scores, wait a little");
         limited.retryAfter = static_cast<int>(std::max<long long>(1, r.elements[1].integer));
@@ -127,7 +130,7 @@ Response Api::Submit(const Request& req, RedisLink& redis, Clock::time_point now
 // Two plain commands rather than one script: measured, Redis serves about 25k of
 // these pairs a second against 15k of a script doing both, and Redis is the part
 // every server shares.
-Response Api::Top(const Request& req, const std::string& board, RedisLink& redis, Clock::time_point) const {
+Response Api::Top(const Request& req, const std::string& board, RedisLink& redis) const {
     std::optional<long long> top = CountParam(req, "top", 25, 100);
     if (!top) return Refuse(400, "top is a number from 1 to 100");
     Reply range = redis.Run({"ZREVRANGE", "wp:lb:" + board, "0", std::to_string(*top - 1), "WITHSCORES"});
@@ -142,12 +145,14 @@ Response Api::Top(const Request& req, const std::string& board, RedisLink& redis
     return JsonAnswer(200, Dump(json{{"leaderboard", board}, {"entries", Entries(range, names, 1)}}));
 }
 
-Response Api::Around(const Request& req, const std::string& board, RedisLink& redis, Clock::time_point) const {
+Response Api::Around(const Request& req, const std::string& board, RedisLink& redis,
+                     Clock::time_point) const {
     Caller caller = Authenticate(req, redis);
     if (caller.refusal) return *caller.refusal;
     std::optional<long long> count = CountParam(req, "count", 10, 50);
     if (!count) return Refuse(400, "count is a number from 1 to 50");
-    Reply r = RunScript(redis, kAroundScript, {"wp:lb:" + board, "wp:names"}, {caller.id, std::to_string(*count)});
+    Reply r =
+        RunScript(redis, kAroundScript, {"wp:lb:" + board, "wp:names"}, {caller.id, std::to_string(*count)});
     if (r.type != Reply::Type::Array || (r.elements.size() != 0 && r.elements.size() != 5))
         return Unavailable("rank not read: " + r.str);
     json answer = {{"leaderboard", board}, {"rank", nullptr}, {"score", nullptr}, {"entries", json::array()}};

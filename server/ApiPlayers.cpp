@@ -42,7 +42,11 @@ std::string Sha256Hex(const std::string& text) {
 std::size_t CodePoint(const std::string& s, std::size_t i, unsigned& cp) {
     auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned char c = b(i);
-    std::size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+    std::size_t n = c < 0x80                   ? 1
+                    : (c >= 0xC2 && c <= 0xDF) ? 2
+                    : (c >= 0xE0 && c <= 0xEF) ? 3
+                    : (c >= 0xF0 && c <= 0xF4) ? 4
+                                               : 0;
     if (n == 0 || i + n > s.size()) return 0;
     cp = n == 1 ? c : c & (0x7F >> n);
     for (std::size_t k = 1; k < n; ++k) {
@@ -94,10 +98,11 @@ Response Api::Register(const Request& req, RedisLink& redis) const {
         if (auto bad = ParseObject(req.body, doc)) return *bad;
     std::string id = RandomHex(16), token = RandomHex(32);
     if (id.empty() || token.empty()) return Refuse(500, "no random numbers");
-    std::vector<Reply> r = redis.Pipeline({{"MULTI"},
-                                           {"SET", "wp:tok:" + token.substr(0, kSelector), id + ":" + Sha256Hex(token), "NX"},
-                                           {"HSET", "wp:names", id, ""},
-                                           {"EXEC"}});
+    std::vector<Reply> r =
+        redis.Pipeline({{"MULTI"},
+                        {"SET", "wp:tok:" + token.substr(0, kSelector), id + ":" + Sha256Hex(token), "NX"},
+                        {"HSET", "wp:names", id, ""},
+                        {"EXEC"}});
     if (r.back().type != Reply::Type::Array || r.back().elements.empty() || r.back().elements[0].nil())
         return Unavailable("registration not stored: " + r.back().str);
     if (auto wait = Durable(redis)) return *wait;

@@ -4,6 +4,8 @@
 #include <sys/time.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 
 namespace wp::server {
 
@@ -89,33 +91,48 @@ void HiredisLink::Drop() {
     context_ = nullptr;
 }
 
+// Where a Sentinel says to go: the primary, or one healthy replica of it.
+std::string HiredisLink::AskSentinels() {
+    for (const std::string& s : address_.sentinels) {
+        redisContext* sc = Open(s, address_.timeout);
+        if (!sc) continue;
+        Reply r = address_.replica ? Ask(sc, {"SENTINEL", "replicas", address_.masterName})
+                                   : Ask(sc, {"SENTINEL", "get-master-addr-by-name", address_.masterName});
+        redisFree(sc);
+        if (!address_.replica && r.type == Reply::Type::Array && r.elements.size() == 2)
+            return r.elements[0].str + ":" + r.elements[1].str;
+        std::vector<std::string> healthy;
+        for (const Reply& replica : r.elements) {
+            std::map<std::string, std::string> info;  // each replica comes as name, value, name, value ...
+            for (std::size_t i = 0; i + 1 < replica.elements.size(); i += 2)
+                info[replica.elements[i].str] = replica.elements[i + 1].str;
+            // Sentinel's view of the replica's link is refreshed rarely; ROLE checks it on connecting.
+            if (info["flags"] == "slave") healthy.push_back(info["ip"] + ":" + info["port"]);
+        }
+        // Each connection picks its own, so the workers of a server spread over the replicas.
+        if (!healthy.empty()) return healthy[std::hash<const void*>()(this) / 64 % healthy.size()];
+    }
+    return {};
+}
+
 bool HiredisLink::Connect(std::string& why) {
     if (std::chrono::steady_clock::now() < nextTry_) {
         why = "redis unreachable";
         return false;
     }
-    std::string where = address_.direct;
-    if (where.empty()) {
-        for (const std::string& s : address_.sentinels) {
-            redisContext* sc = Open(s, address_.timeout);
-            if (!sc) continue;
-            Reply r = Ask(sc, {"SENTINEL", "get-master-addr-by-name", address_.masterName});
-            redisFree(sc);
-            if (r.type == Reply::Type::Array && r.elements.size() == 2) {
-                where = r.elements[0].str + ":" + r.elements[1].str;
-                break;
-            }
-        }
-    }
+    std::string where = address_.direct.empty() ? AskSentinels() : address_.direct;
     context_ = where.empty() ? nullptr : Open(where, address_.timeout);
-    // A Sentinel may still name a node that has come back as a replica.
+    // A Sentinel may still name a node that has since changed role.
     if (context_ && !address_.sentinels.empty()) {
         Reply role = Ask(context_, {"ROLE"});
-        if (role.type != Reply::Type::Array || role.elements.empty() || role.elements[0].str != "master")
-            Drop();
+        const char* want = address_.replica ? "slave" : "master";
+        bool right = role.type == Reply::Type::Array && !role.elements.empty() && role.elements[0].str == want;
+        // A replica still syncing, or cut off from its primary, is not read from.
+        if (right && address_.replica) right = role.elements.size() > 3 && role.elements[3].str == "connected";
+        if (!right) Drop();
     }
     if (!context_) {
-        why = where.empty() ? "no redis primary known" : "cannot reach redis at " + where;
+        why = where.empty() ? "no redis node known" : "cannot reach redis at " + where;
         nextTry_ = std::chrono::steady_clock::now() + kRetryPause;
         return false;
     }

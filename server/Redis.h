@@ -43,6 +43,7 @@ struct RedisAddress {
     std::vector<std::string> sentinels;  // HOST:PORT each
     std::string masterName;
     std::chrono::milliseconds timeout{300};
+    bool replica = false;  // with Sentinel: a replica of the master, for reads that may lag a little
 };
 
 // A blocking hiredis connection, one per worker thread. A lost connection is
@@ -59,6 +60,7 @@ class HiredisLink : public RedisLink {
 
   private:
     bool Connect(std::string& why);
+    std::string AskSentinels();
     void Drop();
 
     RedisAddress address_;

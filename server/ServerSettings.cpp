@@ -55,16 +55,20 @@ const std::map<std::string, Setter>& Setters() {
          }},
         {"master", [](ServerSettings& s, const std::string& v) { s.redis.masterName = v; }},
         {"redis_timeout_ms",
-         [](ServerSettings& s, const std::string& v) { s.redis.timeout = std::chrono::milliseconds(ToInt(v)); }},
+         [](ServerSettings& s, const std::string& v) {
+             s.redis.timeout = std::chrono::milliseconds(ToInt(v));
+         }},
         {"key_file", [](ServerSettings& s, const std::string& v) { s.keyFile = v; }},
         {"leaderboards", [](ServerSettings& s, const std::string& v) { s.leaderboards = SplitList(v); }},
         {"threads", [](ServerSettings& s, const std::string& v) { s.threads = ToInt(v); }},
         {"wait_replicas", [](ServerSettings& s, const std::string& v) { s.waitReplicas = ToInt(v); }},
         {"wait_timeout_ms", [](ServerSettings& s, const std::string& v) { s.waitTimeoutMs = ToInt(v); }},
         {"score_limit", [](ServerSettings& s, const std::string& v) { s.scoreLimit = ToInt(v); }},
-        {"score_window_seconds", [](ServerSettings& s, const std::string& v) { s.scoreWindowSeconds = ToInt(v); }},
+        {"score_window_seconds",
+         [](ServerSettings& s, const std::string& v) { s.scoreWindowSeconds = ToInt(v); }},
         {"events_cap", [](ServerSettings& s, const std::string& v) { s.eventsCap = ToInt(v); }},
         {"verbose", [](ServerSettings& s, const std::string& v) { s.verbose = v == "true" || v == "1"; }},
+        {"read_replicas", [](ServerSettings& s, const std::string& v) { s.readReplicas = v == "true" || v == "1"; }},
     };
     return table;
 }
@@ -113,7 +117,8 @@ bool LoadSettingsFile(const std::string& path, ServerSettings& s, std::string& e
 std::string Usage() {
     return "usage: whiskerpop-server [--settings FILE] [--listen HOST:PORT] [--redis HOST:PORT|unix:PATH]\n"
            "                         [--sentinel HOST:PORT,... --master NAME] [--key-file FILE]\n"
-           "                         [--threads N] [--wait-replicas N] [--wait-timeout-ms N] [--verbose]\n"
+           "                         [--read-replicas] [--threads N] [--wait-replicas N] [--wait-timeout-ms N]\n"
+           "                         [--score-limit N] [--score-window-seconds N] [--events-cap N] [--verbose]\n"
            "       whiskerpop-server [same options] load-config DIR\n";
 }
 
@@ -122,13 +127,16 @@ std::optional<ParsedCommand> ParseCommandLine(int argc, char** argv, std::string
     std::vector<std::string> args(argv + 1, argv + argc);
     // The settings file first, wherever it stands, so flags override it.
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--settings" && !LoadSettingsFile(args[i + 1], out.settings, error)) return std::nullopt;
+        if (args[i] == "--settings" && !LoadSettingsFile(args[i + 1], out.settings, error))
+            return std::nullopt;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "load-config" && i + 1 < args.size()) {
             out.loadConfigDir = args[++i];
         } else if (a == "--verbose") {
             out.settings.verbose = true;
+        } else if (a == "--read-replicas") {
+            out.settings.readReplicas = true;
         } else if (a.rfind("--", 0) == 0 && i + 1 < args.size()) {
             std::string name = a.substr(2), value = args[++i];
             for (char& c : name)
@@ -149,9 +157,14 @@ std::optional<ParsedCommand> ParseCommandLine(int argc, char** argv, std::string
             out.settings.configKey.pop_back();
     }
     // WAIT blocks for its own timeout; the connection must not give up before it does.
-    if (out.settings.waitReplicas > 0) out.settings.redis.timeout += std::chrono::milliseconds(out.settings.waitTimeoutMs);
+    if (out.settings.waitReplicas > 0)
+        out.settings.redis.timeout += std::chrono::milliseconds(out.settings.waitTimeoutMs);
     if (!out.settings.redis.sentinels.empty() && out.settings.redis.masterName.empty()) {
         error = "--sentinel needs --master";
+        return std::nullopt;
+    }
+    if (out.settings.readReplicas && out.settings.redis.sentinels.empty()) {
+        error = "--read-replicas finds the replicas through --sentinel";
         return std::nullopt;
     }
     return out;

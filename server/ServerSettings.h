@@ -22,6 +22,7 @@ struct ServerSettings {
     int scoreLimit = 30;  // submissions per player per window
     int scoreWindowSeconds = 60;
     long long eventsCap = 1000000;
+    bool readReplicas = false;  // public board reads from a replica found through Sentinel
     bool verbose = false;
 };
 

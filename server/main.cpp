@@ -48,13 +48,19 @@ int Serve(const ServerSettings& settings) {
 
     auto handle = [&](const httplib::Request& in, httplib::Response& out) {
         // One connection per worker thread, made on its first request.
-        thread_local std::unique_ptr<HiredisLink> redis;
+        thread_local std::unique_ptr<HiredisLink> redis, replica;
         if (!redis) redis = std::make_unique<HiredisLink>(settings.redis);
-        Response r = api.Handle(FromHttp(in), *redis, Api::Clock::now());
+        if (!replica && settings.readReplicas) {
+            RedisAddress reads = settings.redis;
+            reads.replica = true;
+            replica = std::make_unique<HiredisLink>(reads);
+        }
+        Response r = api.Handle(FromHttp(in), *redis, Api::Clock::now(), replica.get());
         out.status = r.status;
         out.set_content(r.body, r.contentType.c_str());
         if (r.retryAfter > 0) out.set_header("Retry-After", std::to_string(r.retryAfter));
-        if (!r.error.empty()) Log(in.method + " " + in.path + " " + std::to_string(r.status) + ": " + r.error);
+        if (!r.error.empty())
+            Log(in.method + " " + in.path + " " + std::to_string(r.status) + ": " + r.error);
         if (settings.verbose) Log(in.method + " " + in.path + " " + std::to_string(r.status));
         if (!r.detail.empty()) Log(r.detail);
     };

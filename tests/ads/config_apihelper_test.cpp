@@ -108,7 +108,8 @@ TEST_F(Config, BodyThatDoesNotDecodeLeavesNoRecordAndSkipsTheShippedCopy) {
 
 TEST_F(Config, WrongKeyOnTheServiceFailsInTheJsonReading) {
     if (!ConfigServiceProcess::Available()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
-    ASSERT_TRUE(service.Start("another-key-of-32-bytes-length!!", "shipped-app-3", Fixture("config_served.json"), AppsFile()));
+    ASSERT_TRUE(service.Start("another-key-of-32-bytes-length!!", "shipped-app-3",
+                              Fixture("config_served.json"), AppsFile()));
     APIHelper& api = MakeFront(service.BaseAddress());
     // The service cannot read our query either, and says so with a 400.
     ASSERT_TRUE(RunUntil([&] { return api.apiInfor.has_value(); }));

@@ -75,8 +75,7 @@ class ThreadedAnalytics : public Analytics {
     }
     void CheckDependencies(CheckCallback done) override {
         if (worker.joinable()) worker.join();
-        worker = std::thread(
-            [s = status, cb = std::move(done)] { cb(s, s == 0 ? "Available" : "Missing"); });
+        worker = std::thread([s = status, cb = std::move(done)] { cb(s, s == 0 ? "Available" : "Missing"); });
     }
     void LogEvent(std::string_view name) override { events.emplace_back(name); }
     std::thread worker;

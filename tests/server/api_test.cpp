@@ -1,7 +1,8 @@
+#include "server/Api.h"
+
 #include <chrono>
 #include <thread>
 
-#include "server/Api.h"
 #include "server_fixture.h"
 
 namespace wp::test {
@@ -25,7 +26,9 @@ TEST_F(Api, RegistrationKeepsOnlyTheTokensHash) {
     for (const auto& k : keys.elements) {
         EXPECT_EQ(k.str.find(token), std::string::npos);
         server::Reply v = Redis({"GET", k.str});
-        if (v.type == server::Reply::Type::String) EXPECT_EQ(v.str.find(token), std::string::npos) << k.str;
+        if (v.type == server::Reply::Type::String) {
+            EXPECT_EQ(v.str.find(token), std::string::npos) << k.str;
+        }
     }
     EXPECT_EQ(client->Send("PUT", "/v1/players/me", R"({"name":"Mia"})", token).status, 200);
     EXPECT_EQ(server->Output().find(token), std::string::npos);
@@ -50,26 +53,29 @@ TEST_F(Api, NamesAreTrimmedAndCheckedAndReadInTheOrderAsked) {
     EXPECT_EQ(set.status, 200);
     EXPECT_EQ(set.body["name"], "Tom Cat");
     // Twenty characters of two bytes each fit; the byte count does not matter.
-    EXPECT_EQ(client->Send("PUT", "/v1/players/me", json{{"name", std::string(20, 'x') }}.dump(), tb).status, 200);
+    EXPECT_EQ(client->Send("PUT", "/v1/players/me", json{{"name", std::string(20, 'x')}}.dump(), tb).status,
+              200);
     std::string accented;
     for (int i = 0; i < 20; ++i) accented += "\xC3\xA9";
     EXPECT_EQ(client->Send("PUT", "/v1/players/me", json{{"name", accented}}.dump(), tb).status, 200);
 
-    for (const std::string& body : {std::string(R"({"name":""})"), std::string(R"({"name":"   "})"),
-                                    json{{"name", std::string(21, 'x')}}.dump(), std::string(R"({"name":"a\tb"})"),
-                                    std::string(R"({"name":"a\u0085b"})"), std::string("{\"name\":\"\xC3\"}"),
-                                    std::string(R"({"name":7})"), std::string(R"({"nom":"x"})"), std::string("{"),
-                                    std::string("[]")}) {
+    for (const std::string& body :
+         {std::string(R"({"name":""})"), std::string(R"({"name":"   "})"),
+          json{{"name", std::string(21, 'x')}}.dump(), std::string(R"({"name":"a\tb"})"),
+          std::string(R"({"name":"a\u0085b"})"), std::string("{\"name\":\"\xC3\"}"),
+          std::string(R"({"name":7})"), std::string(R"({"nom":"x"})"), std::string("{"), std::string("[]")}) {
         Answer bad = client->Send("PUT", "/v1/players/me", body, ta);
         EXPECT_EQ(bad.status, 400) << body;
     }
     std::string unknown(32, '0');
     Answer names = client->Send("GET", "/v1/players?ids=" + b + "," + unknown + "," + a);
     ASSERT_EQ(names.status, 200);
-    EXPECT_EQ(names.body["players"], (json::array({{{"id", b}, {"name", accented}}, {{"id", a}, {"name", "Tom Cat"}}})));
+    EXPECT_EQ(names.body["players"],
+              (json::array({{{"id", b}, {"name", accented}}, {{"id", a}, {"name", "Tom Cat"}}})));
     std::string many = a;
     for (int i = 0; i < 100; ++i) many += "," + a;
-    for (const std::string& q : {std::string("/v1/players?ids=xyz"), std::string("/v1/players"), "/v1/players?ids=" + many})
+    for (const std::string& q :
+         {std::string("/v1/players?ids=xyz"), std::string("/v1/players"), "/v1/players?ids=" + many})
         EXPECT_EQ(client->Send("GET", q).status, 400) << q;
 }
 
@@ -106,7 +112,8 @@ TEST_F(Api, BadScoresAreRefusedAndChangeNothing) {
         {R"({"leaderboard":"wp_leaderboard_score","value":"99","submission":"a"})", 400},
         {R"({"leaderboard":"wp_leaderboard_score","value":99})", 400},
         {R"({"leaderboard":"wp_leaderboard_score","value":99,"submission":"a b"})", 400},
-        {R"({"leaderboard":"wp_leaderboard_score","value":99,"submission":")" + std::string(65, 'a') + "\"}", 400},
+        {R"({"leaderboard":"wp_leaderboard_score","value":99,"submission":")" + std::string(65, 'a') + "\"}",
+         400},
         {R"({"leaderboard":"nope","value":99,"submission":"a"})", 404},
         {R"({"leaderboard":"daily-20000101","value":99,"submission":"a"})", 404},
         {R"({"leaderboard":["wp_leaderboard_score"],"value":99,"submission":"a"})", 400},
@@ -167,12 +174,14 @@ TEST_F(Api, TopAndAroundMeRankBestFirstWithNames) {
     EXPECT_GT(ttl, 6 * 86400);
     EXPECT_LE(ttl, 7 * 86400);
 
-    for (const std::string& q : {"/v1/leaderboards/" + board + "?top=0", "/v1/leaderboards/" + board + "?top=101",
-                                 "/v1/leaderboards/" + board + "?top=2x"})
+    for (const std::string& q :
+         {"/v1/leaderboards/" + board + "?top=0", "/v1/leaderboards/" + board + "?top=101",
+          "/v1/leaderboards/" + board + "?top=2x"})
         EXPECT_EQ(client->Send("GET", q).status, 400) << q;
     EXPECT_EQ(client->Send("GET", "/v1/leaderboards/" + board + "/around/me").status, 401);
-    for (const std::string& q : {std::string("/v1/leaderboards/nope"), std::string("/v1/leaderboards/daily-19990101"),
-                                 "/v1/leaderboards/" + board + "/x"})
+    for (const std::string& q :
+         {std::string("/v1/leaderboards/nope"), std::string("/v1/leaderboards/daily-19990101"),
+          "/v1/leaderboards/" + board + "/x"})
         EXPECT_EQ(client->Send("GET", q).status, 404) << q;
 }
 
@@ -193,15 +202,18 @@ TEST_F(Api, EventsGoToTheStreamInWholeBatchesOnly) {
     auto [id, token] = client->Register();
     long long before = Redis({"XLEN", "wp:events"}).integer;
     Answer ok = client->Send("POST", "/v1/events", R"({"events":[{"time":1798000000,"name":"Zindle_Level"},
-        {"time":1798000001.5,"name":"Zindle_Wheel"}]})", token);
+        {"time":1798000001.5,"name":"Zindle_Wheel"}]})",
+                             token);
     EXPECT_EQ(ok.status, 202);
     EXPECT_EQ(ok.body["accepted"], 2);
     json many = {{"events", json::array()}};
     for (int i = 0; i < 101; ++i) many["events"].push_back({{"time", 1}, {"name", "e"}});
     for (const std::string& body :
-         {many.dump(), std::string(R"({"events":[]})"), std::string(R"({"events":[{"time":1,"name":"ok"},{"time":"1","name":"x"}]})"),
-          std::string(R"({"events":[{"time":1,"name":"ok"},{"time":1}]})"), std::string(R"({"events":[{"time":1,"name":""}]})"),
-          std::string(R"({"events":[7]})"), std::string(R"({"events":{}})")})
+         {many.dump(), std::string(R"({"events":[]})"),
+          std::string(R"({"events":[{"time":1,"name":"ok"},{"time":"1","name":"x"}]})"),
+          std::string(R"({"events":[{"time":1,"name":"ok"},{"time":1}]})"),
+          std::string(R"({"events":[{"time":1,"name":""}]})"), std::string(R"({"events":[7]})"),
+          std::string(R"({"events":{}})")})
         EXPECT_EQ(client->Send("POST", "/v1/events", body, token).status, 400) << body;
     EXPECT_EQ(client->Send("POST", "/v1/events", R"({"events":[{"time":1,"name":"x"}]})").status, 401);
     EXPECT_EQ(Redis({"XLEN", "wp:events"}).integer, before + 2);
@@ -218,9 +230,10 @@ TEST_F(Api, WhatIsNotARequestGetsAJsonError) {
         const char* path;
         int status;
     };
-    for (const Case& c : {Case{"GET", "/v2/nothing", 404}, Case{"GET", "/v1/scores", 405},
-                          Case{"PUT", "/v1/players", 405}, Case{"GET", "/game/?i=not-base64!", 400},
-                          Case{"GET", "/game/", 400}, Case{"GET", "/game/?[=AAAAAAAAAAAAzAAAAAAAAAA==", 400}}) {
+    for (const Case& c :
+         {Case{"GET", "/v2/nothing", 404}, Case{"GET", "/v1/scores", 405}, Case{"PUT", "/v1/players", 405},
+          Case{"GET", "/game/?i=not-base64!", 400}, Case{"GET", "/game/", 400},
+          Case{"GET", "/game/?[=AAAAAAAAAAAAzAAAAAAAAAA==", 400}}) {
         Answer a = client->Send(c.method, c.path);
         EXPECT_EQ(a.status, c.status) << c.path;
         EXPECT_TRUE(a.body["error"].is_string()) << c.path;
@@ -237,7 +250,8 @@ class ApiLimits : public ServerTest {
 
 TEST_F(ApiLimits, TooManyScoresGet429WithRetryAfterAndLostRedis503Quickly) {
     auto [id, token] = client->Register();
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(client->Score(token, kBoard, i, "s" + std::to_string(i)).status, 200);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(client->Score(token, kBoard, i, "s" + std::to_string(i)).status, 200);
     Answer limited = client->Score(token, kBoard, 99, "s3");
     EXPECT_EQ(limited.status, 429);
     int wait = std::atoi(limited.retryAfter.c_str());

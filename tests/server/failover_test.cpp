@@ -27,17 +27,19 @@ struct Tally {
 };
 
 TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
-    if (!RedisNode::Available() || !ServerNode::Available()) GTEST_SKIP() << "redis-server or whiskerpop-server missing";
+    if (!RedisNode::Available() || !ServerNode::Available())
+        GTEST_SKIP() << "redis-server or whiskerpop-server missing";
     TempFolder dir("failover");
-    RedisNode primary(dir.path() / "primary"), replicaA(dir.path() / "replica-a"), replicaB(dir.path() / "replica-b"),
-        sentinel(dir.path() / "sentinel");
+    RedisNode primary(dir.path() / "primary"), replicaA(dir.path() / "replica-a"),
+        replicaB(dir.path() / "replica-b"), sentinel(dir.path() / "sentinel");
     ASSERT_TRUE(primary.Start({"--appendonly", "yes", "--appendfsync", "everysec"}));
     std::vector<std::string> follow = {"--replicaof", "127.0.0.1", std::to_string(primary.port())};
     ASSERT_TRUE(replicaA.Start(follow));
     ASSERT_TRUE(replicaB.Start(follow));
     ASSERT_TRUE(sentinel.StartSentinel(primary.port()));
-    std::vector<std::string> flags = {"--sentinel", sentinel.Address(), "--master", "whiskerpop", "--wait-replicas",
-                                      "1", "--wait-timeout-ms", "300", "--score-limit", "1000000"};
+    std::vector<std::string> flags = {
+        "--sentinel", sentinel.Address(),  "--master", "whiskerpop",    "--wait-replicas",
+        "1",          "--wait-timeout-ms", "300",      "--score-limit", "1000000"};
     ServerNode first(dir.path() / "server-1"), second(dir.path() / "server-2");
     ASSERT_TRUE(first.Start(kServerKey, flags));
     ASSERT_TRUE(second.Start(kServerKey, flags));
@@ -86,7 +88,8 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
                     ++tally.ok;
                     long long& best = tally.acknowledged[idOf[token]];
                     best = std::max(best, value);
-                    if (primaryKilled && tally.firstOkAfterKill == Clock::time_point{}) tally.firstOkAfterKill = Clock::now();
+                    if (primaryKilled && tally.firstOkAfterKill == Clock::time_point{})
+                        tally.firstOkAfterKill = Clock::now();
                     break;
                 }
                 if (a.status == 0) {
@@ -136,17 +139,65 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
         EXPECT_GE(have, best) << id;
     }
     auto ms = [](Clock::duration d) { return std::chrono::duration_cast<milliseconds>(d).count(); };
-    std::cout << "fault run: " << tally.requests << " submissions sent, " << tally.ok << " acknowledged (" << okBeforeKill
-              << " before the kill), " << tally.unavailable << " answered 503, " << tally.unanswered
-              << " unanswered (server killed), " << tally.other << " other; slowest answer " << ms(tally.slowest)
-              << " ms; writes resumed " << ms(tally.firstOkAfterKill - killedAt)
-              << " ms after SIGKILL of the primary; acknowledged scores missing afterwards: " << missing << std::endl;
+    std::cout << "fault run: " << tally.requests << " submissions sent, " << tally.ok << " acknowledged ("
+              << okBeforeKill << " before the kill), " << tally.unavailable << " answered 503, "
+              << tally.unanswered << " unanswered (server killed), " << tally.other
+              << " other; slowest answer " << ms(tally.slowest) << " ms; writes resumed "
+              << ms(tally.firstOkAfterKill - killedAt)
+              << " ms after SIGKILL of the primary; acknowledged scores missing afterwards: " << missing
+              << std::endl;
     EXPECT_EQ(tally.other, 0);
     EXPECT_LT(tally.slowest, std::chrono::seconds(1));
     EXPECT_GT(tally.ok, okBeforeKill);
     // The surviving server answers health checks on the new primary.
     ApiClient survivor(second.port());
     EXPECT_EQ(survivor.Send("GET", "/healthz").status, 200);
+}
+
+}  // namespace
+}  // namespace wp::test
+
+namespace wp::test {
+namespace {
+
+long long Calls(const RedisNode& node, const std::string& command) {
+    server::HiredisLink link({node.Address(), {}, {}, milliseconds(1000)});
+    std::string stats = link.Run({"INFO", "commandstats"}).str;
+    auto at = stats.find("cmdstat_" + command + ":calls=");
+    return at == std::string::npos ? 0 : std::atoll(stats.c_str() + at + command.size() + 15);
+}
+
+TEST(ReadReplicas, BoardReadsGoToAReplicaAndFallBackToThePrimary) {
+    if (!RedisNode::Available() || !ServerNode::Available()) GTEST_SKIP() << "redis-server or whiskerpop-server missing";
+    TempFolder dir("read_replicas");
+    RedisNode primary(dir.path() / "primary"), replica(dir.path() / "replica"), sentinel(dir.path() / "sentinel");
+    ASSERT_TRUE(primary.Start());
+    ASSERT_TRUE(replica.Start({"--replicaof", "127.0.0.1", std::to_string(primary.port())}));
+    ASSERT_TRUE(sentinel.StartSentinel(primary.port()));
+    server::HiredisLink direct({primary.Address(), {}, {}, milliseconds(1000)});
+    for (int i = 0; i < 100 && direct.Run({"WAIT", "1", "100"}).integer < 1; ++i)
+        std::this_thread::sleep_for(milliseconds(50));
+    for (int i = 0; i < 200 && sentinel.Output().find("+slave") == std::string::npos; ++i)
+        std::this_thread::sleep_for(milliseconds(20));
+    ServerNode server(dir.path() / "server");
+    ASSERT_TRUE(server.Start(kServerKey, {"--sentinel", sentinel.Address(), "--master", "whiskerpop", "--read-replicas",
+                                          "--wait-replicas", "1"}));
+    ApiClient client(server.port());
+    auto [id, token] = client.Register();
+    ASSERT_EQ(client.Score(token, kBoard, 4321, "one").status, 200);  // on the replica once acknowledged
+
+    Answer top = client.Send("GET", std::string("/v1/leaderboards/") + kBoard);
+    ASSERT_EQ(top.status, 200);
+    EXPECT_EQ(top.body["entries"][0]["id"], id);
+    EXPECT_GT(Calls(replica, "zrevrange"), 0);
+    EXPECT_EQ(Calls(primary, "zrevrange"), 0);
+
+    replica.Kill();
+    auto start = Clock::now();
+    Answer fallback = client.Send("GET", std::string("/v1/leaderboards/") + kBoard);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(fallback.status, 200);
+    EXPECT_EQ(fallback.body["entries"][0]["score"], 4321);
 }
 
 }  // namespace

@@ -154,8 +154,8 @@ TEST_F(FlakyNetwork, EveryScoreLandsAndEachSubmissionIsNewAtMostOnce) {
     weather.join();
 
     std::cout << "flaky network: " << kInstalls * kEach << " submissions in " << attempts << " attempts; "
-              << relay.requestsLost << " requests and " << relay.answersLost << " answers lost, " << relay.refused
-              << " connections refused while down" << std::endl;
+              << relay.requestsLost << " requests and " << relay.answersLost << " answers lost, "
+              << relay.refused << " connections refused while down" << std::endl;
     EXPECT_EQ(unacknowledged, 0);
     EXPECT_GT(relay.answersLost, 0);  // the run did meet the case that matters
     for (int p = 0; p < kInstalls; ++p) {

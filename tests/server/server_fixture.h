@@ -33,9 +33,9 @@ class ApiClient {
                 const std::string& token = {}) {
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        httplib::Result r = method == "GET"    ? http_.Get(path.c_str(), headers)
-                            : method == "PUT"  ? http_.Put(path.c_str(), headers, body, "application/json")
-                                               : http_.Post(path.c_str(), headers, body, "application/json");
+        httplib::Result r = method == "GET"   ? http_.Get(path.c_str(), headers)
+                            : method == "PUT" ? http_.Put(path.c_str(), headers, body, "application/json")
+                                              : http_.Post(path.c_str(), headers, body, "application/json");
         Answer a;
         if (!r) return a;
         a.status = r->status;
@@ -49,10 +49,12 @@ class ApiClient {
         if (a.status != 201) return {};
         return {a.body["id"], a.body["token"]};
     }
-    Answer Score(const std::string& token, const std::string& board, long long value, const std::string& submission) {
-        return Send("POST", "/v1/scores",
-                    nlohmann::json{{"leaderboard", board}, {"value", value}, {"submission", submission}}.dump(),
-                    token);
+    Answer Score(const std::string& token, const std::string& board, long long value,
+                 const std::string& submission) {
+        return Send(
+            "POST", "/v1/scores",
+            nlohmann::json{{"leaderboard", board}, {"value", value}, {"submission", submission}}.dump(),
+            token);
     }
 
   private:

@@ -21,7 +21,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::string Field(const std::string& query, const std::string& name) {
     auto at = query.find(name + "=");
-    return at == std::string::npos ? "" : query.substr(at + name.size() + 1, query.find('&', at) - at - name.size() - 1);
+    return at == std::string::npos
+               ? ""
+               : query.substr(at + name.size() + 1, query.find('&', at) - at - name.size() - 1);
 }
 
 std::string Wrapped(const std::string& base64) {
@@ -39,15 +41,18 @@ ConfigServiceProcess::~ConfigServiceProcess() {
 }
 
 bool ConfigServiceProcess::Start(const std::string& key, const std::string& appId,
-                                 const std::filesystem::path& configPath, const std::filesystem::path& appsPath,
+                                 const std::filesystem::path& configPath,
+                                 const std::filesystem::path& appsPath,
                                  const std::vector<std::string>& faults) {
     Stop();
     if (!faults.empty()) return StartStandIn(key, ReadFile(configPath), ReadFile(appsPath), faults);
     if (!Available()) return false;
     std::filesystem::path records = dir_.path() / "records" / appId;
     std::filesystem::create_directories(records);
-    std::filesystem::copy_file(configPath, records / "config.json", std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(appsPath, records / "apps.json", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(configPath, records / "config.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(appsPath, records / "apps.json",
+                               std::filesystem::copy_options::overwrite_existing);
     redis_ = std::make_unique<RedisNode>(dir_.path() / "redis");
     if (!redis_->Start()) return false;
     std::vector<std::string> link = {"--redis", redis_->Address()};
@@ -59,8 +64,8 @@ bool ConfigServiceProcess::Start(const std::string& key, const std::string& appI
     return true;
 }
 
-bool ConfigServiceProcess::StartStandIn(const std::string& key, const std::string& config, const std::string& apps,
-                                        const std::vector<std::string>& faults) {
+bool ConfigServiceProcess::StartStandIn(const std::string& key, const std::string& config,
+                                        const std::string& apps, const std::vector<std::string>& faults) {
     int status = 200, delayMs = 0;
     long long huge = 0;
     bool garbage = false, wrap = false;

@@ -34,9 +34,21 @@ bool RedisNode::Start(const std::vector<std::string>& extra) {
     // A free port may be taken between the look and the start: try a few.
     for (int attempt = 0; attempt < 5; ++attempt) {
         port_ = FreePort();
-        std::vector<std::string> args = {"redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1",
-                                         "--dir", dir_.string(), "--save", "", "--appendonly", "no",
-                                         "--daemonize", "no", "--protected-mode", "no"};
+        std::vector<std::string> args = {"redis-server",
+                                         "--port",
+                                         std::to_string(port_),
+                                         "--bind",
+                                         "127.0.0.1",
+                                         "--dir",
+                                         dir_.string(),
+                                         "--save",
+                                         "",
+                                         "--appendonly",
+                                         "no",
+                                         "--daemonize",
+                                         "no",
+                                         "--protected-mode",
+                                         "no"};
         args.insert(args.end(), extra.begin(), extra.end());
         if (!process_.Start(args, dir_ / "redis.log")) return false;
         std::string rest;
@@ -54,7 +66,8 @@ bool RedisNode::StartSentinel(int primaryPort) {
                                               << "\nsentinel monitor whiskerpop 127.0.0.1 " << primaryPort
                                               << " 1\nsentinel down-after-milliseconds whiskerpop 400\n"
                                                  "sentinel failover-timeout whiskerpop 2000\n";
-        if (!process_.Start({"redis-server", (dir_ / "sentinel.conf").string(), "--sentinel"}, dir_ / "sentinel.log"))
+        if (!process_.Start({"redis-server", (dir_ / "sentinel.conf").string(), "--sentinel"},
+                            dir_ / "sentinel.log"))
             return false;
         std::string rest;
         if (process_.WaitFor("+monitor master whiskerpop", rest, kStartTimeout)) return true;
