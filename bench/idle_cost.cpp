@@ -116,7 +116,12 @@ Sample Measure(const std::vector<std::string>& argv, double warm, double seconds
     pid_t pid = Start(argv, {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                              "WP_PROBE_FILE=" + probeFile, "LD_PRELOAD=" + lib});
     std::this_thread::sleep_for(duration<double>(warm));
+    // a program slow to start (a loaded machine) has not made its file yet
     int fd = ::open(probeFile.c_str(), O_RDONLY);
+    for (int tries = 0; fd < 0 && tries < 20; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        fd = ::open(probeFile.c_str(), O_RDONLY);
+    }
     void* map = fd >= 0 ? ::mmap(nullptr, sizeof(ProbeCounts), PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
     if (fd >= 0) ::close(fd);
     Sample d;

@@ -140,7 +140,11 @@ TEST_F(DesktopBackendTest, AStillPictureIsShownOnceAndAgainOnlyWhenItChangesOrTh
         Step();
         backend->Present(engine);
     };
-    for (int i = 0; i < 5; ++i) frame();
+    {
+        [[maybe_unused]] IgnoreLeaksHere firstPresent;  // the driver's window framebuffer, made once
+        frame();
+    }
+    for (int i = 0; i < 4; ++i) frame();
     EXPECT_EQ(backend->Presented(), 1u);
     engine.FindByName("target")->image()->color.a = 0.5f;
     frame();
@@ -163,7 +167,10 @@ TEST_F(DesktopBackendTest, ARestEndsAtInputAndCountsInFullAsGameTime) {
         backend->Present(engine);
         backend->NextFrameTime();  // starts the measure from here
     };
-    frame();
+    {
+        [[maybe_unused]] IgnoreLeaksHere firstPresent;
+        frame();
+    }
     frame();  // shown already: this one is not
     Uint64 t0 = SDL_GetPerformanceCounter();
     backend->AwaitNextFrame(engine, true);
