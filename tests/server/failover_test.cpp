@@ -37,9 +37,9 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
     ASSERT_TRUE(replicaA.Start(follow));
     ASSERT_TRUE(replicaB.Start(follow));
     ASSERT_TRUE(sentinel.StartSentinel(primary.port()));
-    std::vector<std::string> flags = {
-        "--sentinel", sentinel.Address(),  "--master", "whiskerpop",    "--wait-replicas",
-        "1",          "--wait-timeout-ms", "300",      "--score-limit", "1000000"};
+    std::vector<std::string> flags = {"--sentinel", sentinel.Address(), "--master", "whiskerpop"};
+    flags.insert(flags.end(),
+                 {"--wait-replicas", "1", "--wait-timeout-ms", "300", "--score-limit", "1000000"});
     ServerNode first(dir.path() / "server-1"), second(dir.path() / "server-2");
     ASSERT_TRUE(first.Start(kServerKey, flags));
     ASSERT_TRUE(second.Start(kServerKey, flags));
@@ -168,9 +168,11 @@ long long Calls(const RedisNode& node, const std::string& command) {
 }
 
 TEST(ReadReplicas, BoardReadsGoToAReplicaAndFallBackToThePrimary) {
-    if (!RedisNode::Available() || !ServerNode::Available()) GTEST_SKIP() << "redis-server or whiskerpop-server missing";
+    if (!RedisNode::Available() || !ServerNode::Available())
+        GTEST_SKIP() << "redis-server or whiskerpop-server missing";
     TempFolder dir("read_replicas");
-    RedisNode primary(dir.path() / "primary"), replica(dir.path() / "replica"), sentinel(dir.path() / "sentinel");
+    RedisNode primary(dir.path() / "primary"), replica(dir.path() / "replica"),
+        sentinel(dir.path() / "sentinel");
     ASSERT_TRUE(primary.Start());
     ASSERT_TRUE(replica.Start({"--replicaof", "127.0.0.1", std::to_string(primary.port())}));
     ASSERT_TRUE(sentinel.StartSentinel(primary.port()));
@@ -180,8 +182,8 @@ TEST(ReadReplicas, BoardReadsGoToAReplicaAndFallBackToThePrimary) {
     for (int i = 0; i < 200 && sentinel.Output().find("+slave") == std::string::npos; ++i)
         std::this_thread::sleep_for(milliseconds(20));
     ServerNode server(dir.path() / "server");
-    ASSERT_TRUE(server.Start(kServerKey, {"--sentinel", sentinel.Address(), "--master", "whiskerpop", "--read-replicas",
-                                          "--wait-replicas", "1"}));
+    ASSERT_TRUE(server.Start(kServerKey, {"--sentinel", sentinel.Address(), "--master", "whiskerpop",
+                                          "--read-replicas", "--wait-replicas", "1"}));
     ApiClient client(server.port());
     auto [id, token] = client.Register();
     ASSERT_EQ(client.Score(token, kBoard, 4321, "one").status, 200);  // on the replica once acknowledged
