@@ -15,6 +15,7 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/files/DataFile.h"
 #include "platform/services/AvatarArt.h"
 
 namespace wp {
@@ -120,11 +121,11 @@ LocalGameServices& LocalGameServices::Install(Engine& engine, std::string dataDi
 void LocalGameServices::LoadPlayer(const std::string& nameSetting) {
     std::string path = dataDir_ + kPlayerFile;
     bool dirty = false;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    FileRead file = DataFile::ReadAll(path, kMaxPlayerBytes);
+    if (file.status == ReadStatus::Failed || file.status == ReadStatus::TooLarge)
+        Log::Error("game services: cannot read " + file.error + "; making a new local player for this run");
+    if (file.status == ReadStatus::Ok) {
+        auto doc = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
         if (doc.is_object() && doc.value("id", "").size() > 0) {
             playerId_ = doc.value("id", "");
             playerName_ = doc.value("name", "");
@@ -145,29 +146,24 @@ void LocalGameServices::LoadPlayer(const std::string& nameSetting) {
 }
 
 void LocalGameServices::SavePlayer() const {
-    std::string path = dataDir_ + kPlayerFile, temp = path + ".tmp";
+    std::string path = dataDir_ + kPlayerFile;
     nlohmann::json doc = {{"id", playerId_}, {"name", playerName_}};
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out.flush();
-        if (!out) {
-            Log::Error("game services: cannot write " + temp + "; the player is kept for this run only");
-            std::remove(temp.c_str());
-            return;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::Error("game services: cannot replace " + path + "; the player is kept for this run only");
-        std::remove(temp.c_str());
-    }
+    std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (FileWrite w = DataFile::WriteAtomic(path, text, DataFile::kPrivate); !w.ok)
+        Log::Error("game services: cannot write " + w.error + "; the player is kept for this run only");
 }
 
 // Scores
 
 void LocalGameServices::OpenDatabase() {
     std::string path = dataDir_ + kDatabaseFile;
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+    // SQLite would follow a link and block on a FIFO; the file must be ours and plain.
+    if (std::string why = DataFile::CheckDatabase(path); !why.empty()) {
+        Log::Error("game services: cannot open " + why);
+        return;
+    }
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
         Log::Error("game services: cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         sqlite3_close(db_);
         db_ = nullptr;

@@ -199,6 +199,12 @@ TEST_F(Config, DeviceIdCarriesOnlyWhatHasArrivedWhenTheRowIsBuilt) {
     RunFrames(1);  // the callback's line reaches the log on the main loop
     EXPECT_TRUE(log.Contains("advertisingId late-id False not yet"));
     EXPECT_TRUE(log.Contains("advertisingId 38400000-8cf0-11bd-b23e-10b96e40000d True "));
+
+    // Asked again with the same answer, as each start's second query does: no second line.
+    device.delivery = FakeDevice::IdDelivery::Immediately;
+    api.GetAPILink(false);
+    RunFrames(1);
+    EXPECT_EQ(log.Count("advertisingId 38400000-8cf0-11bd-b23e-10b96e40000d True "), 1);
 }
 
 TEST_F(Config, EscapingOfTheEncryptedQuery) {

@@ -31,7 +31,9 @@ TEST_F(CrossPromo, FetchesDecryptsLogsAndReadsTheList) {
     CrossPromotionController& c = MakeController();
     EXPECT_EQ(CrossPromotionController::Instance, &c);
     ASSERT_TRUE(RunUntil([&] { return c.IsCrossPromotionReady(); }));
-    EXPECT_TRUE(log.Contains("\"title\": \"Whisker Tiles\""));
+    // Summed up, never the answer word for word.
+    EXPECT_TRUE(log.Contains("cross promotion list: 2 entries, ")) << log.lines.back().text;
+    EXPECT_FALSE(log.Contains("Whisker Tiles"));
     ASSERT_TRUE(c.crossPromotion.has_value());
     ASSERT_EQ(c.crossPromotion->apps.size(), 2u);
     EXPECT_EQ(c.crossPromotion->status, "1");
