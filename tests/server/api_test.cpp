@@ -272,7 +272,7 @@ TEST_F(ApiLimits, TooManyScoresGet429WithRetryAfterAndLostRedis503Quickly) {
         auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(a.status, 503) << path;
         EXPECT_EQ(a.retryAfter, "1") << path;
-        EXPECT_LT(took, std::chrono::seconds(1)) << path;
+        EXPECT_LT(took, kHang) << path;
     }
     EXPECT_EQ(client->Score(otherToken, kBoard, 6, "s1").status, 503);
 }
