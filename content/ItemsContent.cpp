@@ -146,8 +146,9 @@ void LiftBadges(Element& panelSkill, UIGame& game) {
 void BuildTouchHints(Element& panelSkill, UIGame& game) {
     // Over the buttons and their markers, so the hand is never hidden.
     Element& layer = ui::Node(panelSkill, "TouchHints", kCentre, {0, 0}, {0, 0});
-    // The glove's fingertip is near its top left: this puts it on the button's icon.
-    constexpr Vec2 kFromButton = {48, -90};
+    // The glove comes down from above, upside down, its fingertip on the button's
+    // icon: below the button it would dip under the banner strip.
+    constexpr Vec2 kFromButton = {-18, 120};
     struct Hint {
         Element* button;
         Element* UIGame::*field;
@@ -163,6 +164,7 @@ void BuildTouchHints(Element& panelSkill, UIGame& game) {
         if (!h.button) continue;
         Element& hand = ui::Picture(layer, h.name, GameSprite("icon_hand"), kCentre,
                                     h.button->anchoredPosition() + kFromButton, {130, 130});
+        hand.rotation = 180;
         hand.SetActive(false);
         game.*h.field = &hand;
     }

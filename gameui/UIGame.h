@@ -71,6 +71,8 @@ class UIGame : public Behaviour {
     int numExchangeItem = 0;
     int numCatRainBowItem = 0;
     float timeRewardCoundown = 0;
+    // Where the reward display lands: the coin balance, or the button of the item given.
+    Element* rewardFliesTo = nullptr;
 
     // Where floating scores fly to.
     Element* PosMove() const { return Score; }
@@ -118,6 +120,8 @@ class UIGame : public Behaviour {
     void GameLose();
     void OnOpenGameLosepanel();
     void DisplayReward();
+    // The coin icon and amount on the reward display, flown to the balance.
+    void ShowCoinReward(int coins);
     void SetTxtSkip(Element* text);
 
     // Item buttons and shop
