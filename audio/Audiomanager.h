@@ -66,6 +66,9 @@ public:
 
 private:
     static void PlayEffect(Clip Audiomanager::*field);
+    // Out of the player's sight every source holds where it is, and new effects are dropped.
+    void HoldAll(bool hold);
+    bool held_ = false;
 };
 
 }  // namespace wp

@@ -369,6 +369,9 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.PosBtnCatRainBow = skills.rainbow;
     BuildItemsContent(root, ui);
     ui.ParentSkillEffect = skills.markers;
+    // A pause that comes by itself (the window left the player's sight) may come
+    // over any panel; the player must see why everything stands still.
+    pause.SetAsLastSibling();
 }
 
 }  // namespace wp

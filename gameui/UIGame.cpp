@@ -43,6 +43,10 @@ void UIGame::Awake() {
     SetLabel(txtRewardLevel, FormatReward(REWARD::COINREWARDLEVEL));
     SetLabel(txtRewardX2Ads, FormatReward(REWARD::COINREWARD));
     Show(posReward, false);
+    // Nobody is watching: hold the game as the pause button would, until the player resumes.
+    engine().focusChanged.Add(this, [this](bool inFocus) {
+        if (!inFocus && !GAMEINFO::GAMEPAUSE) OnClickPauseGame();
+    });
 }
 
 void UIGame::OnEnable() {

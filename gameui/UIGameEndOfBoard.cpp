@@ -133,9 +133,9 @@ void UIGame::GameLose() {
     AnimationOpenPanel(panelRewardScore);
 }
 
-// The revive countdown.
+// The revive countdown; it holds while the game is paused.
 void UIGame::Update() {
-    if (!TIMEGAME::CheckTimeReward) return;
+    if (!TIMEGAME::CheckTimeReward || GAMEINFO::GAMEPAUSE) return;
     timeRewardCoundown -= engine().deltaTime();
     SetLabel(txtTimeCoundown, CountdownText(timeRewardCoundown));
     if (timeRewardCoundown <= 0) OnClickSkipRewardScore();
