@@ -30,8 +30,8 @@ Element& Panel(Element& root, std::string name, Element*& card) {
     return panel;
 }
 
-Element& Title(Element& card, std::string_view text, float size) {
-    return ui::Label(card, "Title", text, size, kCentre, {0, 360}, {680, 100}, ui::kInk, 0);
+Element& Title(Element& card, std::string_view text) {
+    return ui::Title(card, text, {0, 360}, {600, 104});
 }
 
 Element& Line(Element& card, std::string name, std::string_view text, float y) {
@@ -60,8 +60,8 @@ void BuildStagePanel(Element& root, UIGame& game) {
     Element& banner = ui::Picture(layer, "Banner", GameSprite("stage_clear"), kTop, {-430, -385}, size);
     const float wordAspect = art::LetteringAspect("STAGE CLEAR");
     const float wordWidth = size.x * 0.62f;
-    ui::Picture(banner, "Word", GameSprite("word_stage_clear"), kCentre, {0, -size.y * 0.2f},
-                {wordWidth, wordWidth / wordAspect});
+    ui::Picture(banner, "Word", GameSprite(SpriteLibrary::WordName("STAGE CLEAR")), kCentre,
+                {0, -size.y * 0.2f}, {wordWidth, wordWidth / wordAspect});
     banner.localScale = {0.34f, 0.34f, 1};
     layer.SetActive(false);
     game.stagePanel = &layer;
@@ -71,7 +71,7 @@ void BuildRewardCoin(Element& root, UIGame& game) {
     Element* card = nullptr;
     Element& panel = Panel(root, "PanelRewardCoin", card);
     UIGame* g = &game;
-    Title(*card, "WELL DONE!", 84);
+    Title(*card, "WELL DONE!");
     Line(*card, "Info", "Level cleared! Take your coins", 280);
     Coin(*card, {0, 110}, 230);
 
@@ -98,7 +98,7 @@ void BuildRewardScore(Element& root, UIGame& game) {
     Element* card = nullptr;
     Element& panel = Panel(root, "PanelRewardScore", card);
     UIGame* g = &game;
-    Title(*card, "OUT OF MOVES", 72);
+    Title(*card, "OUT OF MOVES");
     ui::Picture(*card, "Cat", GameSprite("cat_yellow_sad"), kCentre, {0, 150}, {250, 250});
     Line(*card, "Info", "Watch a video to play on", -10);
 
@@ -121,7 +121,7 @@ void BuildLose(Element& root, UIGame& game) {
     Element* card = nullptr;
     Element& panel = Panel(root, "Lose", card);
     UIGame* g = &game;
-    Title(*card, "GAME OVER", 84);
+    Title(*card, "GAME OVER");
     ui::Picture(*card, "Cat", GameSprite("cat_blue_sad"), kCentre, {0, 150}, {250, 250});
     Line(*card, "Info", "Better luck next time!", -20);
     PillButton(

@@ -1,5 +1,6 @@
 #include "content/GameScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "content/ItemsContent.h"
 #include "content/Layouts.h"
 #include "content/UiKit.h"
+#include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/sounds/SoundScene.h"
 #include "engine/Components.h"
@@ -254,7 +256,7 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
     Element& panel = ui::Stretched(root, "Pause");
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;
     Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {720, 900});
-    ui::Label(card, "Title", "PAUSED", 84, kCentre, {0, 250}, {640, 110}, ui::kInk);
+    ui::Title(card, "PAUSED", {0, 250}, {640, 110});
     Element& resume =
         ui::Picture(card, "ButtonResume", GameSprite("button_green"), kCentre, {0, 10}, {480, 160});
     ui::MakeButton(resume, "OnClickUnPauseGame", [game] { game->OnClickUnPauseGame(); });
@@ -272,22 +274,22 @@ Talk& BuildPraise(Element& layer) {
     Talk& talk = layer.AddComponent<Talk>();
     struct Banner {
         Praise praise;
-        const char* word;
         Element* Talk::*field;
     };
-    // The words climb with the group: the Good banner greets the largest groups,
-    // so it must not read weaker than Excellent.
     const Banner banners[] = {
-        {Praise::Cool, "COOL!", &Talk::Cool},
-        {Praise::Excellent, "EXCELLENT!", &Talk::Excellent},
-        {Praise::Good, "AMAZING!", &Talk::Good},
-        {Praise::Wow, "WOW!", &Talk::Wow},
+        {Praise::Cool, &Talk::Cool},
+        {Praise::Excellent, &Talk::Excellent},
+        {Praise::Good, &Talk::Good},
+        {Praise::Wow, &Talk::Wow},
     };
     for (const Banner& b : banners) {
-        std::string name = "Praise" + std::string(PraiseName(b.praise));
-        Element& e = ui::Picture(layer, name, GameSprite("praise_" + std::string(PraiseName(b.praise))),
+        const std::string art = "praise_" + std::string(PraiseName(b.praise));
+        Element& e = ui::Picture(layer, "Praise" + std::string(PraiseName(b.praise)), GameSprite(art),
                                  kCentre, {0, 0}, {680, 212});
-        ui::Label(e, "Word", b.word, 84, kCentre, {0, 12}, {600, 110}, Color::White(), 6, ui::kOutline);
+        // The word is a picture too: a banner that pops in scaling draws from one raster.
+        const float aspect = art::LetteringAspect(art::PraiseText(b.praise));
+        const float height = std::min(120.0f, 560.0f / aspect);
+        ui::Picture(e, "Word", GameSprite(art + "_word"), kCentre, {0, 14}, {height * aspect, height});
         e.localScale = {0, 0, 0};
         talk.*b.field = &e;
     }

@@ -24,7 +24,7 @@ constexpr Vec2 kCardSize = {920, 600};
 constexpr Vec2 kRowSize = {800, 160};
 const Sprite& CardArt() {
     static const Sprite card{"panel_tutorial", art::Panel(kCardSize.x / kCardSize.y),
-                             kCardSize.x / kCardSize.y};
+                             kCardSize.x / kCardSize.y, 1, true};
     return card;
 }
 const Sprite& RowArt() {
@@ -75,7 +75,7 @@ Element& BuildShop(Element& root, UIGame& game) {
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;  // takes every tap while the shop is open
     CoinShop& shop = panel.AddComponent<CoinShop>();
     Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {880, 1100});
-    ui::Label(card, "Title", "COIN SHOP", 72, kCentre, {0, 445}, {620, 96}, ui::kInk);
+    ui::Title(card, "COIN SHOP", {0, 445}, {560, 96});
 
     UIGame* g = &game;
     Element& close = ui::Pad(card, "ButtonCloseShop", kCentre, {372, 482}, {160, 160});
