@@ -95,6 +95,7 @@ void Audiomanager::PlayClipBigCatMoew() { PlayEffect(&Audiomanager::BigCatMoew);
 void Audiomanager::PlayClipMoew() { PlayEffect(&Audiomanager::Moew); }
 void Audiomanager::PlayClipRewardItem() { PlayEffect(&Audiomanager::Reward); }
 void Audiomanager::PlayClipGift() { PlayEffect(&Audiomanager::Gift); }
+void Audiomanager::PlayNoMatch() { PlayEffect(&Audiomanager::NoMatch); }
 void Audiomanager::PlayClickStartWheel() { PlayEffect(&Audiomanager::ClipWheel); }
 
 }  // namespace wp

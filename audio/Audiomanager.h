@@ -33,6 +33,7 @@ public:
     Clip Moew;
     Clip BigCatMoew;
     Clip Reward;
+    Clip NoMatch;  // a soft "no": a lone cat, a purchase out of reach
     AudioSource* audioSourceBackground = nullptr;
     std::vector<AudioSource*> listAudioSourceCustom;
 
@@ -63,6 +64,7 @@ public:
     static void PlayClipRewardItem();
     static void PlayClipGift();
     static void PlayClickStartWheel();
+    static void PlayNoMatch();
 
 private:
     static void PlayEffect(Clip Audiomanager::*field);

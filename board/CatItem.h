@@ -15,6 +15,8 @@ class CatItem : public Behaviour {
 
     void CatSmile();
     void CatNomarl();
+    // A quick no-no shake: this cat has no neighbour of its colour.
+    void Wiggle();
     bool IsEmpty() const { return cat.IsEmpty(); }
 };
 

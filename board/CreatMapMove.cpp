@@ -37,7 +37,11 @@ void CreatMap::DrawCat(CatItem* cat) {
 Routine CreatMap::ActionCatEmpty(CatList catItems) {
     const int n = static_cast<int>(catItems.size());
     if (n <= 1) {
-        for (CatItem* x : catItems) x->checkCat = false;
+        for (CatItem* x : catItems) {
+            x->checkCat = false;
+            x->Wiggle();
+        }
+        Audiomanager::PlayNoMatch();
         CheckCatItemEmpty();
         co_return;
     }

@@ -57,7 +57,7 @@ void Coin(Element& parent, Vec2 pos, float side) {
 void BuildStagePanel(Element& root, UIGame& game) {
     Element& layer = ui::Stretched(root, "StagePanel");
     const Vec2 size = {600, 600 / art::kStageClearAspect};
-    Element& banner = ui::Picture(layer, "Banner", GameSprite("stage_clear"), kTop, {-430, -385}, size);
+    Element& banner = ui::Picture(layer, "Banner", GameSprite("stage_clear"), kTop, {430, -385}, size);
     const float wordAspect = art::LetteringAspect("STAGE CLEAR");
     const float wordWidth = size.x * 0.62f;
     ui::Picture(banner, "Word", GameSprite(SpriteLibrary::WordName("STAGE CLEAR")), kCentre,
@@ -102,12 +102,13 @@ void BuildRewardScore(Element& root, UIGame& game) {
     ui::Picture(*card, "Cat", GameSprite("cat_yellow_sad"), kCentre, {0, 150}, {250, 250});
     Line(*card, "Info", "Watch a video to play on", -10);
 
+    // The countdown keeps clear of the icon and of the pill's rounded ends.
     Element& video =
-        ui::Picture(*card, "ButtonRewardScore", GameSprite("button_green"), kCentre, {0, -150}, {560, 170});
+        ui::Picture(*card, "ButtonRewardScore", GameSprite("button_green"), kCentre, {0, -150}, {620, 170});
     ui::MakeButton(video, "OnClickRewardScore", [g] { g->OnClickRewardScore(); });
-    ui::Picture(video, "Icon", GameSprite("icon_video"), kCentre, {-190, 4}, {100, 100});
-    game.txtTimeCoundown = &ui::Label(video, "Countdown", "CONTINUE(5)", 52, kCentre, {50, 4}, {380, 76},
-                                      Color::White(), 5, ui::kOutline);
+    ui::Picture(video, "Icon", GameSprite("icon_video"), kCentre, {-210, 4}, {96, 96});
+    game.txtTimeCoundown = &ui::Label(video, "Countdown", "CONTINUE(5)", 46, kCentre, {45, 4}, {340, 70},
+                                      Color::White(), 4, ui::kOutline);
 
     Element& skip = ui::Picture(*card, "ButtonSkipRewardScore", GameSprite("button_blue"), kCentre, {0, -330},
                                 {480, 160});
@@ -122,8 +123,9 @@ void BuildLose(Element& root, UIGame& game) {
     Element& panel = Panel(root, "Lose", card);
     UIGame* g = &game;
     Title(*card, "GAME OVER");
-    ui::Picture(*card, "Cat", GameSprite("cat_blue_sad"), kCentre, {0, 150}, {250, 250});
-    Line(*card, "Info", "Better luck next time!", -20);
+    ui::Picture(*card, "Cat", GameSprite("cat_blue_sad"), kCentre, {0, 175}, {230, 230});
+    game.txtLoseScore = &ui::Label(*card, "Score", "Score 0", 50, kCentre, {0, 10}, {640, 66}, ui::kInk);
+    game.txtLoseBest = &ui::Label(*card, "Best", "Best 0", 40, kCentre, {0, -50}, {640, 54}, ui::kOutline);
     PillButton(
         *card, "ButtonContinue", "button_green", {0, -160}, {500, 160}, "OnClickButtonContinue",
         [g] { g->OnClickButtonContinue(); }, "PLAY AGAIN", 54, {0, 4}, 440);

@@ -170,7 +170,7 @@ Element* Plate(Element& parent, std::string name, std::string_view caption, Vec2
 }
 
 struct Hud {
-    Element *stage, *coin, *goal, *score, *best, *timeMode, *timeFill, *sound;
+    Element *stage, *coin, *goal, *score, *best, *timeMode, *timeFill, *sound, *goalBar, *timeLeft;
 };
 
 Hud BuildHud(Element& root, UIGame* game) {
@@ -190,6 +190,13 @@ Hud BuildHud(Element& root, UIGame* game) {
     h.stage = Plate(top, "Level", "LEVEL", {-215, -100}, {250, 120});
     h.coin = Plate(top, "Coins", "COINS", {215, -100}, {250, 120}, &GameSprite("coin"));
     h.goal = Plate(top, "Target", "TARGET", {-350, -270}, {300, 120});
+    // How far the score has come from the level's start to its target, just under the plate.
+    Element& goalBar =
+        ui::Picture(top, "TargetBar", GameSprite("time_bar_frame"), kTop, {-350, -342}, {252, 36});
+    Element& goalFill = ui::Picture(goalBar, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {236, 24});
+    goalFill.image()->fillMethod = FillMethod::Horizontal;
+    goalFill.image()->fillAmount = 0;
+    h.goalBar = &goalFill;
     h.best = Plate(top, "Best", "BEST", {350, -270}, {300, 120});
 
     Element& scoreBox = ui::Node(top, "ScoreBox", kTop, {0, -270}, {340, 140});
@@ -201,6 +208,8 @@ Hud BuildHud(Element& root, UIGame* game) {
     ui::Picture(time, "Frame", GameSprite("time_bar_frame"), kCentre, {0, 0}, {600, 70});
     Element& fill = ui::Picture(time, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {562, 50});
     fill.image()->fillMethod = FillMethod::Horizontal;
+    h.timeLeft =
+        &ui::Label(time, "Seconds", "5:00", 40, kCentre, {0, 2}, {200, 50}, Color::White(), 4, ui::kOutline);
     h.timeMode = &time;
     h.timeFill = &fill;
     return h;
@@ -296,6 +305,32 @@ Talk& BuildPraise(Element& layer) {
     return talk;
 }
 
+// What is said over the board: the level's goal as it drops in, the clock
+// running out, and how to play on the first level. None takes a tap.
+void BuildCallouts(Element& root, UIGame& game, float boardY) {
+    Element& layer = ui::Node(root, "Callouts", kTop, {0, boardY}, {0, 0});
+    Element& intro = ui::Picture(layer, "LevelIntro", GameSprite("plate"), kCentre, {0, 0}, {860, 150});
+    game.txtLevelIntro = &ui::Label(intro, "Text", "LEVEL 1", 58, kCentre, {0, 0}, {780, 80}, ui::kInk);
+    intro.SetActive(false);
+    game.levelIntro = &intro;
+
+    const std::string_view timesUp = "TIME'S UP!";
+    const float aspect = art::LetteringAspect(timesUp);
+    Element& up = ui::Picture(layer, "TimesUp", GameSprite(SpriteLibrary::WordName(timesUp)), kCentre, {0, 0},
+                              {760, 760 / aspect});
+    up.SetActive(false);
+    game.timesUp = &up;
+}
+
+// How to play, in the HUD's row that the time bar takes in time mode, so it
+// never hides a cat.
+void BuildFirstHint(Element& hud, UIGame& game) {
+    Element& hint = ui::Picture(hud, "FirstHint", GameSprite("plate"), kTop, {0, -385}, {640, 76});
+    ui::Label(hint, "Text", "Tap 2+ touching cats of one colour!", 34, kCentre, {0, 0}, {580, 46}, ui::kInk);
+    hint.SetActive(false);
+    game.firstHint = &hint;
+}
+
 }  // namespace
 
 void BuildGameScreen(Engine& engine, Element& root) {
@@ -341,6 +376,8 @@ void BuildGameScreen(Engine& engine, Element& root) {
     BuildEndPanels(root, ui);
 
     Talk& talk = BuildPraise(praise);
+    BuildCallouts(root, ui, kMapLift + boardCentre.y);
+    BuildFirstHint(*root.Find("Hud"), ui);
 
     board.Row = 10;
     board.Col = 10;
@@ -362,6 +399,8 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.numSkillBomb = skills.numBomb;
     ui.numSkillRainBow = skills.numRainbow;
     ui.TimeMode = hud.timeMode;
+    ui.goalBar = hud.goalBar;
+    ui.timeLeft = hud.timeLeft;
     ui.loadTimeCoown = hud.timeFill;
     ui.PanelSkill = skills.panel;
     ui.Pause = &pause;

@@ -41,15 +41,18 @@ struct OfferContent {
     const std::int32_t* price;
     const char* operation;
     void (CoinShop::*buy)();
+    Element* CoinShop::*pill;
 };
 
 const std::array<OfferContent, 4> kOffers = {{
-    {"item_paw", "Cat Paw", "x1", &COIN::COINPAW, "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw},
+    {"item_paw", "Cat Paw", "x1", &COIN::COINPAW, "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw,
+     &CoinShop::pillPaw},
     {"item_rearrange", "Shuffle", "x2", &COIN::COINRERANGE, "BuyCoinItemRerange",
-     &CoinShop::BuyCoinItemRerange},
-    {"item_bomb", "Bomb", "x2", &COIN::COINBOMB, "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb},
+     &CoinShop::BuyCoinItemRerange, &CoinShop::pillRerange},
+    {"item_bomb", "Bomb", "x2", &COIN::COINBOMB, "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb,
+     &CoinShop::pillBomb},
     {"item_rainbow_cat", "Rainbow Cat", "x1", &COIN::COINRAINBOW, "BuyCoinItemCatRainBow",
-     &CoinShop::BuyCoinItemCatRainBow},
+     &CoinShop::BuyCoinItemCatRainBow, &CoinShop::pillRainbow},
 }};
 
 void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
@@ -65,6 +68,7 @@ void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     auto purchase = o.buy;
     ui::MakeButton(pad, o.operation, [owner, purchase] { (owner->*purchase)(); });
     Element& buy = ui::Picture(pad, "Pill", GameSprite("button_green"), kCentre, {0, 0}, {246, 82});
+    shop.*o.pill = &buy;
     ui::Picture(buy, "Coin", GameSprite("coin"), kCentre, {-72, 2}, {58, 58});
     ui::Label(buy, "Price", std::to_string(*o.price), 44, kCentre, {28, 2}, {140, 58}, Color::White(), 4,
               ui::kOutline);
@@ -74,6 +78,7 @@ Element& BuildShop(Element& root, UIGame& game) {
     Element& panel = ui::Stretched(root, "Shop");
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;  // takes every tap while the shop is open
     CoinShop& shop = panel.AddComponent<CoinShop>();
+    shop.game = &game;
     Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {880, 1100});
     ui::Title(card, "COIN SHOP", {0, 445}, {560, 96});
 
@@ -180,6 +185,16 @@ void BuildShopButton(Element& root, UIGame& game) {
     ui::Picture(button, "Icon", GameSprite("icon_shop"), kCentre, {0, 0}, {136, 136});
 }
 
+// A purchase flies from the shop to its item's button, over the shop's card.
+void BuildPurchaseFly(Element& root, UIGame& game) {
+    Element& layer = ui::Stretched(root, "PurchaseLayer");
+    Element& fly = ui::Node(layer, "PurchaseFly", kCentre, {0, 0}, {300, 150});
+    ui::Picture(fly, "Icon", GameSprite("item_paw"), kCentre, {-70, 0}, {140, 140});
+    ui::Label(fly, "Amount", "+1", 90, kCentre, {80, 0}, {150, 110}, Color::White(), 6, ui::kOutline);
+    fly.SetActive(false);
+    game.purchaseFly = &fly;
+}
+
 }  // namespace
 
 void BuildItemsContent(Element& root, UIGame& game) {
@@ -190,6 +205,7 @@ void BuildItemsContent(Element& root, UIGame& game) {
     }
     BuildTutorialCard(root, game);
     game.Shop = &BuildShop(root, game);
+    BuildPurchaseFly(root, game);
 }
 
 }  // namespace wp

@@ -167,6 +167,8 @@ void UIGame::OnClickRewardScore() {
 }
 
 void UIGame::OnOpenGameLosepanel() {
+    SetLabel(txtLoseScore, "Score " + FormatNumber(PreferenceStore::GetInt(ModePairs::SCORE.Current())));
+    SetLabel(txtLoseBest, "Best " + FormatNumber(PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current())));
     AnimationOpenPanel(Lose);
 }
 
