@@ -17,6 +17,8 @@ class CatItem : public Behaviour {
     void CatNomarl();
     // A quick no-no shake: this cat has no neighbour of its colour.
     void Wiggle();
+    // A quick squash and spring back in the moment before the cat pops.
+    void Squash();
     bool IsEmpty() const { return cat.IsEmpty(); }
 };
 

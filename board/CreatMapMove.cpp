@@ -50,6 +50,7 @@ Routine CreatMap::ActionCatEmpty(CatList catItems) {
     CheckTalk(n);
     for (CatItem* x : catItems) {
         x->CatSmile();
+        x->Squash();
         co_await Seconds(0.1f);
         if (PoolManager::Instance)
             PoolManager::Instance->GetEffect(x->element().position().xy(), StringData::CAT, Map, x);

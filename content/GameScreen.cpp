@@ -46,23 +46,36 @@ constexpr int kScoreNumbers = 12;
 constexpr int kDigitPlaces = 5;
 
 struct Burst {
-    const char* sprite;
-    int count;
-    float speed, lifetime, size, gravity;
-    Color tint;
+    const char* sprite = nullptr;  // none: no such piece
+    int count = 0;
+    float speed = 0, lifetime = 0, size = 0, gravity = 0;
+    Color tint = Color::White();
+    float growth = 0;
+    bool turns = true;
 };
 
-Element& BuildBurst(Element& parent, const char* name, const Burst& b) {
+// An effect is up to three emitters fired together: the spray, a few larger
+// pieces, and a ring or a swipe.
+struct EffectLook {
+    Burst pieces[3];
+};
+
+Element& BuildBurst(Element& parent, const char* name, const EffectLook& look) {
     Element& root = ui::Node(parent, name, kCentre, {0, 0}, {0, 0});
-    Element& emitter = ui::Node(root, "Burst", kCentre, {0, 0}, {0, 0});
-    ParticleEffect& p = emitter.AddComponent<ParticleEffect>();
-    p.sprite = &GameSprite(b.sprite);
-    p.burstCount = b.count;
-    p.speed = b.speed;
-    p.lifetime = b.lifetime;
-    p.size = b.size;
-    p.gravity = b.gravity;
-    p.material = b.tint;
+    for (const Burst& b : look.pieces) {
+        if (!b.sprite) continue;
+        Element& emitter = ui::Node(root, "Burst", kCentre, {0, 0}, {0, 0});
+        ParticleEffect& p = emitter.AddComponent<ParticleEffect>();
+        p.sprite = &GameSprite(b.sprite);
+        p.burstCount = b.count;
+        p.speed = b.speed;
+        p.lifetime = b.lifetime;
+        p.size = b.size;
+        p.gravity = b.gravity;
+        p.material = b.tint;
+        p.growth = b.growth;
+        p.turns = b.turns;
+    }
     return root;
 }
 
@@ -124,22 +137,42 @@ void BuildPools(Element& root) {
 
     struct Effect {
         std::string_view name;
-        Burst burst;
+        EffectLook look;
         int count;
     };
+    const Color gold = Color::Rgb(0xffd36b), white = Color::White();
     const Effect effects[] = {
-        {StringData::CAT, {"particle_sparkle", 14, 430, 0.55f, 34, -900, Color::White()}, 24},
-        {StringData::BOMB, {"particle_smoke", 22, 520, 0.8f, 80, -300, Color::Rgb(0xffe0b0)}, 3},
-        {StringData::CATPAW, {"particle_star", 16, 380, 0.7f, 44, -600, Color::Rgb(0xffd36b)}, 4},
-        {StringData::CATRAINBOW, {"particle_heart", 12, 360, 0.7f, 40, -500, Color::Rgb(0xff9ccf)}, 10},
+        // A pop: sparks and a few chunks in the cat's colour (set as it pops), and a spreading ring.
+        {StringData::CAT,
+         {{{"particle_sparkle", 14, 460, 0.55f, 36, -900, white},
+           {"particle_burst", 4, 300, 0.45f, 64, -1200, white},
+           {"particle_ring", 1, 0, 0.32f, 120, 0, white, 1.4f}}},
+         24},
+        // The bomb: smoke, fast sparks, and a wide ring.
+        {StringData::BOMB,
+         {{{"particle_smoke", 22, 560, 0.8f, 90, -300, Color::Rgb(0xffe0b0)},
+           {"particle_star", 24, 1100, 0.6f, 42, -900, Color::Rgb(0xffb347)},
+           {"particle_ring", 1, 0, 0.45f, 260, 0, Color::Rgb(0xfff0c0), 1.6f}}},
+         3},
+        // The paw: stars where it strikes, and the claw marks sweeping down the column.
+        {StringData::CATPAW,
+         {{{"particle_star", 16, 380, 0.7f, 44, -600, gold},
+           {"particle_claw", 1, 0, 0.45f, 190, -11000, Color{1, 1, 1, 0.9f}, 0, false}}},
+         4},
+        // The rainbow: a sparkle on every cat it takes.
+        {StringData::CATRAINBOW,
+         {{{"particle_heart", 8, 360, 0.7f, 40, -500, Color::Rgb(0xff9ccf)},
+           {"particle_sparkle", 8, 240, 0.6f, 52, -200, gold},
+           {"particle_ring", 1, 0, 0.35f, 110, 0, Color::Rgb(0xfff2a8), 1.2f}}},
+         30},
     };
     for (const Effect& fx : effects) {
         CatMaterials m;
         m.NameEffectCat = std::string(fx.name);
-        Burst burst = fx.burst;
+        const EffectLook look = fx.look;
         std::string label = "Effect" + m.NameEffectCat;
-        m.catEffect = [burst, label](Element& parent) -> Element& {
-            return BuildBurst(parent, label.c_str(), burst);
+        m.catEffect = [look, label](Element& parent) -> Element& {
+            return BuildBurst(parent, label.c_str(), look);
         };
         m.NumEffect = fx.count;
         m.PosParet = &holder.CreateChild("Idle" + m.NameEffectCat);
@@ -190,10 +223,15 @@ Hud BuildHud(Element& root, UIGame* game) {
     h.stage = Plate(top, "Level", "LEVEL", {-215, -100}, {250, 120});
     h.coin = Plate(top, "Coins", "COINS", {215, -100}, {250, 120}, &GameSprite("coin"));
     h.goal = Plate(top, "Target", "TARGET", {-350, -270}, {300, 120});
-    // How far the score has come from the level's start to its target, just under the plate.
-    Element& goalBar =
-        ui::Picture(top, "TargetBar", GameSprite("time_bar_frame"), kTop, {-350, -342}, {252, 36});
-    Element& goalFill = ui::Picture(goalBar, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {236, 24});
+    // How far the score has come from the level's start to its target, just
+    // under the plate and over the time bar's row: a slimmer bar of its own.
+    constexpr Vec2 kGoalBar = {240, 18};
+    static const Sprite goalFrame{"target_bar_frame", art::TimeBarFrame(kGoalBar.x / kGoalBar.y),
+                                  kGoalBar.x / kGoalBar.y};
+    static const Sprite goalFillArt{"target_bar_fill", art::TimeBarFill(kGoalBar.x / kGoalBar.y),
+                                    kGoalBar.x / kGoalBar.y};
+    Element& goalBar = ui::Picture(top, "TargetBar", goalFrame, kTop, {-350, -340}, kGoalBar);
+    Element& goalFill = ui::Picture(goalBar, "Fill", goalFillArt, kCentre, {0, 0}, kGoalBar - Vec2(8, 6));
     goalFill.image()->fillMethod = FillMethod::Horizontal;
     goalFill.image()->fillAmount = 0;
     h.goalBar = &goalFill;
@@ -209,7 +247,7 @@ Hud BuildHud(Element& root, UIGame* game) {
     Element& fill = ui::Picture(time, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {562, 50});
     fill.image()->fillMethod = FillMethod::Horizontal;
     h.timeLeft =
-        &ui::Label(time, "Seconds", "5:00", 40, kCentre, {0, 2}, {200, 50}, Color::White(), 4, ui::kOutline);
+        &ui::Label(time, "Seconds", "300", 40, kCentre, {0, 2}, {200, 50}, Color::White(), 4, ui::kOutline);
     h.timeMode = &time;
     h.timeFill = &fill;
     return h;
@@ -302,6 +340,17 @@ Talk& BuildPraise(Element& layer) {
         e.localScale = {0, 0, 0};
         talk.*b.field = &e;
     }
+    // Screen-wide: thrown from the banner as the largest groups' banner lands.
+    Element& sparkle = ui::Node(layer, "PraiseSparkle", kCentre, {0, 0}, {0, 0});
+    ParticleEffect& p = sparkle.AddComponent<ParticleEffect>();
+    p.sprite = &GameSprite("particle_star");
+    p.burstCount = ParticleEffect::kMaxParticles;
+    p.speed = 1500;
+    p.lifetime = 0.9f;
+    p.size = 48;
+    p.gravity = -700;
+    p.material = Color::Rgb(0xfff2a8);
+    talk.sparkle = &p;
     return talk;
 }
 

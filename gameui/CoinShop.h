@@ -42,7 +42,7 @@ class CoinShop : public Behaviour {
     void BuyCoinItemRerange();
     void BuyCoinItemCatRainBow();
 
-    static constexpr Color kUnaffordable = {0.62f, 0.62f, 0.62f, 1};
+    static constexpr Color kUnaffordable = {0.75f, 0.75f, 0.75f, 0.5f};
     struct Offer;
 
   private:

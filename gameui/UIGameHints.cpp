@@ -16,12 +16,6 @@ namespace {
 
 constexpr float kIntroSlide = 0.4f, kIntroHold = 1.6f, kIntroAway = 1300;
 
-std::string Clock(int seconds) {
-    seconds = std::max(seconds, 0);
-    const int s = seconds % 60;
-    return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
-}
-
 }  // namespace
 
 // The level starts where the last target was; a player already past it sees
@@ -88,7 +82,8 @@ void UIGame::FlyPurchase(const Sprite* icon, int items, Element* button) {
 void UIGame::LoadImgBarTime(float time) {
     if (loadTimeCoown && loadTimeCoown->image()) loadTimeCoown->image()->fillAmount = time;
     const int seconds = static_cast<int>(std::lround(time * TIMEGAME::TimeSecon));
-    SetLabel(timeLeft, Clock(seconds));
+    // Plain seconds: a number is drawn from its digits, so the label costs no new text each second.
+    SetLabel(timeLeft, FormatNumber(std::max(seconds, 0)));
     const bool warning = seconds <= kWarningSeconds;
     if (loadTimeCoown && loadTimeCoown->image())
         loadTimeCoown->image()->color = warning ? kWarningColour : kTimeColour;

@@ -155,6 +155,10 @@ void TreeRenderer::AddKeptAtRest(Engine& engine, std::vector<SpriteCache::Reques
         for (char digit : req.text) texts.push_back(DigitRequest(req, digit));
     };
     std::function<void(Element&)> walk = [&](Element& e) {
+        // Pooled effects wait hidden too; their particles are small and drawn at one size.
+        for (auto& c : e.Components())
+            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->sprite)
+                if (const int px = Px(fx->size * canvasPx); px > 0) sprites.push_back({fx->sprite, px, px});
         const Image* img = e.image();
         if (img && img->sprite && img->sprite->rasterAtRest) return WalkAll(e, underKept);
         for (auto& c : e.Children()) walk(*c);
@@ -386,7 +390,7 @@ void TreeRenderer::DrawParticles(const ParticleEffect& fx, const Affine& m) {
         if (q.life <= 0 || q.maxLife <= 0) continue;
         float alpha = std::clamp(q.life / q.maxLife, 0.f, 1.f);
         Tint(tex, {fx.material.r, fx.material.g, fx.material.b, fx.material.a * alpha});
-        float half = q.size * 0.5f;
+        float half = q.size * 0.5f * (1 + fx.growth * (1 - alpha));
         Affine local = Affine::Trs(q.pos, q.angle, {1, 1}).Then(m);
         CopyBox(tex, nullptr, local, -half, -half, half, half);
     }

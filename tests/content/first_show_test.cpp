@@ -1,6 +1,6 @@
-// What waits hidden for a moment that must not stall, the praise banners and
-// the panels with their titles, is rasterised with the screen: showing it the
-// first time makes no sprite at all.
+// What waits hidden for a moment that must not stall, the praise banners with
+// their sparkle and the panels with their titles, is rasterised with the
+// screen: showing it the first time makes no sprite at all.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -68,11 +68,11 @@ TEST(Clarity, TheTimeBarCountsSecondsWarnsAndSaysTimesUp) {
         float fill;
         const char* label;
         bool warning;
-    } cases[] = {{1, "5:00", false},
-                 {61.0f / 300, "1:01", false},
-                 {31.0f / 300, "0:31", false},
-                 {30.0f / 300, "0:30", true},
-                 {9.0f / 300, "0:09", true}};
+    } cases[] = {{1, "300", false},
+                 {61.0f / 300, "61", false},
+                 {31.0f / 300, "31", false},
+                 {30.0f / 300, "30", true},
+                 {9.0f / 300, "9", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ui.LoadImgBarTime(c.fill);
@@ -86,7 +86,7 @@ TEST(Clarity, TheTimeBarCountsSecondsWarnsAndSaysTimesUp) {
     h.Board().TimeGame = 0.5f;
     h.RunFor(0.6f);
     EXPECT_TRUE(ui.timesUp->activeSelf());
-    EXPECT_EQ(LabelText(ui.timeLeft), "0:00");
+    EXPECT_EQ(LabelText(ui.timeLeft), "0");
     int left = 0;
     for (CatItem* c : h.Board().catItems) left += c && !c->IsEmpty();
     EXPECT_GT(left, 90) << "the board is still to clear";
