@@ -157,7 +157,7 @@ void BuildPools(Element& root) {
         // The paw: stars where it strikes, and the claw marks sweeping down the column.
         {StringData::CATPAW,
          {{{"particle_star", 16, 380, 0.7f, 44, -600, gold},
-           {"particle_claw", 1, 0, 0.45f, 190, -11000, Color{1, 1, 1, 0.9f}, 0, false}}},
+           {"particle_claw", 1, 0, 0.5f, 240, -9000, Color::Rgb(0xff6f3c), 0, false}}},
          4},
         // The rainbow: a sparkle on every cat it takes.
         {StringData::CATRAINBOW,
