@@ -61,10 +61,10 @@ void CreatMap::CheckGameWinOrLose() {
     if (level != 0 && APIHelper::Instance)
         APIHelper::Instance->ShowInterstitial([] { LogEvent("FULL_BANNER"); });
     // A big last group is still counting its points up: judge the score it is heading for.
-    const int score = PreferenceStore::GetInt(PreferenceStore::GetInt(StringData::MODE) != 0
-                                                  ? StringData::SCOREUSETIME
-                                                  : StringData::SCOREUSE) +
-                      (uIGame ? uIGame->ScoreOnItsWay() : 0);
+    const int score =
+        PreferenceStore::GetInt(PreferenceStore::GetInt(StringData::MODE) != 0 ? StringData::SCOREUSETIME
+                                                                               : StringData::SCOREUSE) +
+        (uIGame ? uIGame->ScoreOnItsWay() : 0);
     SettleOutcome();
     if (score >= SCORE::Target(level)) {
         if (uIGame) uIGame->ActionGameWin();
@@ -102,6 +102,12 @@ Routine CreatMap::ActionGameWin() {
 Routine CreatMap::ActionGameLose() {
     static constexpr EndSequence kLose{0.0f, &Audiomanager::PlaySoundGameLose, false};
     return PlayOutBoard(&kLose);
+}
+
+// Out of time: the board holds a moment under the screen's TIME'S UP! before it clears.
+Routine CreatMap::ActionTimeUp() {
+    static constexpr EndSequence kTimeUp{1.2f, &Audiomanager::PlaySoundGameLose, false};
+    return PlayOutBoard(&kTimeUp);
 }
 
 Routine CreatMap::ActionRemoveAndCreatCat() {
@@ -153,7 +159,7 @@ void CreatMap::Update() {
     if (!GAMEINFO::GAMEWIN && !GAMEINFO::GAMELOSE) {
         GAMEINFO::GAMELOSE = true;
         SettleOutcome();
-        StartRoutine(ActionGameLose());
+        StartRoutine(ActionTimeUp());
     }
     TimeGame = -2;
 }

@@ -87,11 +87,17 @@ TEST(Clarity, TheTimeBarCountsSecondsWarnsAndSaysTimesUp) {
     h.RunFor(0.6f);
     EXPECT_TRUE(ui.timesUp->activeSelf());
     EXPECT_EQ(LabelText(ui.timeLeft), "0");
-    int left = 0;
-    for (CatItem* c : h.Board().catItems) left += c && !c->IsEmpty();
-    EXPECT_GT(left, 90) << "the board is still to clear";
-    h.RunFor(2.5f);
+    auto catsLeft = [&] {
+        int left = 0;
+        for (CatItem* c : h.Board().catItems) left += c && !c->IsEmpty();
+        return left;
+    };
+    const int atTheEnd = catsLeft();
+    h.RunFor(1.0f);
+    EXPECT_EQ(catsLeft(), atTheEnd) << "the board waits under the words before it clears";
+    h.RunFor(2.0f);
     EXPECT_FALSE(ui.timesUp->activeSelf());
+    EXPECT_LT(catsLeft(), atTheEnd);
 }
 
 TEST(Clarity, GameOverShowsTheScoreReachedAndTheBest) {
