@@ -61,10 +61,10 @@ void CreatMap::CheckGameWinOrLose() {
     if (level != 0 && APIHelper::Instance)
         APIHelper::Instance->ShowInterstitial([] { LogEvent("FULL_BANNER"); });
     // A big last group is still counting its points up: judge the score it is heading for.
-    const int score =
-        PreferenceStore::GetInt(PreferenceStore::GetInt(StringData::MODE) != 0 ? StringData::SCOREUSETIME
-                                                                               : StringData::SCOREUSE) +
-        (uIGame ? uIGame->ScoreOnItsWay() : 0);
+    const int score = PreferenceStore::GetInt(PreferenceStore::GetInt(StringData::MODE) != 0
+                                                  ? StringData::SCOREUSETIME
+                                                  : StringData::SCOREUSE) +
+                      (uIGame ? uIGame->ScoreOnItsWay() : 0);
     SettleOutcome();
     if (score >= SCORE::Target(level)) {
         if (uIGame) uIGame->ActionGameWin();
