@@ -8,6 +8,9 @@
 #include "engine/Log.h"
 #include "platform/ConfigServices.h"
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/OutboxAnalytics.h"
+#include "platform/services/RemoteGameServices.h"
 #include "platform/services/SandboxAds.h"
 
 namespace wp {
@@ -23,14 +26,12 @@ Settings LoadSettings(const std::string& path) {
 }  // namespace
 
 Services::Services(Engine& engine, const Paths& paths)
-    : settings_(
-          LoadSettings(paths.settingsFile.empty() ? paths.assetDir + "/settings.json" : paths.settingsFile)),
+    : settings_(LoadSettings(paths.settingsFile.empty() ? paths.assetDir + "/settings.json" : paths.settingsFile)),
       sandbox_(LoadSandboxSettings(paths.sandboxFile.empty() ? paths.assetDir + "/ads-sandbox.json"
                                                              : paths.sandboxFile)) {
     // The sandbox file may overrule the settings' network route, so a test can go offline.
     std::string route = settings_.Get("network_route", "auto");
-    std::string sandboxPath =
-        paths.sandboxFile.empty() ? paths.assetDir + "/ads-sandbox.json" : paths.sandboxFile;
+    std::string sandboxPath = paths.sandboxFile.empty() ? paths.assetDir + "/ads-sandbox.json" : paths.sandboxFile;
     if (auto sandboxRoute = Settings::Load(sandboxPath); sandboxRoute && sandboxRoute->Has("network_route"))
         route = sandboxRoute->Get("network_route");
 
@@ -52,18 +53,28 @@ Services::Services(Engine& engine, const Paths& paths)
     APIHelper& front = root.CreateChild("APIHelper").AddComponent<APIHelper>();
     config_->Wire(front);
     AdNetworks::Create(root, ads.Admob(), ads.Facebook(), ads.Unity(), &front);
-    CrossPromotionController& promo =
-        root.CreateChild("CrossPromotion").AddComponent<CrossPromotionController>();
+    CrossPromotionController& promo = root.CreateChild("CrossPromotion").AddComponent<CrossPromotionController>();
     config_->Wire(promo);
-    games_ = &LocalGameServices::Install(engine, paths.dataDir, sandbox_.gameServices,
-                                         settings_.Get("player_name"));
+    if (std::string server = settings_.Get("services_base_address"); !server.empty()) {
+        outbox_ = std::make_unique<Outbox>(paths.dataDir + Outbox::kFileName);
+        analytics_ = std::make_unique<OutboxAnalytics>(config_->analytics, *outbox_);
+        front.analytics = analytics_.get();
+        RemoteGameServices::Options games;
+        games.baseAddress = server;
+        games.dataDir = paths.dataDir;
+        games.playerName = settings_.Get("player_name");
+        games.offline = o.route == NetworkRoute::Offline;
+        games_ = &RemoteGameServices::Install(engine, games, *outbox_);
+    } else {
+        games_ = &LocalGameServices::Install(engine, paths.dataDir, sandbox_.gameServices,
+                                             settings_.Get("player_name"));
+    }
     engine.Awaken();
 
     link_.SetStorePage(settings_.Get("store_web_url"));
     ExternalLink::Install(&link_);
     LocalDate::Install(&date_);
-    SetHomeServices(
-        {games_, settings_.Get("leaderboard_score"), settings_.Get("leaderboard_time"), &config_->device});
+    SetHomeServices({games_, settings_.Get("leaderboard_score"), settings_.Get("leaderboard_time"), &config_->device});
 }
 
 // The components go with the persistent root when the engine goes; the

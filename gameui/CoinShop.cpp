@@ -49,7 +49,7 @@ void CoinShop::Buy(const Offer& offer) {
     }
     Audiomanager::PlayClipMoew();
     PreferenceStore::SetInt(StringData::COIN, coins - *offer.price);
-    PreferenceStore::SetInt(offer.stockKey, PreferenceStore::GetInt(offer.stockKey) + offer.items);
+    PreferenceStore::AddInt(offer.stockKey, offer.items);
     if (CoinShop::TextSkill.Count() > 0) CoinShop::TextSkill.Invoke();
     ShowBalance();
     if (game) game->FlyPurchase(IconOf(game->*offer.button), offer.items, game->*offer.button);

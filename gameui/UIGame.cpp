@@ -143,8 +143,7 @@ Routine UIGame::AddText(int index) {
         const int mode = PreferenceStore::GetInt(StringData::MODE);
         const std::string_view scoreKey = ModePairs::SCORE.For(mode);
         const std::string_view bestKey = ModePairs::HIGHSCORE.For(mode);
-        const int score = PreferenceStore::GetInt(scoreKey) + kStep;
-        PreferenceStore::SetInt(scoreKey, score);
+        const int score = PreferenceStore::AddInt(scoreKey, kStep);
         onItsWay.left -= kStep;
         scoreOnItsWay_ -= kStep;
         SetNumber(Score, score);

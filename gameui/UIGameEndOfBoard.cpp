@@ -34,7 +34,7 @@ bool ShowVideo(Callback<void()> finish) {
 }
 
 void AddToKey(std::string_view key, int amount) {
-    PreferenceStore::SetInt(key, PreferenceStore::GetInt(key) + amount);
+    PreferenceStore::AddInt(key, amount);
 }
 
 std::string CountdownText(float seconds) {

@@ -35,7 +35,7 @@ std::vector<std::string> Ids(const std::vector<ContentAds>& list) {
 using Config = ConfigTest;
 
 TEST_F(Config, GoodAnswerIsReadInOrderAndTheServiceSeesTheQuery) {
-    if (!StartService()) GTEST_SKIP() << "config-service not built";
+    if (!StartService()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     APIHelper& api = MakeFront(service.BaseAddress());
     ASSERT_TRUE(RunUntil([&] { return api.apiInfor.has_value(); }));
 
@@ -54,7 +54,7 @@ TEST_F(Config, GoodAnswerIsReadInOrderAndTheServiceSeesTheQuery) {
 }
 
 TEST_F(Config, WrappedBase64WithWhiteSpaceAroundReadsTheSame) {
-    if (!StartService({"--wrap"})) GTEST_SKIP() << "config-service not built";
+    if (!StartService({"--wrap"})) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     APIHelper& api = MakeFront(service.BaseAddress());
     ASSERT_TRUE(RunUntil([&] { return api.apiInfor.has_value(); }));
     EXPECT_EQ(api.apiInfor->app_info.app_id, "served-app-7");
@@ -70,7 +70,7 @@ struct FailingServer {
 class ConfigFailure : public ConfigTest, public ::testing::WithParamInterface<FailingServer> {};
 
 TEST_P(ConfigFailure, LogsTheErrorAndUsesTheShippedCopy) {
-    if (!StartService(GetParam().args)) GTEST_SKIP() << "config-service not built";
+    if (!StartService(GetParam().args)) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     APIHelper& api = MakeFront(service.BaseAddress());
     ASSERT_TRUE(RunUntil([&] { return api.apiInfor.has_value(); }));
     EXPECT_TRUE(log.Contains(std::string("load data from server faild with error: ") + GetParam().error))
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Config, RefusedConnectionUsesTheShippedCopy) {
-    if (!StartService()) GTEST_SKIP() << "config-service not built";
+    if (!StartService()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     std::string address = service.BaseAddress();
     service.Stop();
     APIHelper& api = MakeFront(address);
@@ -98,7 +98,7 @@ TEST_F(Config, RefusedConnectionUsesTheShippedCopy) {
 }
 
 TEST_F(Config, BodyThatDoesNotDecodeLeavesNoRecordAndSkipsTheShippedCopy) {
-    if (!StartService({"--garbage"})) GTEST_SKIP() << "config-service not built";
+    if (!StartService({"--garbage"})) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     APIHelper& api = MakeFront(service.BaseAddress());
     ASSERT_TRUE(RunUntil([&] { return log.Contains("configuration does not decode"); }));
     RunFrames(30);
@@ -107,8 +107,9 @@ TEST_F(Config, BodyThatDoesNotDecodeLeavesNoRecordAndSkipsTheShippedCopy) {
 }
 
 TEST_F(Config, WrongKeyOnTheServiceFailsInTheJsonReading) {
-    if (!ConfigServiceProcess::Available()) GTEST_SKIP() << "config-service not built";
-    ASSERT_TRUE(service.Start("another-key-of-32-bytes-length!!", Fixture("config_served.json"), AppsFile()));
+    if (!ConfigServiceProcess::Available()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
+    ASSERT_TRUE(service.Start("another-key-of-32-bytes-length!!", "shipped-app-3",
+                              Fixture("config_served.json"), AppsFile()));
     APIHelper& api = MakeFront(service.BaseAddress());
     // The service cannot read our query either, and says so with a 400.
     ASSERT_TRUE(RunUntil([&] { return api.apiInfor.has_value(); }));
@@ -116,7 +117,7 @@ TEST_F(Config, WrongKeyOnTheServiceFailsInTheJsonReading) {
 }
 
 TEST_F(Config, NoNetworkRouteUsesTheShippedCopyAtOnceWithoutAsking) {
-    if (!StartService()) GTEST_SKIP() << "config-service not built";
+    if (!StartService()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     device.online = false;
     APIHelper& api = MakeFront(service.BaseAddress());
     RunFrames(1);
@@ -198,6 +199,12 @@ TEST_F(Config, DeviceIdCarriesOnlyWhatHasArrivedWhenTheRowIsBuilt) {
     RunFrames(1);  // the callback's line reaches the log on the main loop
     EXPECT_TRUE(log.Contains("advertisingId late-id False not yet"));
     EXPECT_TRUE(log.Contains("advertisingId 38400000-8cf0-11bd-b23e-10b96e40000d True "));
+
+    // Asked again with the same answer, as each start's second query does: no second line.
+    device.delivery = FakeDevice::IdDelivery::Immediately;
+    api.GetAPILink(false);
+    RunFrames(1);
+    EXPECT_EQ(log.Count("advertisingId 38400000-8cf0-11bd-b23e-10b96e40000d True "), 1);
 }
 
 TEST_F(Config, EscapingOfTheEncryptedQuery) {
@@ -254,7 +261,7 @@ TEST_F(Config, AnalyticsCheckFromAnotherThread) {
 }
 
 TEST_F(Config, ParseApiFetchesAgainAndReplacesTheRecord) {
-    if (!StartService()) GTEST_SKIP() << "config-service not built";
+    if (!StartService()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     device.online = false;
     APIHelper& api = MakeFront(service.BaseAddress());
     RunFrames(1);
