@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/Log.h"
+#include "platform/files/DataFile.h"
 #include "platform/services/SqlStatement.h"
 
 namespace wp {
@@ -25,7 +26,14 @@ std::string NewSubmissionId() {
 
 Outbox::Outbox(const std::string& path) {
     const std::string where = path.empty() ? ":memory:" : path;
-    if (sqlite3_open(where.c_str(), &db_) != SQLITE_OK) {
+    // SQLite would follow a link and block on a FIFO; the file must be ours and plain.
+    if (std::string why = path.empty() ? "" : DataFile::CheckDatabase(path); !why.empty()) {
+        Log::Error("outbox: cannot open " + why + "; scores and events of this run are not kept");
+        return;
+    }
+    if (sqlite3_open_v2(where.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
         Log::Error("outbox: cannot open " + where + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory") +
                    "; scores and events of this run are not kept");
         sqlite3_close(db_);

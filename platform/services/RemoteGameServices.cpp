@@ -1,21 +1,17 @@
 #include "platform/services/RemoteGameServices.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/files/DataFile.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/services/AvatarArt.h"
 #include "platform/services/Outbox.h"
@@ -24,6 +20,8 @@
 namespace wp {
 
 namespace {
+
+constexpr std::size_t kMaxPlayerBytes = 64 * 1024;  // an id, a token and a name
 
 using nlohmann::json;
 
@@ -85,26 +83,6 @@ bool Refused(const HttpRequest& r) {
     return r.Status() >= 400 && r.Status() < 500 && r.Status() != 429;
 }
 
-// The one place the player's file is written: owner-only, since it holds the
-// token, and replaced whole, so a crash never leaves half of it.
-bool WritePlayerFile(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-    std::remove(temp.c_str());
-    return false;
-}
-
 }  // namespace
 
 // A player as the leaderboards show them; the picture is drawn from the id at once.
@@ -146,11 +124,11 @@ RemoteGameServices& RemoteGameServices::Install(Engine& engine, Options options,
 // The player's file
 
 void RemoteGameServices::LoadPlayer() {
-    std::ifstream in(playerPath_, std::ios::binary);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    json doc = json::parse(text.str(), nullptr, false);
+    FileRead file = DataFile::ReadAll(playerPath_, kMaxPlayerBytes);
+    if (file.status == ReadStatus::Failed || file.status == ReadStatus::TooLarge)
+        Log::Error("GameServices: cannot read " + file.error + "; registering anew");
+    if (file.status != ReadStatus::Ok) return;
+    json doc = json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
     std::string id = doc.is_object() ? doc.value("id", "") : "";
     std::string token = doc.is_object() ? doc.value("token", "") : "";
     if (!IsHex(id, 32) || !IsHex(token, 64)) {
@@ -161,16 +139,19 @@ void RemoteGameServices::LoadPlayer() {
     id_ = id;
     token_ = token;
     serverName_ = doc.value("name", "");
+    // The file holds the token: one left readable by others by an older version is made private.
     struct stat st {};
-    if (::stat(playerPath_.c_str(), &st) == 0 && (st.st_mode & 077) &&
-        ::chmod(playerPath_.c_str(), 0600) != 0)
+    if (::lstat(playerPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) &&
+        ::chmod(playerPath_.c_str(), DataFile::kPrivate) != 0)
         Log::Error("GameServices: " + playerPath_ + " is readable by others and cannot be made private");
 }
 
 void RemoteGameServices::SavePlayer() const {
     json doc = {{"id", id_}, {"token", token_}, {"name", serverName_}};
-    if (!WritePlayerFile(playerPath_, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n"))
-        Log::Error("GameServices: cannot write " + playerPath_ + "; the next start registers anew");
+    // Owner-only, since it holds the token.
+    const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    if (FileWrite w = DataFile::WriteAtomic(playerPath_, text, DataFile::kPrivate); !w.ok)
+        Log::Error("GameServices: cannot write " + w.error + "; the next start registers anew");
 }
 
 void RemoteGameServices::ForgetPlayer(const std::string& why) {

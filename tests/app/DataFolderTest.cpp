@@ -98,9 +98,9 @@ TEST_F(DataFolderTest, ASecondGameOnTheFolderIsRefusedAndTheFirstKeepsItsProgres
 // the game starts, plays a level, exits, says why for each, and writes
 // through no link.
 TEST_F(DataFolderTest, FifosAndLinksInPlaceOfDataFilesAreRefusedAndNothingHangs) {
-    const std::vector<std::string> files = {"prefs.sqlite3",  "SaveGame1",       "SaveGameTime1",
-                                            "log.txt",        "player.json",     "window.txt",
-                                            "advertising_id", "analytics.jsonl", "gameservices.sqlite3-wal"};
+    const std::vector<std::string> files = {
+        "prefs.sqlite3", "SaveGame1",      "SaveGameTime1",  "log.txt",         "player.json",
+        "window.txt",    "outbox.sqlite3", "advertising_id", "analytics.jsonl", "gameservices.sqlite3-wal"};
     for (bool fifo : {true, false}) {
         SCOPED_TRACE(fifo ? "FIFOs" : "links");
         fs::remove_all(Path("data"));
