@@ -62,10 +62,28 @@ bool DesktopBackend::PollEvents(Engine& engine) {
             running = false;
         else if (ev.type == SDL_KEYDOWN && !ev.key.repeat)
             running = HandleKey(ev.key.keysym.sym) && running;
+        else if (ev.type == SDL_WINDOWEVENT)
+            HandleWindow(engine, ev.window.event);
         else
             HandlePointer(engine, ev);
     }
     return running;
+}
+
+// Hidden, minimised or behind another window, the game is out of the player's sight.
+void DesktopBackend::HandleWindow(Engine& engine, int event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.SetInFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.SetInFocus(true);
+            break;
+        default:
+            break;
+    }
 }
 
 bool DesktopBackend::HandleKey(int sym) {

@@ -51,6 +51,7 @@ class DesktopBackend : public Backend {
   private:
     void HandlePointer(Engine& engine, const SDL_Event& ev);
     bool HandleKey(int sym);
+    void HandleWindow(Engine& engine, int event);
 
     Config config_;
     SDL_Window* window_ = nullptr;
