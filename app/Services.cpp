@@ -71,6 +71,7 @@ Services::Services(Engine& engine, const Paths& paths)
     }
     engine.Awaken();
 
+    link_.SetStorePage(settings_.Get("store_web_url"));
     ExternalLink::Install(&link_);
     LocalDate::Install(&date_);
     SetHomeServices({games_, settings_.Get("leaderboard_score"), settings_.Get("leaderboard_time"), &config_->device});

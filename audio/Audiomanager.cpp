@@ -14,6 +14,8 @@ void Audiomanager::Awake() {
         return;
     }
     Instance = this;
+    engine().focusChanged.Add(this, [this](bool inFocus) { HoldAll(!inFocus); });
+    if (!engine().InFocus()) HoldAll(true);
     // A manager that starts with a screen must already honour the switch
     // before its first sound.
     CheckSourceAudio();
@@ -31,7 +33,21 @@ void Audiomanager::PlayClip(const Clip& clip, AudioSource& source) {
     source.Play();
 }
 
+void Audiomanager::HoldAll(bool hold) {
+    held_ = hold;
+    auto apply = [hold](AudioSource* source) {
+        if (!source) return;
+        if (hold)
+            source->Pause();
+        else
+            source->UnPause();
+    };
+    apply(audioSourceBackground);
+    for (AudioSource* source : listAudioSourceCustom) apply(source);
+}
+
 void Audiomanager::PlayCustomAudioSource(const Clip& clip) {
+    if (held_) return;
     for (AudioSource* source : listAudioSourceCustom) {
         if (!source || source->isPlaying()) continue;
         PlayClip(clip, *source);
@@ -45,6 +61,7 @@ void Audiomanager::PlayClipSoundBackground() {
     if (!self || !self->audioSourceBackground || self->clipBackGround.empty()) return;
     const int index = Random::Range(0, int(self->clipBackGround.size()));
     self->PlayClip(self->clipBackGround[index], *self->audioSourceBackground);
+    if (self->held_) self->audioSourceBackground->Pause();
 }
 
 void Audiomanager::CheckSourceAudio() {
@@ -78,6 +95,7 @@ void Audiomanager::PlayClipBigCatMoew() { PlayEffect(&Audiomanager::BigCatMoew);
 void Audiomanager::PlayClipMoew() { PlayEffect(&Audiomanager::Moew); }
 void Audiomanager::PlayClipRewardItem() { PlayEffect(&Audiomanager::Reward); }
 void Audiomanager::PlayClipGift() { PlayEffect(&Audiomanager::Gift); }
+void Audiomanager::PlayNoMatch() { PlayEffect(&Audiomanager::NoMatch); }
 void Audiomanager::PlayClickStartWheel() { PlayEffect(&Audiomanager::ClipWheel); }
 
 }  // namespace wp

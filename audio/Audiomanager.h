@@ -33,6 +33,7 @@ public:
     Clip Moew;
     Clip BigCatMoew;
     Clip Reward;
+    Clip NoMatch;  // a soft "no": a lone cat, a purchase out of reach
     AudioSource* audioSourceBackground = nullptr;
     std::vector<AudioSource*> listAudioSourceCustom;
 
@@ -63,9 +64,13 @@ public:
     static void PlayClipRewardItem();
     static void PlayClipGift();
     static void PlayClickStartWheel();
+    static void PlayNoMatch();
 
 private:
     static void PlayEffect(Clip Audiomanager::*field);
+    // Out of the player's sight every source holds where it is, and new effects are dropped.
+    void HoldAll(bool hold);
+    bool held_ = false;
 };
 
 }  // namespace wp

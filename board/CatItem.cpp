@@ -1,6 +1,7 @@
 #include "board/CatItem.h"
 
 #include "engine/Element.h"
+#include "engine/Engine.h"
 
 namespace wp {
 
@@ -10,6 +11,25 @@ void CatItem::CatSmile() {
 
 void CatItem::CatNomarl() {
     if (auto* img = element().image()) img->sprite = cat.CatNormal;
+}
+
+void CatItem::Squash() {
+    Element& e = element();
+    auto& tw = engine().tweens();
+    tw.Scale(e, Vec3{1.22f, 0.8f, 1}, 0.05f).SetEase(Ease::OutQuad).OnComplete([&e] {
+        e.GetEngine().tweens().Scale(e, Vec3{1, 1, 1}, 0.05f).SetEase(Ease::OutQuad);
+    });
+}
+
+void CatItem::Wiggle() {
+    Element& e = element();
+    if (e.rotation != 0) return;  // still wiggling from the last tap
+    auto& tw = engine().tweens();
+    tw.Rotate(e, 12, 0.05f).SetEase(Ease::OutQuad).OnComplete([&e] {
+        e.GetEngine().tweens().Rotate(e, -12, 0.1f).SetEase(Ease::OutQuad).OnComplete([&e] {
+            e.GetEngine().tweens().Rotate(e, 0, 0.05f).SetEase(Ease::OutQuad);
+        });
+    });
 }
 
 }  // namespace wp

@@ -15,6 +15,10 @@ class CatItem : public Behaviour {
 
     void CatSmile();
     void CatNomarl();
+    // A quick no-no shake: this cat has no neighbour of its colour.
+    void Wiggle();
+    // A quick squash and spring back in the moment before the cat pops.
+    void Squash();
     bool IsEmpty() const { return cat.IsEmpty(); }
 };
 

@@ -107,6 +107,7 @@ class CreatMap : public Behaviour {
     void RemoveAndCreatCat();
     Routine ActionGameWin();
     Routine ActionGameLose();
+    Routine ActionTimeUp();
     Routine ActionRemoveAndCreatCat();
 
     // Saving

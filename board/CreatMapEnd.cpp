@@ -104,6 +104,12 @@ Routine CreatMap::ActionGameLose() {
     return PlayOutBoard(&kLose);
 }
 
+// Out of time: the board holds a moment under the screen's TIME'S UP! before it clears.
+Routine CreatMap::ActionTimeUp() {
+    static constexpr EndSequence kTimeUp{1.2f, &Audiomanager::PlaySoundGameLose, false};
+    return PlayOutBoard(&kTimeUp);
+}
+
 Routine CreatMap::ActionRemoveAndCreatCat() {
     static constexpr EndSequence kRevive{0.0f, nullptr, true};  // a revive moves on quietly
     return PlayOutBoard(&kRevive);
@@ -153,7 +159,7 @@ void CreatMap::Update() {
     if (!GAMEINFO::GAMEWIN && !GAMEINFO::GAMELOSE) {
         GAMEINFO::GAMELOSE = true;
         SettleOutcome();
-        StartRoutine(ActionGameLose());
+        StartRoutine(ActionTimeUp());
     }
     TimeGame = -2;
 }

@@ -37,7 +37,11 @@ void CreatMap::DrawCat(CatItem* cat) {
 Routine CreatMap::ActionCatEmpty(CatList catItems) {
     const int n = static_cast<int>(catItems.size());
     if (n <= 1) {
-        for (CatItem* x : catItems) x->checkCat = false;
+        for (CatItem* x : catItems) {
+            x->checkCat = false;
+            x->Wiggle();
+        }
+        Audiomanager::PlayNoMatch();
         CheckCatItemEmpty();
         co_return;
     }
@@ -46,6 +50,7 @@ Routine CreatMap::ActionCatEmpty(CatList catItems) {
     CheckTalk(n);
     for (CatItem* x : catItems) {
         x->CatSmile();
+        x->Squash();
         co_await Seconds(0.1f);
         if (PoolManager::Instance)
             PoolManager::Instance->GetEffect(x->element().position().xy(), StringData::CAT, Map, x);

@@ -200,9 +200,11 @@ void PoolManager::GetEffect(Vec2 pos, std::string_view Name, Element* parent, co
     if (it == CatQueu.end() || it->second.empty()) return;
     Element* effect = it->second.front();
     it->second.pop_front();
-    if (Name == StringData::CAT && !effect->Children().empty()) {
-        if (auto* p = effect->Children().front()->GetComponent<ParticleEffect>())
-            p->material = MaterialFor(catType);
+    if (Name == StringData::CAT) {
+        // Every piece of a pop (sparks, chunks, ring) takes the colour of its cat.
+        const Color tint = MaterialFor(catType);
+        for (auto& child : effect->Children())
+            if (auto* p = child->GetComponent<ParticleEffect>()) p->material = tint;
     }
     effect->SetParent(parent);
     effect->SetPosition(Vec3(pos, -3));

@@ -1,5 +1,6 @@
 #include "board/Talk.h"
 
+#include "engine/Components.h"
 #include "engine/Engine.h"
 
 namespace wp {
@@ -12,8 +13,10 @@ void Talk::Start() {
 void Talk::ActionTalk(Element* pos) {
     if (!pos) return;
     pos->SetActive(true);
+    ParticleEffect* burst = pos == Good ? sparkle : nullptr;
     // Pop up, wobble, shrink away, hide.
-    engine().tweens().Scale(*pos, 0.75f, 0.1f).SetEase(Ease::OutCirc).OnComplete([pos] {
+    engine().tweens().Scale(*pos, 0.75f, 0.1f).SetEase(Ease::OutCirc).OnComplete([pos, burst] {
+        if (burst) burst->Play();
         auto& tw = pos->GetEngine().tweens();
         tw.ShakeScale(*pos, 1.0f, 0.25f, 10, 90, true).SetEase(Ease::OutCirc).OnComplete([pos] {
             pos->GetEngine().tweens().Scale(*pos, 0.0f, 0.1f).SetEase(Ease::OutCirc).OnComplete([pos] {

@@ -5,6 +5,7 @@
 namespace wp {
 
 class Element;
+class ParticleEffect;
 
 // The praise banners that greet large groups.
 class Talk : public Behaviour {
@@ -13,6 +14,8 @@ class Talk : public Behaviour {
     Element* Excellent = nullptr;
     Element* Good = nullptr;
     Element* Wow = nullptr;
+    // Thrown across the screen as the banner of the largest groups lands.
+    ParticleEffect* sparkle = nullptr;
 
     Element* COOL() const { return Cool; }
     Element* EXCELLENT() const { return Excellent; }

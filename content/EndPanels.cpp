@@ -30,8 +30,8 @@ Element& Panel(Element& root, std::string name, Element*& card) {
     return panel;
 }
 
-Element& Title(Element& card, std::string_view text, float size) {
-    return ui::Label(card, "Title", text, size, kCentre, {0, 360}, {680, 100}, ui::kInk, 0);
+Element& Title(Element& card, std::string_view text) {
+    return ui::Title(card, text, {0, 360}, {600, 104});
 }
 
 Element& Line(Element& card, std::string name, std::string_view text, float y) {
@@ -57,11 +57,11 @@ void Coin(Element& parent, Vec2 pos, float side) {
 void BuildStagePanel(Element& root, UIGame& game) {
     Element& layer = ui::Stretched(root, "StagePanel");
     const Vec2 size = {600, 600 / art::kStageClearAspect};
-    Element& banner = ui::Picture(layer, "Banner", GameSprite("stage_clear"), kTop, {-430, -385}, size);
+    Element& banner = ui::Picture(layer, "Banner", GameSprite("stage_clear"), kTop, {430, -385}, size);
     const float wordAspect = art::LetteringAspect("STAGE CLEAR");
     const float wordWidth = size.x * 0.62f;
-    ui::Picture(banner, "Word", GameSprite("word_stage_clear"), kCentre, {0, -size.y * 0.2f},
-                {wordWidth, wordWidth / wordAspect});
+    ui::Picture(banner, "Word", GameSprite(SpriteLibrary::WordName("STAGE CLEAR")), kCentre,
+                {0, -size.y * 0.2f}, {wordWidth, wordWidth / wordAspect});
     banner.localScale = {0.34f, 0.34f, 1};
     layer.SetActive(false);
     game.stagePanel = &layer;
@@ -71,7 +71,7 @@ void BuildRewardCoin(Element& root, UIGame& game) {
     Element* card = nullptr;
     Element& panel = Panel(root, "PanelRewardCoin", card);
     UIGame* g = &game;
-    Title(*card, "WELL DONE!", 84);
+    Title(*card, "WELL DONE!");
     Line(*card, "Info", "Level cleared! Take your coins", 280);
     Coin(*card, {0, 110}, 230);
 
@@ -98,16 +98,17 @@ void BuildRewardScore(Element& root, UIGame& game) {
     Element* card = nullptr;
     Element& panel = Panel(root, "PanelRewardScore", card);
     UIGame* g = &game;
-    Title(*card, "OUT OF MOVES", 72);
+    Title(*card, "OUT OF MOVES");
     ui::Picture(*card, "Cat", GameSprite("cat_yellow_sad"), kCentre, {0, 150}, {250, 250});
     Line(*card, "Info", "Watch a video to play on", -10);
 
+    // The countdown keeps clear of the icon and of the pill's rounded ends.
     Element& video =
-        ui::Picture(*card, "ButtonRewardScore", GameSprite("button_green"), kCentre, {0, -150}, {560, 170});
+        ui::Picture(*card, "ButtonRewardScore", GameSprite("button_green"), kCentre, {0, -150}, {620, 170});
     ui::MakeButton(video, "OnClickRewardScore", [g] { g->OnClickRewardScore(); });
-    ui::Picture(video, "Icon", GameSprite("icon_video"), kCentre, {-190, 4}, {100, 100});
-    game.txtTimeCoundown = &ui::Label(video, "Countdown", "CONTINUE(5)", 52, kCentre, {50, 4}, {380, 76},
-                                      Color::White(), 5, ui::kOutline);
+    ui::Picture(video, "Icon", GameSprite("icon_video"), kCentre, {-210, 4}, {96, 96});
+    game.txtTimeCoundown = &ui::Label(video, "Countdown", "CONTINUE(5)", 46, kCentre, {45, 4}, {340, 70},
+                                      Color::White(), 4, ui::kOutline);
 
     Element& skip = ui::Picture(*card, "ButtonSkipRewardScore", GameSprite("button_blue"), kCentre, {0, -330},
                                 {480, 160});
@@ -121,9 +122,10 @@ void BuildLose(Element& root, UIGame& game) {
     Element* card = nullptr;
     Element& panel = Panel(root, "Lose", card);
     UIGame* g = &game;
-    Title(*card, "GAME OVER", 84);
-    ui::Picture(*card, "Cat", GameSprite("cat_blue_sad"), kCentre, {0, 150}, {250, 250});
-    Line(*card, "Info", "Better luck next time!", -20);
+    Title(*card, "GAME OVER");
+    ui::Picture(*card, "Cat", GameSprite("cat_blue_sad"), kCentre, {0, 175}, {230, 230});
+    game.txtLoseScore = &ui::Label(*card, "Score", "Score 0", 50, kCentre, {0, 10}, {640, 66}, ui::kInk);
+    game.txtLoseBest = &ui::Label(*card, "Best", "Best 0", 40, kCentre, {0, -50}, {640, 54}, ui::kOutline);
     PillButton(
         *card, "ButtonContinue", "button_green", {0, -160}, {500, 160}, "OnClickButtonContinue",
         [g] { g->OnClickButtonContinue(); }, "PLAY AGAIN", 54, {0, 4}, 440);

@@ -1,5 +1,6 @@
 #include "content/GameScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "content/ItemsContent.h"
 #include "content/Layouts.h"
 #include "content/UiKit.h"
+#include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/sounds/SoundScene.h"
 #include "engine/Components.h"
@@ -44,23 +46,36 @@ constexpr int kScoreNumbers = 12;
 constexpr int kDigitPlaces = 5;
 
 struct Burst {
-    const char* sprite;
-    int count;
-    float speed, lifetime, size, gravity;
-    Color tint;
+    const char* sprite = nullptr;  // none: no such piece
+    int count = 0;
+    float speed = 0, lifetime = 0, size = 0, gravity = 0;
+    Color tint = Color::White();
+    float growth = 0;
+    bool turns = true;
 };
 
-Element& BuildBurst(Element& parent, const char* name, const Burst& b) {
+// An effect is up to three emitters fired together: the spray, a few larger
+// pieces, and a ring or a swipe.
+struct EffectLook {
+    Burst pieces[3];
+};
+
+Element& BuildBurst(Element& parent, const char* name, const EffectLook& look) {
     Element& root = ui::Node(parent, name, kCentre, {0, 0}, {0, 0});
-    Element& emitter = ui::Node(root, "Burst", kCentre, {0, 0}, {0, 0});
-    ParticleEffect& p = emitter.AddComponent<ParticleEffect>();
-    p.sprite = &GameSprite(b.sprite);
-    p.burstCount = b.count;
-    p.speed = b.speed;
-    p.lifetime = b.lifetime;
-    p.size = b.size;
-    p.gravity = b.gravity;
-    p.material = b.tint;
+    for (const Burst& b : look.pieces) {
+        if (!b.sprite) continue;
+        Element& emitter = ui::Node(root, "Burst", kCentre, {0, 0}, {0, 0});
+        ParticleEffect& p = emitter.AddComponent<ParticleEffect>();
+        p.sprite = &GameSprite(b.sprite);
+        p.burstCount = b.count;
+        p.speed = b.speed;
+        p.lifetime = b.lifetime;
+        p.size = b.size;
+        p.gravity = b.gravity;
+        p.material = b.tint;
+        p.growth = b.growth;
+        p.turns = b.turns;
+    }
     return root;
 }
 
@@ -122,22 +137,42 @@ void BuildPools(Element& root) {
 
     struct Effect {
         std::string_view name;
-        Burst burst;
+        EffectLook look;
         int count;
     };
+    const Color gold = Color::Rgb(0xffd36b), white = Color::White();
     const Effect effects[] = {
-        {StringData::CAT, {"particle_sparkle", 14, 430, 0.55f, 34, -900, Color::White()}, 24},
-        {StringData::BOMB, {"particle_smoke", 22, 520, 0.8f, 80, -300, Color::Rgb(0xffe0b0)}, 3},
-        {StringData::CATPAW, {"particle_star", 16, 380, 0.7f, 44, -600, Color::Rgb(0xffd36b)}, 4},
-        {StringData::CATRAINBOW, {"particle_heart", 12, 360, 0.7f, 40, -500, Color::Rgb(0xff9ccf)}, 10},
+        // A pop: sparks and a few chunks in the cat's colour (set as it pops), and a spreading ring.
+        {StringData::CAT,
+         {{{"particle_sparkle", 14, 460, 0.55f, 36, -900, white},
+           {"particle_burst", 4, 300, 0.45f, 64, -1200, white},
+           {"particle_ring", 1, 0, 0.32f, 120, 0, white, 1.4f}}},
+         24},
+        // The bomb: smoke, fast sparks, and a wide ring.
+        {StringData::BOMB,
+         {{{"particle_smoke", 22, 560, 0.8f, 90, -300, Color::Rgb(0xffe0b0)},
+           {"particle_star", 24, 1100, 0.6f, 42, -900, Color::Rgb(0xffb347)},
+           {"particle_ring", 1, 0, 0.45f, 260, 0, Color::Rgb(0xfff0c0), 1.6f}}},
+         3},
+        // The paw: stars where it strikes, and the claw marks sweeping down the column.
+        {StringData::CATPAW,
+         {{{"particle_star", 16, 380, 0.7f, 44, -600, gold},
+           {"particle_claw", 1, 0, 0.5f, 240, -9000, Color::Rgb(0xff6f3c), 0, false}}},
+         4},
+        // The rainbow: a sparkle on every cat it takes.
+        {StringData::CATRAINBOW,
+         {{{"particle_heart", 8, 360, 0.7f, 40, -500, Color::Rgb(0xff9ccf)},
+           {"particle_sparkle", 8, 240, 0.6f, 52, -200, gold},
+           {"particle_ring", 1, 0, 0.35f, 110, 0, Color::Rgb(0xfff2a8), 1.2f}}},
+         30},
     };
     for (const Effect& fx : effects) {
         CatMaterials m;
         m.NameEffectCat = std::string(fx.name);
-        Burst burst = fx.burst;
+        const EffectLook look = fx.look;
         std::string label = "Effect" + m.NameEffectCat;
-        m.catEffect = [burst, label](Element& parent) -> Element& {
-            return BuildBurst(parent, label.c_str(), burst);
+        m.catEffect = [look, label](Element& parent) -> Element& {
+            return BuildBurst(parent, label.c_str(), look);
         };
         m.NumEffect = fx.count;
         m.PosParet = &holder.CreateChild("Idle" + m.NameEffectCat);
@@ -168,7 +203,7 @@ Element* Plate(Element& parent, std::string name, std::string_view caption, Vec2
 }
 
 struct Hud {
-    Element *stage, *coin, *goal, *score, *best, *timeMode, *timeFill, *sound;
+    Element *stage, *coin, *goal, *score, *best, *timeMode, *timeFill, *sound, *goalBar, *timeLeft;
 };
 
 Hud BuildHud(Element& root, UIGame* game) {
@@ -188,6 +223,18 @@ Hud BuildHud(Element& root, UIGame* game) {
     h.stage = Plate(top, "Level", "LEVEL", {-215, -100}, {250, 120});
     h.coin = Plate(top, "Coins", "COINS", {215, -100}, {250, 120}, &GameSprite("coin"));
     h.goal = Plate(top, "Target", "TARGET", {-350, -270}, {300, 120});
+    // How far the score has come from the level's start to its target, just
+    // under the plate and over the time bar's row: a slimmer bar of its own.
+    constexpr Vec2 kGoalBar = {240, 18};
+    static const Sprite goalFrame{"target_bar_frame", art::TimeBarFrame(kGoalBar.x / kGoalBar.y),
+                                  kGoalBar.x / kGoalBar.y};
+    static const Sprite goalFillArt{"target_bar_fill", art::TimeBarFill(kGoalBar.x / kGoalBar.y),
+                                    kGoalBar.x / kGoalBar.y};
+    Element& goalBar = ui::Picture(top, "TargetBar", goalFrame, kTop, {-350, -340}, kGoalBar);
+    Element& goalFill = ui::Picture(goalBar, "Fill", goalFillArt, kCentre, {0, 0}, kGoalBar - Vec2(8, 6));
+    goalFill.image()->fillMethod = FillMethod::Horizontal;
+    goalFill.image()->fillAmount = 0;
+    h.goalBar = &goalFill;
     h.best = Plate(top, "Best", "BEST", {350, -270}, {300, 120});
 
     Element& scoreBox = ui::Node(top, "ScoreBox", kTop, {0, -270}, {340, 140});
@@ -199,6 +246,8 @@ Hud BuildHud(Element& root, UIGame* game) {
     ui::Picture(time, "Frame", GameSprite("time_bar_frame"), kCentre, {0, 0}, {600, 70});
     Element& fill = ui::Picture(time, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {562, 50});
     fill.image()->fillMethod = FillMethod::Horizontal;
+    h.timeLeft =
+        &ui::Label(time, "Seconds", "300", 40, kCentre, {0, 2}, {200, 50}, Color::White(), 4, ui::kOutline);
     h.timeMode = &time;
     h.timeFill = &fill;
     return h;
@@ -254,7 +303,7 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
     Element& panel = ui::Stretched(root, "Pause");
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;
     Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {720, 900});
-    ui::Label(card, "Title", "PAUSED", 84, kCentre, {0, 250}, {640, 110}, ui::kInk);
+    ui::Title(card, "PAUSED", {0, 250}, {640, 110});
     Element& resume =
         ui::Picture(card, "ButtonResume", GameSprite("button_green"), kCentre, {0, 10}, {480, 160});
     ui::MakeButton(resume, "OnClickUnPauseGame", [game] { game->OnClickUnPauseGame(); });
@@ -272,26 +321,63 @@ Talk& BuildPraise(Element& layer) {
     Talk& talk = layer.AddComponent<Talk>();
     struct Banner {
         Praise praise;
-        const char* word;
         Element* Talk::*field;
     };
-    // The words climb with the group: the Good banner greets the largest groups,
-    // so it must not read weaker than Excellent.
     const Banner banners[] = {
-        {Praise::Cool, "COOL!", &Talk::Cool},
-        {Praise::Excellent, "EXCELLENT!", &Talk::Excellent},
-        {Praise::Good, "AMAZING!", &Talk::Good},
-        {Praise::Wow, "WOW!", &Talk::Wow},
+        {Praise::Cool, &Talk::Cool},
+        {Praise::Excellent, &Talk::Excellent},
+        {Praise::Good, &Talk::Good},
+        {Praise::Wow, &Talk::Wow},
     };
     for (const Banner& b : banners) {
-        std::string name = "Praise" + std::string(PraiseName(b.praise));
-        Element& e = ui::Picture(layer, name, GameSprite("praise_" + std::string(PraiseName(b.praise))),
+        const std::string art = "praise_" + std::string(PraiseName(b.praise));
+        Element& e = ui::Picture(layer, "Praise" + std::string(PraiseName(b.praise)), GameSprite(art),
                                  kCentre, {0, 0}, {680, 212});
-        ui::Label(e, "Word", b.word, 84, kCentre, {0, 12}, {600, 110}, Color::White(), 6, ui::kOutline);
+        // The word is a picture too: a banner that pops in scaling draws from one raster.
+        const float aspect = art::LetteringAspect(art::PraiseText(b.praise));
+        const float height = std::min(120.0f, 560.0f / aspect);
+        ui::Picture(e, "Word", GameSprite(art + "_word"), kCentre, {0, 14}, {height * aspect, height});
         e.localScale = {0, 0, 0};
         talk.*b.field = &e;
     }
+    // Screen-wide: thrown from the banner as the largest groups' banner lands.
+    Element& sparkle = ui::Node(layer, "PraiseSparkle", kCentre, {0, 0}, {0, 0});
+    ParticleEffect& p = sparkle.AddComponent<ParticleEffect>();
+    p.sprite = &GameSprite("particle_star");
+    p.burstCount = ParticleEffect::kMaxParticles;
+    p.speed = 1500;
+    p.lifetime = 0.9f;
+    p.size = 48;
+    p.gravity = -700;
+    p.material = Color::Rgb(0xfff2a8);
+    talk.sparkle = &p;
     return talk;
+}
+
+// What is said over the board: the level's goal as it drops in, the clock
+// running out, and how to play on the first level. None takes a tap.
+void BuildCallouts(Element& root, UIGame& game, float boardY) {
+    Element& layer = ui::Node(root, "Callouts", kTop, {0, boardY}, {0, 0});
+    Element& intro = ui::Picture(layer, "LevelIntro", GameSprite("plate"), kCentre, {0, 0}, {860, 150});
+    game.txtLevelIntro = &ui::Label(intro, "Text", "LEVEL 1", 58, kCentre, {0, 0}, {780, 80}, ui::kInk);
+    intro.SetActive(false);
+    game.levelIntro = &intro;
+
+    const std::string_view timesUp = "TIME'S UP!";
+    const float aspect = art::LetteringAspect(timesUp);
+    Element& up = ui::Picture(layer, "TimesUp", GameSprite(SpriteLibrary::WordName(timesUp)), kCentre, {0, 0},
+                              {760, 760 / aspect});
+    up.SetActive(false);
+    game.timesUp = &up;
+}
+
+// How to play, in the HUD's row that the time bar takes in time mode, so it
+// never hides a cat.
+void BuildFirstHint(Element& hud, UIGame& game) {
+    Element& hint = ui::Picture(hud, "FirstHint", GameSprite("plate"), kTop, {0, -385}, {640, 76});
+    ui::Label(hint, "Text", "Tap 2+ touching cats of one colour!", 34, kCentre, {0, 0}, {580, 46}, ui::kInk);
+    hint.SetActive(false);
+    game.firstHint = &hint;
 }
 
 }  // namespace
@@ -339,6 +425,8 @@ void BuildGameScreen(Engine& engine, Element& root) {
     BuildEndPanels(root, ui);
 
     Talk& talk = BuildPraise(praise);
+    BuildCallouts(root, ui, kMapLift + boardCentre.y);
+    BuildFirstHint(*root.Find("Hud"), ui);
 
     board.Row = 10;
     board.Col = 10;
@@ -360,6 +448,8 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.numSkillBomb = skills.numBomb;
     ui.numSkillRainBow = skills.numRainbow;
     ui.TimeMode = hud.timeMode;
+    ui.goalBar = hud.goalBar;
+    ui.timeLeft = hud.timeLeft;
     ui.loadTimeCoown = hud.timeFill;
     ui.PanelSkill = skills.panel;
     ui.Pause = &pause;
@@ -369,6 +459,9 @@ void BuildGameScreen(Engine& engine, Element& root) {
     ui.PosBtnCatRainBow = skills.rainbow;
     BuildItemsContent(root, ui);
     ui.ParentSkillEffect = skills.markers;
+    // A pause that comes by itself (the window left the player's sight) may come
+    // over any panel; the player must see why everything stands still.
+    pause.SetAsLastSibling();
 }
 
 }  // namespace wp

@@ -99,11 +99,14 @@ class ModeSelectorLook : public Behaviour {
     Element* button = nullptr;
     Element* choices = nullptr;
     Element* label = nullptr;
+    Element* score = nullptr;  // the two choices: the current one stands out
+    Element* time = nullptr;
 
     void Update() override {
         if (!animator) return;
         const bool open = animator->GetBool("OPEN");
         RefreshLabel();
+        MarkCurrent();
         if (shown_ && open == open_) return;
         shown_ = true;
         open_ = open;
@@ -121,7 +124,14 @@ class ModeSelectorLook : public Behaviour {
         }
     }
 
+    static constexpr Color kOtherChoice = {0.7f, 0.7f, 0.7f, 1};
+
   private:
+    void MarkCurrent() {
+        const bool timeMode = PreferenceStore::GetInt(StringData::MODE) != 0;
+        if (score && score->image()) score->image()->color = timeMode ? kOtherChoice : Color::White();
+        if (time && time->image()) time->image()->color = timeMode ? Color::White() : kOtherChoice;
+    }
     void RefreshLabel() {
         const bool time = PreferenceStore::GetInt(StringData::MODE) != 0;
         if (label && label->text()) label->text()->text = time ? "TIME MODE" : "CLASSIC MODE";
@@ -325,6 +335,11 @@ Main BuildMain(Element& root, UIHome* home) {
     look.button = &modeButton;
     look.choices = &choices;
     look.label = modeButton.Find("Text");
+    look.score = choices.Find("ButtonModeScore");
+    look.time = choices.Find("ButtonModeTime");
+    // What the time mode is, in one line, under the switch.
+    ui::Label(*m.play, "ModeInfo", "Time mode: 5 minutes for every board", 32, kCentre, {0, -318}, {700, 44},
+              ui::kCream, 3, ui::kOutline);
 
     // Sound, wheel, leaderboards and the store page.
     m.bottom = &ui::Node(root, "BottomButtons", kBottom, {0, 200}, {1000, 260});

@@ -24,7 +24,7 @@ constexpr Vec2 kCardSize = {920, 600};
 constexpr Vec2 kRowSize = {800, 160};
 const Sprite& CardArt() {
     static const Sprite card{"panel_tutorial", art::Panel(kCardSize.x / kCardSize.y),
-                             kCardSize.x / kCardSize.y};
+                             kCardSize.x / kCardSize.y, 1, true};
     return card;
 }
 const Sprite& RowArt() {
@@ -41,15 +41,18 @@ struct OfferContent {
     const std::int32_t* price;
     const char* operation;
     void (CoinShop::*buy)();
+    Element* CoinShop::*pill;
 };
 
 const std::array<OfferContent, 4> kOffers = {{
-    {"item_paw", "Cat Paw", "x1", &COIN::COINPAW, "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw},
+    {"item_paw", "Cat Paw", "x1", &COIN::COINPAW, "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw,
+     &CoinShop::pillPaw},
     {"item_rearrange", "Shuffle", "x2", &COIN::COINRERANGE, "BuyCoinItemRerange",
-     &CoinShop::BuyCoinItemRerange},
-    {"item_bomb", "Bomb", "x2", &COIN::COINBOMB, "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb},
+     &CoinShop::BuyCoinItemRerange, &CoinShop::pillRerange},
+    {"item_bomb", "Bomb", "x2", &COIN::COINBOMB, "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb,
+     &CoinShop::pillBomb},
     {"item_rainbow_cat", "Rainbow Cat", "x1", &COIN::COINRAINBOW, "BuyCoinItemCatRainBow",
-     &CoinShop::BuyCoinItemCatRainBow},
+     &CoinShop::BuyCoinItemCatRainBow, &CoinShop::pillRainbow},
 }};
 
 void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
@@ -65,6 +68,7 @@ void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     auto purchase = o.buy;
     ui::MakeButton(pad, o.operation, [owner, purchase] { (owner->*purchase)(); });
     Element& buy = ui::Picture(pad, "Pill", GameSprite("button_green"), kCentre, {0, 0}, {246, 82});
+    shop.*o.pill = &buy;
     ui::Picture(buy, "Coin", GameSprite("coin"), kCentre, {-72, 2}, {58, 58});
     ui::Label(buy, "Price", std::to_string(*o.price), 44, kCentre, {28, 2}, {140, 58}, Color::White(), 4,
               ui::kOutline);
@@ -74,8 +78,9 @@ Element& BuildShop(Element& root, UIGame& game) {
     Element& panel = ui::Stretched(root, "Shop");
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;  // takes every tap while the shop is open
     CoinShop& shop = panel.AddComponent<CoinShop>();
+    shop.game = &game;
     Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {880, 1100});
-    ui::Label(card, "Title", "COIN SHOP", 72, kCentre, {0, 445}, {620, 96}, ui::kInk);
+    ui::Title(card, "COIN SHOP", {0, 445}, {560, 96});
 
     UIGame* g = &game;
     Element& close = ui::Pad(card, "ButtonCloseShop", kCentre, {372, 482}, {160, 160});
@@ -146,8 +151,9 @@ void LiftBadges(Element& panelSkill, UIGame& game) {
 void BuildTouchHints(Element& panelSkill, UIGame& game) {
     // Over the buttons and their markers, so the hand is never hidden.
     Element& layer = ui::Node(panelSkill, "TouchHints", kCentre, {0, 0}, {0, 0});
-    // The glove's fingertip is near its top left: this puts it on the button's icon.
-    constexpr Vec2 kFromButton = {48, -90};
+    // The glove comes down from above, upside down, its fingertip on the button's
+    // icon: below the button it would dip under the banner strip.
+    constexpr Vec2 kFromButton = {-18, 120};
     struct Hint {
         Element* button;
         Element* UIGame::*field;
@@ -163,6 +169,7 @@ void BuildTouchHints(Element& panelSkill, UIGame& game) {
         if (!h.button) continue;
         Element& hand = ui::Picture(layer, h.name, GameSprite("icon_hand"), kCentre,
                                     h.button->anchoredPosition() + kFromButton, {130, 130});
+        hand.rotation = 180;
         hand.SetActive(false);
         game.*h.field = &hand;
     }
@@ -178,6 +185,16 @@ void BuildShopButton(Element& root, UIGame& game) {
     ui::Picture(button, "Icon", GameSprite("icon_shop"), kCentre, {0, 0}, {136, 136});
 }
 
+// A purchase flies from the shop to its item's button, over the shop's card.
+void BuildPurchaseFly(Element& root, UIGame& game) {
+    Element& layer = ui::Stretched(root, "PurchaseLayer");
+    Element& fly = ui::Node(layer, "PurchaseFly", kCentre, {0, 0}, {300, 150});
+    ui::Picture(fly, "Icon", GameSprite("item_paw"), kCentre, {-70, 0}, {140, 140});
+    ui::Label(fly, "Amount", "+1", 90, kCentre, {80, 0}, {150, 110}, Color::White(), 6, ui::kOutline);
+    fly.SetActive(false);
+    game.purchaseFly = &fly;
+}
+
 }  // namespace
 
 void BuildItemsContent(Element& root, UIGame& game) {
@@ -188,6 +205,7 @@ void BuildItemsContent(Element& root, UIGame& game) {
     }
     BuildTutorialCard(root, game);
     game.Shop = &BuildShop(root, game);
+    BuildPurchaseFly(root, game);
 }
 
 }  // namespace wp

@@ -1,5 +1,10 @@
 #include "content/UiKit.h"
 
+#include <algorithm>
+
+#include "content/GameArt.h"
+#include "content/art/Art.h"
+#include "content/art/SpriteLibrary.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 
@@ -42,6 +47,12 @@ Button& MakeButton(Element& e, std::string operation, Callback<void()> onClick) 
             .SetEase(Ease::OutQuad);
     };
     return b;
+}
+
+Element& Title(Element& card, std::string_view text, Vec2 pos, Vec2 box) {
+    const float aspect = art::LetteringAspect(text);
+    const float h = std::min(box.y, box.x / aspect);
+    return Picture(card, "Title", GameSprite(SpriteLibrary::WordName(text)), kCentre, pos, {h * aspect, h});
 }
 
 Element& Stretched(Element& parent, std::string name) {

@@ -33,6 +33,9 @@ Element& Label(Element& parent, std::string name, std::string_view text, float f
 // Makes e a button running `operation`, with a small dip while pressed.
 Button& MakeButton(Element& e, std::string operation, Callback<void()> onClick);
 Element& Stretched(Element& parent, std::string name);
+// A panel title in lettering, as large as fits the box; it shows the moment
+// its panel does, with no text to lay out.
+Element& Title(Element& card, std::string_view text, Vec2 pos, Vec2 box);
 // An invisible touch target: make it the button and put the button's picture
 // inside it, so a small picture still takes a thumb-sized tap.
 Element& Pad(Element& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size);

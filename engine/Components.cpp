@@ -81,6 +81,7 @@ void ParticleEffect::Play() {
         p.size = size * (0.6f + 0.4f * Random::FxValue());
         p.spin = (Random::FxValue() * 2 - 1) * 360;
         p.angle = Random::FxValue() * 360;
+        if (!turns) p.spin = p.angle = 0;
     }
     for (int i = n; i < kMaxParticles; ++i) particles_[i].life = 0;
     alive_ = n;

@@ -77,6 +77,8 @@ public:
     float lifetime = 0.6f;
     float size = 24;
     float gravity = -600;
+    float growth = 0;  // a particle grows by this much of its size over its life (a ring spreading)
+    bool turns = true;  // false: every particle stays upright (a swipe)
 
     void Play();
     void Stop();

@@ -134,6 +134,12 @@ void Engine::UpdateComponents() {
 
 // ---- frame
 
+void Engine::SetInFocus(bool inFocus) {
+    if (inFocus == inFocus_) return;
+    inFocus_ = inFocus;
+    focusChanged.Invoke(inFocus);
+}
+
 void Engine::Frame(float dt) {
     instance_ = this;
     ++frame_;

@@ -95,6 +95,13 @@ public:
     // Presses and releases whatever is drawn at the element's centre.
     void ClickAt(const Element& e);
 
+    // Whether the player can see the game: its window shown, not minimised and
+    // focused. The backend reports each change; the game and its sound pause
+    // when it goes.
+    void SetInFocus(bool inFocus);
+    bool InFocus() const { return inFocus_; }
+    Hook<bool> focusChanged;
+
     TweenManager& tweens() { return *tweens_; }
     RoutineScheduler& routines() { return *routines_; }
     ScriptRunner& script() { return *script_; }
@@ -132,6 +139,7 @@ private:
     double wakeAt_, nextWakeAt_;  // asked during the frame; asked for after the last one
     double lastInput_ = 0, idleLimit_;
     int screenW_ = 1080, screenH_ = 1920;
+    bool inFocus_ = true;
     float canvasScale_ = 1;
     std::unique_ptr<Element> screenRoot_, persistentRoot_;
     std::vector<ScreenBuilder> screens_;

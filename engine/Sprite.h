@@ -13,6 +13,11 @@ struct Sprite {
     // Raster pixels per drawn pixel. Artwork with no detail to lose (a soft
     // veil over the screen) is rasterised smaller and drawn scaled up.
     float rasterScale = 1;
+    // Drawn from one raster at its element's layout size, whatever scale it is
+    // shown at, and rasterised with the screen, before it is first shown: for
+    // what pops in scaling (praise banners) or waits hidden until a moment
+    // that must not stall (the panels and their titles).
+    bool rasterAtRest = false;
 };
 
 }  // namespace wp

@@ -4,10 +4,12 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Hook.h"
+#include "engine/Math.h"
 
 namespace wp {
 
 class Element;
+class UIGame;
 
 // Prices, in coins, of one purchase of each item.
 struct COIN {
@@ -25,6 +27,13 @@ class CoinShop : public Behaviour {
 
     // The balance shown on the shop itself.
     Element* txtCoin = nullptr;
+    // Each offer's buy pill, greyed while the player cannot afford it.
+    Element* pillPaw = nullptr;
+    Element* pillBomb = nullptr;
+    Element* pillRerange = nullptr;
+    Element* pillRainbow = nullptr;
+    // The screen whose item buttons the bought items fly to.
+    UIGame* game = nullptr;
 
     void OnEnable() override;
 
@@ -33,7 +42,11 @@ class CoinShop : public Behaviour {
     void BuyCoinItemRerange();
     void BuyCoinItemCatRainBow();
 
+    static constexpr Color kUnaffordable = {0.75f, 0.75f, 0.75f, 0.5f};
+    struct Offer;
+
   private:
+    void Buy(const Offer& offer);
     void ShowBalance();
 };
 

@@ -87,6 +87,7 @@ Routine CreatMap::UseItemPaw(CatItem* cat) {
     for (CatItem* x : column) {
         if (x->IsEmpty()) continue;
         x->CatSmile();
+        x->Squash();
         co_await Seconds(0.1f);
         Burst(*this, *x);
         Clear(*x);
@@ -113,6 +114,8 @@ Routine CreatMap::UseItemBomb(CatItem* cat) {
     const int n = static_cast<int>(blast.size());
     const int s = SCORE::PerCat(n);
     Effect(*this, StringData::BOMB, cat->element().position().xy());
+    // The blast jolts the whole board; a punch ends where it began.
+    if (Map) engine().tweens().PunchPosition(*Map, {22, 14, 0}, 0.35f, 14, 0.7f);
     FlyItemScore(*cat, (n - 1) * s);
     for (CatItem* x : blast) {
         x->CatSmile();
@@ -150,6 +153,7 @@ Routine CreatMap::UseItemCatRainBow(CatItem* cat) {
     const int s = SCORE::PerCat(n);
     for (CatItem* x : same) {
         x->CatSmile();
+        x->Squash();
         co_await Seconds(0.1f);
         Burst(*this, *x);
         Clear(*x);

@@ -1,7 +1,6 @@
 #include "gameui/Tutorials.h"
 
 #include <array>
-#include <cmath>
 #include <string_view>
 
 #include "engine/Element.h"
@@ -26,23 +25,25 @@ struct Lesson {
     bool* showing;
     Hint hint;
     int UIGame::*grant;
+    Element* UIGame::*button;  // where the free item lands
 };
 
 // Tried in this order; each has a level of its own, so at most one matches.
 const std::array<Lesson, 4> kLessons = {{
     {3, DataTutorials::BOMB, &UIGame::ItemBomb, &TouchItemTutorials::BOMBTUTORIALS, Hint::Bomb,
-     &UIGame::numBomItem},
+     &UIGame::numBomItem, &UIGame::PosBtnBomb},
     {1, DataTutorials::CATPAW, &UIGame::ItemClaw, &TouchItemTutorials::CATPAWTUTORIALS, Hint::Paw,
-     &UIGame::numPawItem},
+     &UIGame::numPawItem, &UIGame::PosBtnPaw},
     {2, DataTutorials::EXCHANGE, &UIGame::ItemRechange, &TouchItemTutorials::EXCHAGETUTORIALS, Hint::Exchange,
-     &UIGame::numExchangeItem},
+     &UIGame::numExchangeItem, &UIGame::PosBtnExchange},
     {4, DataTutorials::CATRAINBOW, &UIGame::ItemCatRainBow, &TouchItemTutorials::CATRAINBOWTUTORIALS,
-     Hint::CatRainbow, &UIGame::numCatRainBowItem},
+     Hint::CatRainbow, &UIGame::numCatRainBowItem, &UIGame::PosBtnCatRainBow},
 }};
 
 constexpr float kCardShown = 0;
 constexpr float kCardAway = 1500;
 constexpr float kCardFolded = 0.2f;
+constexpr float kCardLeaves = 0.35f;
 
 }  // namespace
 
@@ -66,6 +67,7 @@ Routine UIGame::checkTutorials() {
     // The reward display is readied now; it flies after the first tap that follows the card.
     if (imgReward && imgReward->image()) imgReward->image()->sprite = card.spItem;
     SetLabel(rewardDisPlay, FormatReward(1));
+    rewardFliesTo = this->*lesson->button;
     this->*lesson->grant = 1;
     TouchItemTutorials::CHECKTUTORIALS = true;
 
@@ -112,17 +114,12 @@ void UIGame::SetUpTouchTutorials(bool bomb, bool exchange, bool paw, bool catrai
 void UIGame::CloseTutorials() {
     if (!posTutorials) return;
     Element* e = posTutorials;
-    // A press while the card is still coming in sends it away from where it is,
-    // at once: a wobble there would hold it over the score for a second.
-    const bool arrived = std::abs(e->anchoredPosition().y - kCardShown) < 0.5f;
-    engine().tweens().Kill(*e);
-    auto leave = [e] {
-        e->GetEngine().tweens().ScaleX(*e, kCardFolded, 0.5f).SetEase(Ease::OutCirc).OnComplete([e] {
-            e->GetEngine().tweens().AnchorMoveY(*e, kCardAway, 0.5f).SetEase(Ease::OutCirc);
-        });
-    };
-    if (!arrived) return leave();
-    engine().tweens().ShakeScale(*e, 1.0f, 0.1f, 10, 90, true).OnComplete(leave);
+    // The press that closes the card is the one that wants the board next: the
+    // card folds and leaves together, at once, from wherever it is.
+    auto& tw = engine().tweens();
+    tw.Kill(*e);
+    tw.ScaleX(*e, kCardFolded, kCardLeaves).SetEase(Ease::OutCirc);
+    tw.AnchorMoveY(*e, kCardAway, kCardLeaves).SetEase(Ease::OutCirc);
 }
 
 }  // namespace wp

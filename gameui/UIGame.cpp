@@ -43,6 +43,10 @@ void UIGame::Awake() {
     SetLabel(txtRewardLevel, FormatReward(REWARD::COINREWARDLEVEL));
     SetLabel(txtRewardX2Ads, FormatReward(REWARD::COINREWARD));
     Show(posReward, false);
+    // Nobody is watching: hold the game as the pause button would, until the player resumes.
+    engine().focusChanged.Add(this, [this](bool inFocus) {
+        if (!inFocus && !GAMEINFO::GAMEPAUSE) OnClickPauseGame();
+    });
 }
 
 void UIGame::OnEnable() {
@@ -75,6 +79,14 @@ void UIGame::UIGameInit() {
     checkTextSkill();
     UpdateText();
     Audiomanager::PlayClipSoundBackground();
+    timesUpShown_ = false;
+    Show(timesUp, false);
+    LoadImgBarTime(1);
+    ShowLevelIntro();
+    // The first level says how to play until the first pop (in the time bar's row: score mode).
+    Show(firstHint, PreferenceStore::GetInt(StringData::MODE) == 0 &&
+                        PreferenceStore::GetInt(StringData::CURRENT) == 0 &&
+                        PreferenceStore::GetInt(ModePairs::SCORE.Current()) == 0);
     if (PanelSkill && FixScreen::Instance) {
         Vec2 at = PanelSkill->anchoredPosition();
         PanelSkill->SetAnchoredPosition({at.x, FixScreen::Instance->CatMap().PosSkillBottom});
@@ -103,6 +115,7 @@ void UIGame::UpdateText() {
     SetNumber(Goal, SCORE::Target(level));
     SetNumber(Score, PreferenceStore::GetInt(ModePairs::SCORE.Current()));
     SetNumber(HighScore, PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current()));
+    ShowGoalProgress(PreferenceStore::GetInt(ModePairs::SCORE.Current()));
 }
 
 void UIGame::UpdateScoreHightScore() {
@@ -134,6 +147,8 @@ Routine UIGame::AddText(int index) {
         onItsWay.left -= kStep;
         scoreOnItsWay_ -= kStep;
         SetNumber(Score, score);
+        ShowGoalProgress(score);
+        Show(firstHint, false);
         co_await NextFrame();
         const int running = PreferenceStore::GetInt(scoreKey);
         if (PreferenceStore::GetInt(bestKey) < running) {
@@ -142,10 +157,6 @@ Routine UIGame::AddText(int index) {
         }
     }
     checkGameWin();
-}
-
-void UIGame::LoadImgBarTime(float time) {
-    if (loadTimeCoown && loadTimeCoown->image()) loadTimeCoown->image()->fillAmount = time;
 }
 
 void UIGame::AnimationOpenPanel(Element* panel) {

@@ -71,6 +71,23 @@ class UIGame : public Behaviour {
     int numExchangeItem = 0;
     int numCatRainBowItem = 0;
     float timeRewardCoundown = 0;
+    // Where the reward display lands: the coin balance, or the button of the item given.
+    Element* rewardFliesTo = nullptr;
+
+    // What helps a player read the game (set up with the scene; any may be absent).
+    Element* goalBar = nullptr;     // fill from the level's start score to its target
+    Element* timeLeft = nullptr;    // seconds left on the time bar
+    Element* levelIntro = nullptr;  // "LEVEL 3 - reach 48600", as a board drops in
+    Element* txtLevelIntro = nullptr;
+    Element* timesUp = nullptr;       // when the clock runs out
+    Element* firstHint = nullptr;     // how to play, on the first level until the first pop
+    Element* txtLoseScore = nullptr;  // on the lose panel
+    Element* txtLoseBest = nullptr;
+    Element* purchaseFly = nullptr;  // a bought item flying to its button
+    // The time bar's fill takes this colour in the last seconds.
+    static constexpr float kWarningSeconds = 30;
+    static constexpr Color kTimeColour = Color::White();
+    static constexpr Color kWarningColour = Color::Rgb(0xff5a4a);
 
     // Where floating scores fly to.
     Element* PosMove() const { return Score; }
@@ -118,12 +135,21 @@ class UIGame : public Behaviour {
     void GameLose();
     void OnOpenGameLosepanel();
     void DisplayReward();
+    // The coin icon and amount on the reward display, flown to the balance.
+    void ShowCoinReward(int coins);
     void SetTxtSkip(Element* text);
 
     // Item buttons and shop
     void SetUpButtonSkillColor(bool bomb, bool exchange, bool paw, bool catrainbow);
     // After a purchase: the stock labels, and the coin balance just spent.
     void ShowPurchase();
+
+    // Reading the game
+    void ShowGoalProgress(int score);
+    void ShowLevelIntro();
+    void ShowTimesUp();
+    // The bought items fly from the shop to the button they are used from.
+    void FlyPurchase(const Sprite* icon, int items, Element* button);
 
     // Tutorials
     Routine checkTutorials();
@@ -136,6 +162,7 @@ class UIGame : public Behaviour {
     void CheckMode();
     void CheckRenderSoundButton();
     bool initialised_ = false;
+    bool timesUpShown_ = false;
     int scoreOnItsWay_ = 0;
     // The reward panel or revive offer waiting for the player's answer; none
     // once answered, so a second press or a late video changes nothing.

@@ -16,7 +16,6 @@
 
 namespace wp {
 
-
 // ---- the end of a board ----------------------------------------------------
 
 namespace {
@@ -101,9 +100,8 @@ void UIGame::OnClickSkipRewardCoin() {
     InterstitialOnSkip();
     AnimationClosePanel(panelRewardCoin);
     AddToKey(StringData::COIN, REWARD::COINREWARDLEVEL);
-    SetLabel(rewardDisPlay, FormatReward(REWARD::COINREWARDLEVEL));
-    if (imgReward && imgReward->image()) imgReward->image()->sprite = spCoin;
-    DisplayReward();
+    SetLabel(Coin, FormatNumber(PreferenceStore::GetInt(StringData::COIN)));
+    ShowCoinReward(REWARD::COINREWARDLEVEL);
     if (CreatMap::Instance) CreatMap::Instance->CheckActionGameWin();
 }
 
@@ -117,9 +115,7 @@ void UIGame::OnClickRewardCoin() {
         AddToKey(StringData::COIN, REWARD::COINREWARD);
         SetLabel(Coin, FormatNumber(PreferenceStore::GetInt(StringData::COIN)));
         if (CreatMap::Instance) CreatMap::Instance->CheckActionGameWin();
-        SetLabel(rewardDisPlay, FormatReward(REWARD::COINREWARD));
-        if (imgReward && imgReward->image()) imgReward->image()->sprite = spCoin;
-        DisplayReward();
+        ShowCoinReward(REWARD::COINREWARD);
         GAMEINFO::REWARD = true;
     });
 }
@@ -137,9 +133,9 @@ void UIGame::GameLose() {
     AnimationOpenPanel(panelRewardScore);
 }
 
-// The revive countdown.
+// The revive countdown; it holds while the game is paused.
 void UIGame::Update() {
-    if (!TIMEGAME::CheckTimeReward) return;
+    if (!TIMEGAME::CheckTimeReward || GAMEINFO::GAMEPAUSE) return;
     timeRewardCoundown -= engine().deltaTime();
     SetLabel(txtTimeCoundown, CountdownText(timeRewardCoundown));
     engine().WakeForCountdown(timeRewardCoundown);
@@ -172,6 +168,8 @@ void UIGame::OnClickRewardScore() {
 }
 
 void UIGame::OnOpenGameLosepanel() {
+    SetLabel(txtLoseScore, "Score " + FormatNumber(PreferenceStore::GetInt(ModePairs::SCORE.Current())));
+    SetLabel(txtLoseBest, "Best " + FormatNumber(PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current())));
     AnimationOpenPanel(Lose);
 }
 
@@ -182,6 +180,13 @@ void UIGame::OnClickButtonContinue() {
         PreferenceStore::SetInt(key, 0);
     UIGameInit();
     if (CreatMap::Instance) CreatMap::Instance->ActionCreatCat();
+}
+
+void UIGame::ShowCoinReward(int coins) {
+    SetLabel(rewardDisPlay, FormatReward(coins));
+    if (imgReward && imgReward->image()) imgReward->image()->sprite = spCoin;
+    rewardFliesTo = Coin;
+    DisplayReward();
 }
 
 void UIGame::DisplayReward() {
@@ -197,15 +202,23 @@ void UIGame::DisplayReward() {
         shown.SetAnchoredPosition({0, 0});
         shown.localScale = {0, 0, 0};
         shown.SetActive(true);
-        tw.Scale(shown, 1.0f, 1.5f).SetEase(Ease::OutCirc).OnComplete([&shown] {
+        // It lands on what it pays into, shrinking so it never hides a label,
+        // and that label answers with a bump.
+        Element* target = rewardFliesTo ? rewardFliesTo : Coin;
+        tw.Scale(shown, 1.0f, 1.5f).SetEase(Ease::OutCirc).OnComplete([&shown, target] {
             auto& t = shown.GetEngine().tweens();
-            t.ShakeScale(shown, 0.25f, 0.1f, 10, 90, true).SetEase(Ease::OutQuad).OnComplete([&shown] {
-                auto& t2 = shown.GetEngine().tweens();
-                t2.AnchorMoveY(shown, 1200.0f, 2.0f).SetEase(Ease::OutCirc).OnComplete([&shown] {
-                    shown.SetActive(false);
-                    shown.GetEngine().tweens().AnchorMoveY(shown, 0.0f, 0.1f);
+            t.ShakeScale(shown, 0.25f, 0.1f, 10, 90, true)
+                .SetEase(Ease::OutQuad)
+                .OnComplete([&shown, target] {
+                    auto& t2 = shown.GetEngine().tweens();
+                    const Vec3 to = target ? target->position() : shown.position() + Vec3(0, 1200, 0);
+                    t2.Scale(shown, 0.35f, 2.0f).SetEase(Ease::OutCirc);
+                    t2.Move(shown, to, 2.0f).SetEase(Ease::OutCirc).OnComplete([&shown, target] {
+                        shown.SetActive(false);
+                        shown.GetEngine().tweens().AnchorMove(shown, {0, 0}, 0.1f);
+                        if (target) shown.GetEngine().tweens().ShakeScale(*target, 0.3f, 0.25f, 8, 90, true);
+                    });
                 });
-            });
         });
     }
     checkTextSkill();

@@ -104,9 +104,10 @@ std::string Panel(float aspect) {
         Fmt("<rect x=\"62\" y=\"62\" width=\"%g\" height=\"%g\" rx=\"76\" fill=\"none\" stroke=\"#f3dcc0\" "
             "stroke-width=\"12\" stroke-dasharray=\"2 26\" stroke-linecap=\"round\"/>",
             w - 124, h - 144));
-    doc.Add(Fmt(
-        "<rect x=\"120\" y=\"44\" width=\"%g\" height=\"30\" rx=\"15\" fill=\"#ffffff\" opacity=\"0.9\"/>",
-        w * 0.35f));
+    // The gloss sits between the rim and the stitching, never over the thread.
+    doc.Add(
+        Fmt("<rect x=\"120\" y=\"36\" width=\"%g\" height=\"16\" rx=\"8\" fill=\"#ffffff\" opacity=\"0.9\"/>",
+            w * 0.35f));
     return doc.Str();
 }
 

@@ -39,6 +39,13 @@ constexpr Letter kLetters[] = {
     {'W', 72, "M0,16 L16,84 L36,34 L56,84 L72,16"},
     {'X', 42, "M0,16 L42,84 M42,16 L0,84"},
     {'!', 0, "M0,16 L0,60 M0,83 L0,85"},
+    {'\'', 0, "M0,16 L0,30"},
+    {'F', 34, "M34,16 L0,16 L0,84 M0,50 L28,50"},
+    {'M', 58, "M0,84 L0,16 L29,58 L58,16 L58,84"},
+    {'U', 42, "M0,16 L0,58 C0,76 9,85 21,85 C33,85 42,76 42,58 L42,16"},
+    {'V', 48, "M0,16 L24,84 L48,16"},
+    {'Y', 46, "M0,16 L23,50 L46,16 M23,50 L23,84"},
+    {'Z', 42, "M0,16 L42,16 L0,84 L42,84"},
 };
 
 constexpr float kGap = 22;     // between centre lines; the outlines overlap and merge
@@ -118,7 +125,8 @@ std::string PraiseWord(Praise praise) {
 }
 
 std::string_view PraiseText(Praise praise) {
-    constexpr std::string_view words[] = {"GOOD", "COOL", "WOW!", "EXCELLENT"};
+    // The words climb with the group: the good banner greets the largest groups.
+    constexpr std::string_view words[] = {"AMAZING!", "COOL!", "WOW!", "EXCELLENT!"};
     return words[static_cast<int>(praise)];
 }
 

@@ -1,5 +1,7 @@
 #include "content/art/SpriteLibrary.h"
 
+#include <cctype>
+
 #include "engine/Log.h"
 
 namespace wp {
@@ -60,6 +62,16 @@ std::string SpriteLibrary::CatName(CatKind kind, bool smiling) {
     return "cat_" + std::string(CatKindName(kind)) + (smiling ? "_smile" : "_normal");
 }
 
+std::string SpriteLibrary::WordName(std::string_view text) {
+    std::string name = "word_";
+    for (char c : text) {
+        if (c == ' ') name += '_';
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
 std::string SpriteLibrary::DigitName(int digit) {
     return "digit_" + std::to_string(digit);
 }
@@ -81,10 +93,11 @@ SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
     Add({"button_play_pressed", art::ButtonPlay(art::kBigButtonAspect, true), art::kBigButtonAspect});
     Add({"button_continue", art::ButtonContinue(art::kBigButtonAspect, false), art::kBigButtonAspect});
     Add({"button_continue_pressed", art::ButtonContinue(art::kBigButtonAspect, true), art::kBigButtonAspect});
-    Add({"panel", art::Panel(art::kPanelAspect), art::kPanelAspect});
+    // Panels wait hidden for the end of a board and must not stall it: made with the screen.
+    Add({"panel", art::Panel(art::kPanelAspect), art::kPanelAspect, 1, true});
     Add({"plate", art::Plate(art::kButtonAspect), art::kButtonAspect});
     // A quarter of the screen's size: scaled up, its gradient is within one level of a full-size raster.
-    Add({"dimmer", art::Dimmer(art::kScreenAspect), art::kScreenAspect, 0.25f});
+    Add({"dimmer", art::Dimmer(art::kScreenAspect), art::kScreenAspect, 0.25f, true});
     // Half size: the wallpaper's prints are faint and soft-edged, and scaled up
     // they differ from a full-size raster by at most 4% on a few edge pixels,
     // for a quarter of the memory and of the rasterising time. A GL renderer
@@ -95,13 +108,16 @@ SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
     Add({"time_bar_fill", art::TimeBarFill(art::kTimeBarAspect), art::kTimeBarAspect});
     for (Praise praise : kPraises) {
         const std::string name = "praise_" + std::string(PraiseName(praise));
-        Add({name, art::Ribbon(praise, art::kRibbonAspect), art::kRibbonAspect});
-        Add({name + "_word", art::PraiseWord(praise), art::LetteringAspect(art::PraiseText(praise))});
+        // A banner pops in scaling: one raster each, made with the screen, scaled as it moves.
+        Add({name, art::Ribbon(praise, art::kRibbonAspect), art::kRibbonAspect, 1, true});
+        Add({name + "_word", art::PraiseWord(praise), art::LetteringAspect(art::PraiseText(praise)), 1,
+             true});
     }
+    for (std::string_view word : kWords)
+        Add({WordName(word), art::Lettering(word), art::LetteringAspect(word), 1, true});
     Add({"word_title", art::Lettering("WHISKER POP"), art::LetteringAspect("WHISKER POP")});
-    Add({"word_stage_clear", art::Lettering("STAGE CLEAR"), art::LetteringAspect("STAGE CLEAR")});
     Add({"title_plate", art::TitlePlate(art::kTitleAspect), art::kTitleAspect});
-    Add({"stage_clear", art::StageClearBanner(art::kStageClearAspect), art::kStageClearAspect});
+    Add({"stage_clear", art::StageClearBanner(art::kStageClearAspect), art::kStageClearAspect, 1, true});
 }
 
 const Sprite& SpriteLibrary::Get(std::string_view name) const {

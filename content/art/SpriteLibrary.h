@@ -28,6 +28,10 @@ class SpriteLibrary {
 
     static std::string CatName(CatKind kind, bool smiling);
     static std::string DigitName(int digit);  // "digit_0" .. "digit_9"
+    // Titles drawn as lettering, so they show at once and scale as pictures.
+    static constexpr std::string_view kWords[] = {"STAGE CLEAR", "WELL DONE!", "OUT OF MOVES", "GAME OVER",
+                                                  "PAUSED",      "COIN SHOP",  "TIME'S UP!"};
+    static std::string WordName(std::string_view text);  // "GAME OVER": "word_game_over"
 
   private:
     std::deque<Sprite> sprites;

@@ -9,7 +9,9 @@
 namespace wp {
 
 namespace {
-Clip Effect(const AudioClip& clip, float volume) { return Clip{&clip, volume, false}; }
+Clip Effect(const AudioClip& clip, float volume) {
+    return Clip{&clip, volume, false};
+}
 }  // namespace
 
 Audiomanager& BuildAudiomanager(Element& parent, const SoundBank& bank, int effectSources) {
@@ -37,10 +39,12 @@ Audiomanager& BuildAudiomanager(Element& parent, const SoundBank& bank, int effe
     m.Moew = Effect(bank.meow, 0.7f);
     m.BigCatMoew = Effect(bank.bigMeow, 0.8f);
     m.Reward = Effect(bank.reward, 0.8f);
+    m.NoMatch = Effect(bank.catLand, 0.3f);  // the landing thud, quiet: soft, not scolding
 
     m.audioSourceBackground = &root.CreateChild("Music").AddComponent<AudioSource>();
     for (int i = 0; i < effectSources; ++i)
-        m.listAudioSourceCustom.push_back(&root.CreateChild("Effect" + std::to_string(i)).AddComponent<AudioSource>());
+        m.listAudioSourceCustom.push_back(
+            &root.CreateChild("Effect" + std::to_string(i)).AddComponent<AudioSource>());
     return m;
 }
 

@@ -30,9 +30,35 @@ std::string Resolve(const std::string& program) {
     return {};
 }
 
+bool IsWebAddress(std::string_view url) {
+    for (std::string_view scheme : {"https://", "http://"})
+        if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
+    return false;
+}
+
+constexpr std::string_view kStoreScheme = "market:";
+
 }  // namespace
 
-bool DesktopLink::Open(const std::string& url) {
+bool DesktopLink::SetStorePage(const std::string& webUrl) {
+    if (!webUrl.empty() && !IsWebAddress(webUrl)) {
+        Log::Error("store_web_url is not an http or https address, so store links stay unopened: " + webUrl);
+        storePage_.clear();
+        return false;
+    }
+    storePage_ = webUrl;
+    return true;
+}
+
+bool DesktopLink::Open(const std::string& requested) {
+    std::string url = requested;
+    if (std::string_view(url).substr(0, kStoreScheme.size()) == kStoreScheme) {
+        if (storePage_.empty()) {
+            Log::Error("Opening link failed: no store_web_url for the store link " + url);
+            return false;
+        }
+        url = storePage_;
+    }
     Log::Info("Opening link: " + url);
     // Everything the children need is made before the fork.
     std::string opener = Resolve(opener_), link = url;

@@ -80,12 +80,29 @@ bool DesktopBackend::PollEvents(Engine& engine) {
         else if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
                  ev.type == SDL_RENDER_DEVICE_RESET) {
             drawAgain_ = true;
-            focusLost_ =
-                focusLost_ || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+            if (ev.type != SDL_WINDOWEVENT) continue;
+            focusLost_ = focusLost_ || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+            HandleWindow(engine, ev.window.event);
         } else
             HandlePointer(engine, ev);
     }
     return running;
+}
+
+// Hidden, minimised or behind another window, the game is out of the player's sight.
+void DesktopBackend::HandleWindow(Engine& engine, int event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.SetInFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.SetInFocus(true);
+            break;
+        default:
+            break;
+    }
 }
 
 bool DesktopBackend::HandleKey(int sym) {

@@ -70,6 +70,7 @@ class DesktopBackend : public Backend {
 
     bool HandleKey(int sym);
     double Seconds(std::uint64_t ticks) const;
+    void HandleWindow(Engine& engine, int event);
 
     Config config_;
     SDL_Window* window_ = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace wp {
@@ -72,7 +73,7 @@ void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& 
 }
 
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const FontFiles& fonts, bool smooth)
-    : renderer_(renderer), sprites_(renderer, smooth), texts_(renderer, fonts, smooth) {}
+    : renderer_(renderer), fonts_(fonts), sprites_(renderer, smooth), texts_(renderer, fonts, smooth) {}
 
 Affine TreeRenderer::Screen(const Engine& engine, const Affine& output) {
     return RootToScreen(engine).Then(output);
@@ -93,7 +94,11 @@ void TreeRenderer::Draw(Engine& engine) {
     if (engine.CurrentScreen() != lastScreen_ || std::exchange(outputChanged_, false)) {
         // A new screen (or a new window size): its sprites rasterised side by side before the first draw.
         lastScreen_ = engine.CurrentScreen();
-        sprites_.Prefetch(SpritesShown(engine, screen));
+        std::vector<SpriteCache::Request> wanted = SpritesShown(engine, screen);
+        std::vector<TextCache::Request> texts;
+        AddKeptAtRest(engine, screen, wanted, texts);
+        if (auto batch = TextCache::StartBatch(fonts_, texts)) texts_.Adopt(std::move(batch));
+        sprites_.Prefetch(wanted);
     }
     engine.ForEachVisible([&](Element& e) {
         Affine m = e.LocalToRoot().Then(screen);
@@ -129,10 +134,55 @@ std::vector<TextCache::Request> TreeRenderer::TextsShown(Engine& engine, const A
     return wanted;
 }
 
+namespace {
+// The pixel size of an element at its layout size, as kept-at-rest sprites are made.
+bool RestPixels(const Element& e, float canvasPx, int& w, int& h) {
+    const Vec2 size = e.RectSize();
+    w = Px(size.x * canvasPx);
+    h = Px(size.y * canvasPx);
+    return w > 0 && h > 0;
+}
+
+template <typename F>
+void WalkAll(Element& e, F& f) {
+    f(e);
+    for (auto& c : e.Children()) WalkAll(*c, f);
+}
+}  // namespace
+
+void TreeRenderer::AddKeptAtRest(Engine& engine, const Affine& screen,
+                                 std::vector<SpriteCache::Request>& sprites,
+                                 std::vector<TextCache::Request>& texts) {
+    const float canvasPx = Place(screen).pxPerUnitY;
+    // Under a kept picture, at rest its pieces draw at their layout size.
+    auto underKept = [&](Element& e) {
+        int w = 0, h = 0;
+        if (e.image() && e.image()->sprite && RestPixels(e, canvasPx, w, h))
+            sprites.push_back({e.image()->sprite, w, h});
+        TextCache::Request req{};
+        if (!e.text() || !TextRequest(e, e.LocalToRoot().Then(screen), req)) return;
+        if (!IsNumber(req.text)) return texts.push_back(req);
+        for (char digit : req.text) texts.push_back(DigitRequest(req, digit));
+    };
+    std::function<void(Element&)> walk = [&](Element& e) {
+        // Pooled effects wait hidden too; their particles are small and drawn at one size.
+        for (auto& c : e.Components())
+            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->sprite)
+                if (const int px = Px(fx->size * canvasPx); px > 0) sprites.push_back({fx->sprite, px, px});
+        const Image* img = e.image();
+        if (img && img->sprite && img->sprite->rasterAtRest) return WalkAll(e, underKept);
+        for (auto& c : e.Children()) walk(*c);
+    };
+    walk(engine.ScreenRoot());
+    walk(engine.PersistentRoot());
+}
+
 TreeRenderer::Prepared TreeRenderer::Prepare(Engine& engine, const FontFiles& fonts, float scale) {
-    Affine screen = Screen(engine, Affine{scale, 0, 0, scale, 0, 0});
-    return {SpriteCache::StartRasters(SpritesShown(engine, screen)),
-            TextCache::StartBatch(fonts, TextsShown(engine, screen))};
+    const Affine screen = Screen(engine, Affine{scale, 0, 0, scale, 0, 0});
+    std::vector<SpriteCache::Request> sprites = SpritesShown(engine, screen);
+    std::vector<TextCache::Request> texts = TextsShown(engine, screen);
+    AddKeptAtRest(engine, screen, sprites, texts);
+    return {SpriteCache::StartRasters(sprites), TextCache::StartBatch(fonts, texts)};
 }
 
 void TreeRenderer::Adopt(Prepared prepared) {
@@ -159,6 +209,7 @@ void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
     Placement p = Place(m);
     bool scaled = std::abs(p.pxPerUnitX - canvasPx_) > 1e-3f * canvasPx_ ||
                   std::abs(p.pxPerUnitY - canvasPx_) > 1e-3f * canvasPx_;
+    if (img.sprite && img.sprite->rasterAtRest && RestPixels(e, canvasPx_, w, h)) scaled = false;
     SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e, scaled) : sprites_.White();
     if (!tex) return;
     Tint(tex, img.color);
@@ -251,8 +302,14 @@ bool TreeRenderer::IsNumber(std::string_view text) {
 
 TextCache::Request TreeRenderer::DigitRequest(const TextCache::Request& number, char digit) {
     static constexpr char kDigits[] = "0123456789";
-    return {std::string_view(&kDigits[digit - '0'], 1), number.px, 0, number.outlinePx, number.bold, TextAlign::Left,
-            0.f, number.outlinePerPx};
+    return {std::string_view(&kDigits[digit - '0'], 1),
+            number.px,
+            0,
+            number.outlinePx,
+            number.bold,
+            TextAlign::Left,
+            0.f,
+            number.outlinePerPx};
 }
 
 void TreeRenderer::DrawText(const Element& e, const Affine& m) {
@@ -344,7 +401,7 @@ void TreeRenderer::DrawParticles(const ParticleEffect& fx, const Affine& m) {
         if (q.life <= 0 || q.maxLife <= 0) continue;
         float alpha = std::clamp(q.life / q.maxLife, 0.f, 1.f);
         Tint(tex, {fx.material.r, fx.material.g, fx.material.b, fx.material.a * alpha});
-        float half = q.size * 0.5f;
+        float half = q.size * 0.5f * (1 + fx.growth * (1 - alpha));
         Affine local = Affine::Trs(q.pos, q.angle, {1, 1}).Then(m);
         CopyBox(tex, nullptr, local, -half, -half, half, half);
     }

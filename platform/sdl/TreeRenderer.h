@@ -59,6 +59,11 @@ class TreeRenderer {
   private:
     // Every visible image's sprite at the pixel size it is drawn at.
     static std::vector<SpriteCache::Request> SpritesShown(Engine& engine, const Affine& screen);
+    // What waits hidden under a picture kept at rest size (a panel, a banner),
+    // shown or not, at the size it is drawn at rest: made with the screen.
+    static void AddKeptAtRest(Engine& engine, const Affine& screen,
+                              std::vector<SpriteCache::Request>& sprites,
+                              std::vector<TextCache::Request>& texts);
     // Every visible text as the text cache is asked for it (a number: its digits).
     static std::vector<TextCache::Request> TextsShown(Engine& engine, const Affine& screen);
     // The root frame to the renderer's pixels.
@@ -79,6 +84,7 @@ class TreeRenderer {
                  float y1);
 
     SDL_Renderer* renderer_;
+    FontFiles fonts_;
     SpriteCache sprites_;
     TextCache texts_;
     std::vector<Copy>* record_ = nullptr;

@@ -176,6 +176,25 @@ TEST_F(AudiomanagerTest, MuteKeepsMusicPlayingAtItsPosition) {
     EXPECT_FALSE(music.isPlaying());
 }
 
+// Out of the player's sight the music holds its place and effects stay silent.
+TEST_F(AudiomanagerTest, MusicHoldsItsPlaceWhileTheGameIsOutOfSight) {
+    Audiomanager& m = Build(2, 1, 2.f, false);
+    AudioSource& music = *m.audioSourceBackground;
+    Audiomanager::PlayClipSoundBackground();
+    RunFor(0.5f);
+    engine.SetInFocus(false);
+    Audiomanager::PlayCatItemDes();
+    for (AudioSource* s : m.listAudioSourceCustom) EXPECT_FALSE(s->isPlaying());
+    RunFor(5.0f);
+    engine.SetInFocus(true);
+    RunFor(1.4f);
+    EXPECT_TRUE(music.isPlaying()) << "the track went on from where it stood";
+    RunFor(0.2f);
+    EXPECT_FALSE(music.isPlaying());
+    Audiomanager::PlayCatItemDes();
+    EXPECT_TRUE(m.listAudioSourceCustom[0]->isPlaying());
+}
+
 TEST_F(AudiomanagerTest, AnyNonZeroSwitchMutesEverySource) {
     Audiomanager& m = Build(3);
     Audiomanager::PlayClipSoundBackground();

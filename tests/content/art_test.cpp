@@ -179,6 +179,32 @@ TEST_F(ArtTest, ArtworksDrawnForAnotherAspectFillThatShape) {
     }
 }
 
+// The stitching runs the whole top edge of a cream panel: no highlight hides
+// its left half. Counted along the stitch line, dot colour against card colour.
+TEST_F(ArtTest, PanelStitchingShowsAlongTheWholeTopEdge) {
+    for (float aspect : {art::kPanelAspect, 1.5f}) {
+        SCOPED_TRACE(aspect);
+        const int w = aspect >= 1 ? static_cast<int>(std::lround(1000 * aspect)) : 1000;
+        const int h = aspect >= 1 ? 1000 : static_cast<int>(std::lround(1000 / aspect));
+        const Surface s = Rasterise(art::Panel(aspect), w, h);
+        ASSERT_TRUE(s);
+        const auto* row = reinterpret_cast<const uint8_t*>(s->pixels) + 62 * s->pitch;  // the stitch line
+        auto stitched = [&](int from, int to) {
+            int dots = 0;
+            for (int x = from; x < to; ++x) {
+                const uint8_t* px = row + x * 4;
+                // #f3dcc0, the thread, where the card is near white
+                dots +=
+                    std::abs(px[0] - 0xf3) < 12 && std::abs(px[1] - 0xdc) < 14 && std::abs(px[2] - 0xc0) < 18;
+            }
+            return dots;
+        };
+        const int left = stitched(140, s->w / 2), right = stitched(s->w / 2, s->w - 140);
+        EXPECT_GT(right, 20);
+        EXPECT_GT(left, right * 3 / 4) << "left " << left << ", right " << right;
+    }
+}
+
 TEST(LetteringTest, LettersWeHaveNoGlyphForAreSkippedAndCaseDoesNotMatter) {
     EXPECT_EQ(art::Lettering("GOOD?"), art::Lettering("GOOD"));
     EXPECT_EQ(art::Lettering("good"), art::Lettering("GOOD"));

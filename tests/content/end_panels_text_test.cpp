@@ -65,7 +65,7 @@ TEST_F(EndPanelTexts, FitTheirBoxes) {
             ++checked;
         });
     }
-    EXPECT_GE(checked, 12);
+    EXPECT_GE(checked, 10);  // the titles are lettering, not text
 }
 
 }  // namespace

@@ -75,6 +75,47 @@ TEST_P(GameLayout, HudBoardItemsAndBannerEachKeepTheirPlace) {
     s.Shoot("game");
 }
 
+// What the screen says over and around the board: each piece on screen, clear
+// of the HUD's other pieces, the item row and the banner, its text in its box.
+TEST_P(GameLayout, CalloutsAndHintsKeepClearOfWhatThePlayerNeeds) {
+    Screen s(GetParam(), 1, {{StringData::MODE, 0}});  // score mode at the first level: the hint shows
+    UIGame& ui = s.h.Screen();
+    ASSERT_TRUE(ui.firstHint->activeSelf());
+    const Box canvas = Canvas(s.engine());
+    const Box items = Drawn(*s.Find("PanelSkill"));
+    const Box banner = s.Banner();
+    const Box board = Drawn(*s.Find("Tray"));
+    for (const char* piece : {"FirstHint", "TargetBar"}) {
+        const Box box = Drawn(*s.Find(piece));
+        EXPECT_TRUE(box.Inside(canvas)) << piece << " " << box;
+        EXPECT_FALSE(box.Overlaps(board)) << piece << " " << box << " on the board";
+        for (const char* other :
+             {"Level", "Coins", "Target", "Best", "ScoreBox", "ButtonPause", "ButtonSound"})
+            EXPECT_FALSE(box.Overlaps(Drawn(*s.Find(other)))) << piece << " " << box << " on " << other;
+    }
+    EXPECT_FALSE(Drawn(*s.Find("TargetBar")).Overlaps(Drawn(*s.Find("TimeMode"), true)))
+        << "the bar on the clock";
+
+    ui.ShowTimesUp();
+    s.h.RunFor(0.4f);
+    ui.levelIntro->SetAnchoredPosition({0, ui.levelIntro->anchoredPosition().y});
+    ui.levelIntro->SetActive(true);
+    ui.purchaseFly->SetActive(true);
+    for (Element* e : {ui.levelIntro, ui.timesUp, ui.purchaseFly}) {
+        const Box box = Drawn(*e);
+        EXPECT_TRUE(box.Inside(canvas)) << e->name << " " << box;
+        EXPECT_FALSE(box.Overlaps(items)) << e->name << " " << box << " on the item row";
+        EXPECT_FALSE(box.Overlaps(banner)) << e->name << " " << box << " on the banner";
+        EXPECT_FALSE(box.Overlaps(Drawn(*s.Find("Hud")))) << e->name << " " << box << " on the HUD";
+    }
+    PreferenceStore::SetInt(StringData::CURRENT, 98);  // the longest intro
+    ui.ShowLevelIntro();
+    ui.LoadImgBarTime(0.5f);
+    s.h.Frame();
+    s.ExpectTextsFit(s.engine().ScreenRoot(), "callouts");
+    s.Shoot("callouts");
+}
+
 TEST_P(GameLayout, PausePanelOpensOnScreen) {
     Screen s(GetParam());
     s.h.Click("OnClickPauseGame");

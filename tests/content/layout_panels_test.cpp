@@ -54,6 +54,18 @@ TEST_P(PanelLayout, TutorialCardOpensOnScreen) {
     Screen s(GetParam(), 1, {{StringData::CURRENT, 1}});  // the paw's card comes at the second level
     s.h.RunFor(1.5f);
     ExpectPanelFits(s, "Tutorial");
+    // The hand points at its button fully on screen, above the banner, even at
+    // the top of its pulse.
+    Element* hand = s.h.Screen().touchPaw;
+    ASSERT_TRUE(hand && hand->activeInHierarchy());
+    const float pulse = 1.2f / hand->localScale.x;
+    const Box at = Drawn(*hand);
+    const float cx = (at.l + at.r) / 2, cy = (at.b + at.t) / 2;
+    const Box widest{cx - at.Width() / 2 * pulse, cy - at.Height() / 2 * pulse, cx + at.Width() / 2 * pulse,
+                     cy + at.Height() / 2 * pulse};
+    EXPECT_TRUE(widest.Inside(Canvas(s.engine()))) << widest;
+    const Box banner = s.Banner();
+    EXPECT_FALSE(widest.Overlaps(banner)) << "hand " << widest << " under the banner " << banner;
     s.Shoot("tutorial");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "gameui/REWARD.h"
@@ -47,6 +49,7 @@ TEST(RewardPanel, SkipPaysFourFliesTheCoinAndPlaysTheWinSequence) {
     EXPECT_EQ(EndWorld::Pref(StringData::PAWITEM), paws + 1);
     EXPECT_EQ(EndWorld::TextOf(ui.numSkillPaw), std::to_string(paws + 1));
     EXPECT_EQ(EndWorld::Pref(StringData::COIN), 11);
+    EXPECT_EQ(EndWorld::TextOf(ui.Coin), "11") << "the balance shows at once, not with the next board";
     EXPECT_EQ(w.Count("Zindle_SKIP_REWARD_COIN"), 1);
     EXPECT_EQ(full.shows, 1) << "the skip asks for an interstitial";
     EXPECT_TRUE(EndWorld::Shown(ui.posReward));
@@ -110,6 +113,26 @@ std::vector<std::string> CountdownLabels(EndWorld& w, float seconds) {
         w.h.Frame();
     }
     return seen;
+}
+
+// The coins land on the balance they paid into, never on the score.
+TEST(RewardPanel, TheCoinsFlyToTheCoinBalance) {
+    EndWorld w;
+    w.EndWithPair(SCORE::Target(0), PairBoard());
+    UIGame& ui = w.Screen();
+    w.h.Click("OnClickSkipRewardCoin");
+    Element& shown = *ui.posReward;
+    float nearestCoin = 1e9f, nearestScore = 1e9f;
+    for (int frame = 0; frame < 240 && shown.activeSelf(); ++frame) {
+        const Vec2 at = shown.position().xy();
+        const Vec2 toCoin = at - ui.Coin->position().xy(), toScore = at - ui.Score->position().xy();
+        nearestCoin = std::min(nearestCoin, std::hypot(toCoin.x, toCoin.y));
+        nearestScore = std::min(nearestScore, std::hypot(toScore.x, toScore.y));
+        w.h.Frame();
+    }
+    EXPECT_FALSE(shown.activeSelf());
+    EXPECT_LT(nearestCoin, 2.0f);
+    EXPECT_GT(nearestScore, 150.0f);
 }
 
 TEST(ReviveOffer, CountsDownToTheLosePanel) {

@@ -82,7 +82,8 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     EXPECT_EQ(HintsShown(ui), 0);
     EXPECT_TRUE(SKILL::PAW) << "the press arms the paw as usual";
     EXPECT_EQ(Stock(StringData::PAWITEM), 1);
-    h.RunFor(2.05f);  // wobble, fold, slide away
+    // The press wants the board next: the card is off it at once.
+    h.RunFor(0.4f);
     EXPECT_NEAR(ui.posTutorials->anchoredPosition().y, 1500, 0.01f);
     EXPECT_NEAR(ui.posTutorials->localScale.x, 0.2f, 0.001f);
 
@@ -97,8 +98,13 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     EXPECT_TRUE(ui.posReward->activeSelf());
     EXPECT_EQ(ui.imgReward->image()->sprite, ui.ItemClaw.spItem);
     EXPECT_EQ(LabelText(ui.rewardDisPlay), "+1");
-    h.RunFor(3.0f);
+    const Vec3 button = ui.PosBtnPaw->position();
+    h.RunFor(3.7f);
     EXPECT_EQ(paid.calls, 1);
+    EXPECT_NEAR(ui.posReward->position().x, button.x, 30.0f) << "on its way to the paw's button";
+    EXPECT_NEAR(ui.posReward->position().y, button.y, 30.0f);
+    h.RunFor(0.1f);
+    EXPECT_FALSE(ui.posReward->activeSelf()) << "landed";
 }
 
 TEST(Tutorial, ButtonWithAnEmptyStockStillFinishesItAndOpensTheShop) {
@@ -165,7 +171,7 @@ TEST(Tutorial, ACardPressedOnItsWayInLeavesAtOnce) {
     ASSERT_GT(ui.posTutorials->anchoredPosition().y, 1.0f) << "still coming in";
     s.h.Click("OnClickButtonSkilPaw");
     EXPECT_FALSE(AnyCard());
-    s.h.RunFor(1.05f);  // fold, slide away
+    s.h.RunFor(0.4f);
     EXPECT_NEAR(ui.posTutorials->anchoredPosition().y, 1500, 0.01f);
 }
 

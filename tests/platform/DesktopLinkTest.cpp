@@ -32,8 +32,8 @@ TEST(DesktopLink, TheLinkReachesTheOpenerAsOneArgumentAndNothingRunsIt) {
     TempDir dir;
     CaptureSink log;
     DesktopLink link(FakeOpener(dir));
-    const std::string hostile =
-        "market://details?id=x; touch " + dir.File("pwned") + " $(touch " + dir.File("pwned2") + ")";
+    const std::string hostile = "https://whiskerpop.example/?id=x; touch " + dir.File("pwned") + " $(touch " +
+                                dir.File("pwned2") + ")";
     ASSERT_TRUE(link.Open(hostile));
     EXPECT_EQ(WaitForFile(dir.File("seen")), "1\n" + hostile);
     EXPECT_FALSE(std::filesystem::exists(dir.File("pwned")));
@@ -46,10 +46,36 @@ TEST(DesktopLink, AMissingOpenerIsAnErrorLineAndNothingElse) {
     CaptureSink log;
     for (const std::string& opener : {dir.File("no-such-opener"), std::string("wp-no-such-opener")}) {
         DesktopLink link(opener);
-        EXPECT_FALSE(link.Open("market://details?id=com.whiskerpop.game"));
+        EXPECT_FALSE(link.Open("https://whiskerpop.example/"));
         EXPECT_TRUE(log.Contains("Opening link failed: " + opener + " is not installed"));
     }
-    EXPECT_TRUE(log.Contains("Opening link: market://details?id=com.whiskerpop.game"));
+    EXPECT_TRUE(log.Contains("Opening link: https://whiskerpop.example/"));
+}
+
+// The desktop has no app store: Rate's store link opens the web page of the
+// settings, and nothing at all without a usable one.
+TEST(DesktopLink, AStoreLinkOpensTheWebPage) {
+    TempDir dir;
+    CaptureSink log;
+    const std::string store = "market://details?id=com.whiskerpop.game";
+    {
+        DesktopLink link(FakeOpener(dir));
+        ASSERT_TRUE(link.SetStorePage("https://whiskerpop.example/"));
+        ASSERT_TRUE(link.Open(store));
+        EXPECT_EQ(WaitForFile(dir.File("seen")), "1\nhttps://whiskerpop.example/");
+    }
+    std::filesystem::remove(dir.File("seen"));
+    for (const std::string page : {"", "--help", "file:///etc/passwd", "javascript:x"}) {
+        SCOPED_TRACE(page);
+        DesktopLink link(FakeOpener(dir));
+        EXPECT_EQ(link.SetStorePage(page), page.empty());
+        EXPECT_FALSE(link.Open(store));
+        EXPECT_TRUE(log.Contains("Opening link failed: no store_web_url for the store link " + store));
+    }
+    EXPECT_TRUE(
+        log.Contains("store_web_url is not an http or https address, so store links stay unopened: --help"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("seen"))) << "nothing was opened";
 }
 
 TEST(SystemDate, GivesADayOfTheMonth) {
