@@ -190,31 +190,32 @@ TEST_F(DesktopBackendTest, ARestEndsAtInputAndCountsInFullAsGameTime) {
     backend->AwaitNextFrame(engine, false);
     rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
     EXPECT_LT(rested, 0.05) << "a script running: no rest";
+}
 
-    // The window's comings and goings reach the game as whether it is in sight.
-    TEST_F(DesktopBackendTest, AHiddenMinimisedOrUnfocusedWindowIsOutOfSight) {
-        const struct {
-            Uint8 event;
-            bool inFocus;
-        } steps[] = {
-            {SDL_WINDOWEVENT_FOCUS_LOST, false},  {SDL_WINDOWEVENT_FOCUS_GAINED, true},
-            {SDL_WINDOWEVENT_MINIMIZED, false},   {SDL_WINDOWEVENT_FOCUS_GAINED, true},
-            {SDL_WINDOWEVENT_HIDDEN, false},      {SDL_WINDOWEVENT_MOVED, false},
-            {SDL_WINDOWEVENT_FOCUS_GAINED, true},
-        };
-        int changes = 0;
-        engine.focusChanged.Add(nullptr, [&](bool) { ++changes; });
-        for (const auto& step : steps) {
-            SDL_Event ev{};
-            ev.type = SDL_WINDOWEVENT;
-            ev.window.windowID = SDL_GetWindowID(window);
-            ev.window.event = step.event;
-            Push(ev);
-            Step();
-            EXPECT_EQ(engine.InFocus(), step.inFocus) << int(step.event);
-        }
-        EXPECT_EQ(changes, 6) << "each change once";
+// The window's comings and goings reach the game as whether it is in sight.
+TEST_F(DesktopBackendTest, AHiddenMinimisedOrUnfocusedWindowIsOutOfSight) {
+    const struct {
+        Uint8 event;
+        bool inFocus;
+    } steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, false},  {SDL_WINDOWEVENT_FOCUS_GAINED, true},
+        {SDL_WINDOWEVENT_MINIMIZED, false},   {SDL_WINDOWEVENT_FOCUS_GAINED, true},
+        {SDL_WINDOWEVENT_HIDDEN, false},      {SDL_WINDOWEVENT_MOVED, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true},
+    };
+    int changes = 0;
+    engine.focusChanged.Add(nullptr, [&](bool) { ++changes; });
+    for (const auto& step : steps) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.windowID = SDL_GetWindowID(window);
+        ev.window.event = step.event;
+        Push(ev);
+        Step();
+        EXPECT_EQ(engine.InFocus(), step.inFocus) << int(step.event);
     }
+    EXPECT_EQ(changes, 6) << "each change once";
+}
 
 TEST_F(DesktopBackendTest, FrameTimeIsClampedAfterAStall) {
     backend->NextFrameTime();
