@@ -86,6 +86,7 @@ void AutoPlayer::OnDestroy() {
 
 void AutoPlayer::Update() {
     if (done_) return;
+    engine().KeepAwake();  // it plays at the display's pace
     Watch();
     if (done_) return;
     float now = float(engine().time());

@@ -15,8 +15,14 @@ namespace wp {
 namespace {
 // The frame's boards were written while it was drawn; they reach the disk
 // before its counters do, so a crash after a settled move never brings back
-// the board from before it with its score already counted.
-void EndFrame() {
+// the board from before it with its score already counted. A board saved goes
+// with the frame's counters at once; counting alone commits a few times a second.
+void EndFrame(Engine& engine, bool urgent) {
+    urgent = SaveLoad::FinishWrites() || urgent;
+    PreferenceStore::EndFrame(engine.time(), urgent);
+}
+// Exit: everything, now.
+void EndRun() {
     SaveLoad::FinishWrites();
     PreferenceStore::Commit();
 }
@@ -46,9 +52,12 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
                 break;
             }
         }
+        const int screen = engine.CurrentScreen();
         engine.Frame(backend.NextFrameTime());
         backend.Present(engine);
-        EndFrame();
+        EndFrame(engine, screen != engine.CurrentScreen() || backend.TakeFocusLost());
+        const bool scriptRuns = script.Active() && !script.Finished();
+        backend.AwaitNextFrame(engine, !config.feed && !scriptRuns);
     }
     if (!config.screenshotFile.empty()) {
         if (std::string err = backend.Screenshot(engine, config.screenshotFile); !err.empty()) {
@@ -56,7 +65,7 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
             if (code == kExitOk) code = kExitFailure;
         }
     }
-    EndFrame();
+    EndRun();
     return code;
 }
 

@@ -14,6 +14,11 @@ void TuneMalloc() {
     // stays put: every block past it is mapped and goes back when freed. Below
     // 128 KB the renderer's per-frame blocks would be mapped anew every frame.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Set so, glibc's trim threshold no longer follows along either and stays
+    // at 128 KB: the renderer's per-frame blocks freed at the heap's top gave
+    // it back and took it again every frame (thousands of brk calls and page
+    // faults a second). A few megabytes of slack at the top end that.
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
 #endif
 }
 

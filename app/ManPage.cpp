@@ -50,14 +50,14 @@ std::string ManPage(std::string_view version) {
     s += ".SH KEYS\n";
     for (std::size_t i = 0; i < kKeysHelpCount; ++i)
         Item(s, "\\fB" + Roff(kKeysHelp[i][0]) + "\\fR", kKeysHelp[i][1]);
-    s +=
-        ".SH SCRIPTS\n"
-        "A script has one command a line; \\fB#\\fR starts a comment. Commands run before a frame until a "
-        "\\fBwait\\fR. Among them: \\fBwait\\fR \\fISECONDS\\fR, \\fBclick\\fR \\fINAME\\fR (a button by "
-        "its operation or an element by name), \\fBscreen\\fR \\fIINDEX\\fR, \\fBpref get\\fR \\fIKEY\\fR, "
-        "\\fBpref set\\fR \\fIKEY VALUE\\fR, \\fBscreenshot\\fR \\fIFILE\\fR and \\fBwhere\\fR \\fINAME\\fR, "
-        "which prints the element's box in screen pixels as \\fINAME x y w h\\fR (or \\fINAME hidden\\fR). "
-        "The game's screens add their own, such as taps on the board.\n";
+    s += ".SH SCRIPTS\n"
+         "A script has one command a line; \\fB#\\fR starts a comment. Commands run before a frame until a "
+         "\\fBwait\\fR. Among them: \\fBwait\\fR \\fISECONDS\\fR, \\fBclick\\fR \\fINAME\\fR (a button by "
+         "its operation or an element by name), \\fBscreen\\fR \\fIINDEX\\fR, \\fBpref get\\fR \\fIKEY\\fR, "
+         "\\fBpref set\\fR \\fIKEY VALUE\\fR, \\fBtime\\fR (the game clock, \\fITIME=\\fRmilliseconds), "
+         "\\fBscreenshot\\fR \\fIFILE\\fR and \\fBwhere\\fR \\fINAME\\fR, "
+         "which prints the element's box in screen pixels as \\fINAME x y w h\\fR (or \\fINAME hidden\\fR). "
+         "The game's screens add their own, such as taps on the board.\n";
     s += ".SH FILES\n";
     Item(s, "\\fI$XDG_DATA_HOME/whiskerpop/\\fR",
          "the data folder (default ~/.local/share/whiskerpop/, or --data-dir): prefs.sqlite3 (coins, items, "

@@ -68,15 +68,20 @@ int FolderBusy(const AppOptions& o, const std::string& dataDir) {
     return o.headless ? kExitFolderBusy : kExitOk;
 }
 
-std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts, const std::string& dataDir,
-                                     std::string& error) {
-    if (o.headless)
-        return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime}, fonts);
+DesktopBackend::Config WindowConfig(const AppOptions& o, const std::string& dataDir) {
     DesktopBackend::Config config{o.screenW, o.screenH, o.fps};
     if (auto remembered = WindowMemory::Read(dataDir)) {
         config.windowW = remembered->w;
         config.windowH = remembered->h;
     }
+    return config;
+}
+
+std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts, const std::string& dataDir,
+                                     std::string& error) {
+    if (o.headless)
+        return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime}, fonts);
+    DesktopBackend::Config config = WindowConfig(o, dataDir);
     auto desktop = std::make_unique<DesktopBackend>(config, fonts);
     if (!desktop->Ok()) {
         error = desktop->error() + " (try --headless)";
@@ -141,8 +146,10 @@ int RunGame(const AppOptions& o, const std::string& dataDir, SqlitePreferences& 
 
     // The first screen is built before the window: its sprites rasterise and
     // its texts are composed on worker threads while the window and its renderer are made.
+    // At the size they will be drawn in the window.
     TreeRenderer::Prepared firstFrame =
-        o.headless ? TreeRenderer::Prepared{} : TreeRenderer::Prepare(engine, fonts);
+        o.headless ? TreeRenderer::Prepared{}
+                   : TreeRenderer::Prepare(engine, fonts, DesktopBackend::FitScale(WindowConfig(o, dataDir)));
     backend = MakeBackend(o, fonts, dataDir, error);
     if (!backend) return Fail(kExitFailure, error);
     if (auto* desktop = dynamic_cast<DesktopBackend*>(backend.get())) {

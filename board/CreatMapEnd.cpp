@@ -154,6 +154,7 @@ void CreatMap::Update() {
     if (GAMEINFO::GAMEPAUSE) return;
     TimeGame -= engine().deltaTime();
     if (uIGame) uIGame->LoadImgBarTime(static_cast<float>(RoundHalfEven(TimeGame)) / TIMEGAME::TimeSecon);
+    engine().WakeForCountdown(TimeGame);
     if (TimeGame > 0) return;
     if (!GAMEINFO::GAMEWIN && !GAMEINFO::GAMELOSE) {
         GAMEINFO::GAMELOSE = true;

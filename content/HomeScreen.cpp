@@ -223,13 +223,18 @@ class Bob : public Behaviour {
     float phase = 0, height = 10, period = 2.4f;
     void Start() override { base_ = element().anchoredPosition(); }
     void Update() override {
-        const float t = static_cast<float>(engine().time()) / period + phase;
+        // An idle animation: it holds where it is while the player is away, and
+        // goes on from there, not from where the clock has got to.
+        if (!engine().IdleAnimationsRun()) return;
+        clock_ += std::min(engine().deltaTime(), 0.1f);
+        const float t = clock_ / period + phase;
         element().SetAnchoredPosition(
             {base_.x, base_.y + height * std::sin(2 * std::numbers::pi_v<float> * t)});
     }
 
   private:
     Vec2 base_;
+    float clock_ = 0;
 };
 
 // ---- builders ---------------------------------------------------------------

@@ -106,6 +106,7 @@ void ParticleEffect::Update() {
         ++alive;
     }
     alive_ = alive;
+    if (alive_ > 0) engine().KeepAwake();
 }
 
 // ---- Audio

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <limits>
 
+#include "engine/PictureDigest.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Script.h"
 
@@ -10,8 +13,15 @@ namespace wp {
 
 Engine* Engine::instance_ = nullptr;
 
+namespace {
+constexpr double kNever = std::numeric_limits<double>::infinity();
+}
+
 Engine::Engine()
-    : tweens_(std::make_unique<TweenManager>()),
+    : wakeAt_(kNever),
+      nextWakeAt_(kNever),
+      idleLimit_(kNever),
+      tweens_(std::make_unique<TweenManager>()),
       routines_(std::make_unique<RoutineScheduler>()),
       script_(std::make_unique<ScriptRunner>(*this)) {
     instance_ = this;
@@ -137,16 +147,47 @@ void Engine::Frame(float dt) {
     deltaTime_ = dt;
     RoutineClock::time = time_;
     RoutineClock::frame = frame_;
+    wakeAt_ = kNever;
     DispatchInput();
     UpdateComponents();
     routines_->Resume(time_, frame_);
-    tweens_->Update(dt);
+    tweens_->Update(dt, IdleAnimationsRun());
     FlushDestroyed();
     if (pendingScreen_ >= 0) {
         int index = pendingScreen_;
         pendingScreen_ = -1;
         DoScreenLoad(index);
     }
+    nextWakeAt_ = wakeAt_;
+}
+
+// ---- drawing only what changed
+
+std::uint64_t Engine::PictureDigest() const {
+    wp::PictureDigest d;
+    d.Add(static_cast<std::uint64_t>(screenW_) << 32 | static_cast<std::uint32_t>(screenH_));
+    d.Add(*screenRoot_);
+    d.Add(*persistentRoot_);
+    return d.Value();
+}
+
+double Engine::NextWake() const {
+    if (pendingScreen_ >= 0 || !input_.empty() || !toDestroy_.empty()) return time_;
+    double next = std::min(nextWakeAt_, routines_->NextWake(time_, kUntilPoll));
+    return std::min(next, time_ + tweens_->NextWake(IdleAnimationsRun()));
+}
+
+void Engine::WakeForCountdown(double remaining) {
+    if (remaining <= 0) return KeepAwake();
+    double below = std::floor(remaining - 0.5) + 0.5;  // the next half second it crosses
+    if (below >= remaining) below -= 1;
+    // a hair past it, so the frame lands on the far side
+    WakeAt(time_ + remaining - std::max(below, 0.0) + 1e-4);
+}
+
+void Engine::WakeAt(double t) {
+    wakeAt_ = std::min(wakeAt_, t);
+    nextWakeAt_ = std::min(nextWakeAt_, t);
 }
 
 // ---- screens
@@ -270,6 +311,7 @@ Element* Engine::HitTest(Vec2 rootPos) {
 }
 
 void Engine::DispatchInput() {
+    if (!input_.empty()) lastInput_ = time_;
     for (std::size_t i = 0; i < input_.size(); ++i) {
         Input in = input_[i];
         Element* hit = HitTest(in.pos);

@@ -37,6 +37,28 @@ public:
     // component, routines whose wait is over, tweens, a requested screen load.
     void Frame(float dt);
 
+    // What a backend with a real display needs to draw only when the picture
+    // changes and to sleep while nothing will. Headless runs never ask, so
+    // nothing here changes a frame.
+    // A digest of everything drawn now: equal digests, equal pictures.
+    std::uint64_t PictureDigest() const;
+    // The game time of the next frame anything is known to need, input aside:
+    // time() for the very next one, infinity when only input can change anything.
+    double NextWake() const;
+    // Asks for a frame no later than this game time (a clock's next visible
+    // change); asked during a frame, it holds for the wait after that frame.
+    void WakeAt(double gameTime);
+    void KeepAwake() { WakeAt(time_); }
+    // For a clock counting seconds down and shown rounded: a frame when the
+    // number shown next changes, or when it reaches zero.
+    void WakeForCountdown(double remaining);
+    // Idle animations (a bob, a pulse) stop after this long without input and
+    // go on at the next input. Unset (headless), they never stop.
+    void SetIdleAnimationLimit(double seconds) { idleLimit_ = seconds; }
+    bool IdleAnimationsRun() const { return time_ - lastInput_ < idleLimit_; }
+    // How often a routine waiting on a condition looks again while nothing else runs.
+    static constexpr double kUntilPoll = 0.1;
+
     // Screen geometry. The canvas is laid out in units of a reference screen
     // (1080x1920) scaled uniformly so the whole reference fits the real screen.
     void SetScreen(int widthPx, int heightPx);
@@ -114,6 +136,8 @@ private:
     double time_ = 0;
     float deltaTime_ = 0;
     std::uint64_t frame_ = 0;
+    double wakeAt_, nextWakeAt_;  // asked during the frame; asked for after the last one
+    double lastInput_ = 0, idleLimit_;
     int screenW_ = 1080, screenH_ = 1920;
     bool inFocus_ = true;
     float canvasScale_ = 1;

@@ -26,6 +26,13 @@ public:
     static int AddInt(std::string_view key, int delta);
     static void DeleteAll();
     static void Commit();
+    // The loop's commit, once a frame at game time `time`. A run of frames that
+    // write the same keys (a counter counting up) commits at most once per
+    // kCommitInterval, so a kill loses at most that much counting; any other
+    // write, the frame after such a run, and an urgent frame (a board saved,
+    // a screen change, focus lost) commit at once.
+    static void EndFrame(double time, bool urgent);
+    static constexpr double kCommitInterval = 0.1;
     static void Install(PreferenceBackend* backend);
     static PreferenceBackend* Backend();
 };

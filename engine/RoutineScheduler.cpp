@@ -1,6 +1,7 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace wp {
 
@@ -90,6 +91,25 @@ void RoutineScheduler::StopAll(const Behaviour* owner) {
 void RoutineScheduler::Compact() {
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead && !e.handle; }),
                    entries_.end());
+}
+
+double RoutineScheduler::NextWake(double time, double untilPoll) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Entry& e : entries_) {
+        if (e.dead || !e.handle) continue;
+        const auto& p = e.handle.promise();
+        switch (p.wait) {
+            case Routine::WaitKind::Seconds:
+                next = std::min(next, p.wakeTime);
+                break;
+            case Routine::WaitKind::Until:
+                next = std::min(next, time + untilPoll);
+                break;
+            default:
+                return time;
+        }
+    }
+    return next;
 }
 
 int RoutineScheduler::LiveCount() const {

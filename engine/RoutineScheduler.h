@@ -18,6 +18,9 @@ public:
     void Stop(RoutineId id);
     void StopAll(const Behaviour* owner);
     void Resume(double time, std::uint64_t frame);
+    // The game time a routine next needs a frame; a condition is looked at again
+    // every untilPoll seconds.
+    double NextWake(double time, double untilPoll) const;
     int LiveCount() const;
     int CountFor(const Behaviour* owner) const;
     void Clear();

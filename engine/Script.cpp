@@ -92,6 +92,11 @@ void ScriptRunner::RegisterBuiltins() {
         if (output) output(a[0] + "=" + std::to_string(PreferenceStore::GetInt(a[0])));
         return {};
     });
+    Register("time", [this](const Args& a) -> std::string {
+        if (auto e = Expect(a, 0, "time"); !e.empty()) return e;
+        if (output) output("TIME=" + std::to_string(std::llround(engine_.time() * 1000)));
+        return {};
+    });
     Register("pref set", [](const Args& a) -> std::string {
         if (auto e = Expect(a, 2, "pref set KEY VALUE"); !e.empty()) return e;
         int v;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Element.h"
 #include "engine/Random.h"
@@ -205,13 +206,26 @@ Tween& TweenManager::PunchPosition(Element& e, Vec3 punch, float duration, int v
     return t;
 }
 
-void TweenManager::Update(float dt) {
+void TweenManager::Update(float dt, bool idleAnimationsRun) {
     updating_ = true;
     // tweens made by completion callbacks start advancing next frame
     std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) live_[i]->Advance(dt);
+    for (std::size_t i = 0; i < n; ++i)
+        if (idleAnimationsRun || live_[i]->loops_ >= 0) live_[i]->Advance(dt);
     updating_ = false;
     Compact();
+}
+
+double TweenManager::NextWake(bool idleAnimationsRun) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Tween* t : live_) {
+        if (t->dead_ || (t->loops_ < 0 && !idleAnimationsRun)) continue;
+        // a wait moves nothing: only its end needs a frame
+        double wait =
+            t->delay_ + (t->kind_ == TweenKind::Delay ? std::max(0.f, t->duration_ - t->elapsed_) : 0.f);
+        next = std::min(next, std::max(0.0, wait));
+    }
+    return next;
 }
 
 void TweenManager::Compact() {

@@ -90,7 +90,10 @@ public:
     Tween& PunchPosition(Element& e, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
     Tween& Delay(Element& e, float duration);
 
-    void Update(float dt);
+    // Endless loops are idle animations: they hold still while those do not run.
+    void Update(float dt, bool idleAnimationsRun = true);
+    // Seconds until a tween next needs a frame (0: the next one), infinity when none will.
+    double NextWake(bool idleAnimationsRun) const;
     // Kills every tween on the element (optionally completing it first is not offered: kills are silent).
     int Kill(const Element& e);
     // Called when elements die: drops tweens whose target is the element or lies below it.

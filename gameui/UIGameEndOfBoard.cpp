@@ -138,6 +138,7 @@ void UIGame::Update() {
     if (!TIMEGAME::CheckTimeReward || GAMEINFO::GAMEPAUSE) return;
     timeRewardCoundown -= engine().deltaTime();
     SetLabel(txtTimeCoundown, CountdownText(timeRewardCoundown));
+    engine().WakeForCountdown(timeRewardCoundown);
     if (timeRewardCoundown <= 0) OnClickSkipRewardScore();
 }
 

@@ -14,6 +14,8 @@
 namespace wp {
 
 namespace {
+bool boardsHanded = false;  // since the last FinishWrites
+
 SaveFiles* Files() {
     SaveFiles* f = SaveFiles::Get();
     assert(f && "the platform installs the save files before any board is saved");
@@ -58,14 +60,17 @@ bool SaveLoad::SaveGame(const Data& _data, std::string_view _s) {
     Nrbf::Write(_data.CatType, _data.time, bytes);
     FileWrite w = files->WriteAtomic(path, bytes);
     if (!w.ok) LogFailedSave(path, w.error);
+    boardsHanded = boardsHanded || w.ok;
     return w.ok;
 }
 
-void SaveLoad::FinishWrites() {
+bool SaveLoad::FinishWrites() {
+    const bool handed = std::exchange(boardsHanded, false);
     SaveFiles* files = SaveFiles::Get();
-    if (!files) return;
+    if (!files) return handed;
     files->Flush();
     for (const FailedWrite& f : files->TakeFailures()) LogFailedSave(f.path, f.error);
+    return handed;
 }
 
 std::optional<DataInfo> SaveLoad::LoadGame(std::string_view _s) {

@@ -31,8 +31,9 @@ class SaveLoad {
     // Waits until every board handed over is on the disk, and logs those
     // that could not be written. The frame loop calls it once per frame,
     // before the preference commit: no counter reaches the disk ahead of the
-    // board it was scored on.
-    static void FinishWrites();
+    // board it was scored on. True when a board was handed over since the
+    // last call: the frame's counters then go to the disk with it.
+    static bool FinishWrites();
     // The record in the file, or nothing for a missing file or anything that
     // is not a DataInfo.
     static std::optional<DataInfo> LoadGame(std::string_view _s);

@@ -20,8 +20,13 @@ class Backend {
     virtual bool PollEvents(Engine& engine) = 0;
     // The time the coming frame advances the game by.
     virtual float NextFrameTime() = 0;
-    // Draws the trees and shows them.
+    // Draws the trees and shows them (where the picture has changed).
     virtual void Present(Engine& engine) = 0;
+    // Holds the loop until the next frame is due. mayRest: nothing outside the
+    // engine (a script, commands on standard input) needs the frames meanwhile.
+    virtual void AwaitNextFrame(Engine&, bool /*mayRest*/) {}
+    // True once after the window lost the focus (the player may be leaving).
+    virtual bool TakeFocusLost() { return false; }
     virtual bool Headless() const = 0;
 
     // Draws the current trees offscreen and writes a PNG; returns "" or the error.

@@ -8,22 +8,36 @@
 
 namespace wp {
 
+void DesktopBackend::WindowSizeFor(const Config& config, int& ww, int& wh) {
+    // Fit the portrait screen into the desktop, never larger than 1:1.
+    SDL_Rect usable{0, 0, config.screenW, config.screenH};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    float fit = std::min({1.f, 0.92f * usable.w / config.screenW, 0.92f * usable.h / config.screenH});
+    ww = std::max(1, int(config.screenW * fit));
+    wh = std::max(1, int(config.screenH * fit));
+    // The size the player left it at, as long as it still fits this desktop.
+    if (config.windowW > 0 && config.windowH > 0) {
+        ww = std::clamp(config.windowW, 64, std::max(64, usable.w));
+        wh = std::clamp(config.windowH, 64, std::max(64, usable.h));
+    }
+}
+
+float DesktopBackend::FitScale(const Config& config) {
+    // Kept open for the window that follows.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    int ww = 0, wh = 0;
+    WindowSizeFor(config, ww, wh);
+    return std::min(float(ww) / float(config.screenW), float(wh) / float(config.screenH));
+}
+
 DesktopBackend::DesktopBackend(const Config& config, FontFiles fonts)
     : Backend(std::move(fonts)), config_(config) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         return;
     }
-    // Fit the portrait screen into the desktop, never larger than 1:1.
-    SDL_Rect usable{0, 0, config.screenW, config.screenH};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    float fit = std::min({1.f, 0.92f * usable.w / config.screenW, 0.92f * usable.h / config.screenH});
-    int ww = std::max(1, int(config.screenW * fit)), wh = std::max(1, int(config.screenH * fit));
-    // The size the player left it at, as long as it still fits this desktop.
-    if (config.windowW > 0 && config.windowH > 0) {
-        ww = std::clamp(config.windowW, 64, std::max(64, usable.w));
-        wh = std::clamp(config.windowH, 64, std::max(64, usable.h));
-    }
+    int ww = 0, wh = 0;
+    WindowSizeFor(config, ww, wh);
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -36,13 +50,13 @@ DesktopBackend::DesktopBackend(const Config& config, FontFiles fonts)
         error_ = std::string("no renderer: ") + SDL_GetError();
         return;
     }
-    SDL_RenderSetLogicalSize(renderer_, config.screenW, config.screenH);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Log::Info(std::string("Window ") + std::to_string(ww) + "x" + std::to_string(wh) + " showing " +
               std::to_string(config.screenW) + "x" + std::to_string(config.screenH) + " (" + info.name + ")");
     tree_ = std::make_unique<TreeRenderer>(renderer_, fonts_, true);
     fence_ = std::make_unique<FrameFence>(renderer_);
+    FitOutput();
     lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
 }
 
@@ -55,6 +69,7 @@ DesktopBackend::~DesktopBackend() {
 }
 
 bool DesktopBackend::PollEvents(Engine& engine) {
+    engine.SetIdleAnimationLimit(kIdleAnimationSeconds);
     bool running = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -62,9 +77,13 @@ bool DesktopBackend::PollEvents(Engine& engine) {
             running = false;
         else if (ev.type == SDL_KEYDOWN && !ev.key.repeat)
             running = HandleKey(ev.key.keysym.sym) && running;
-        else if (ev.type == SDL_WINDOWEVENT)
+        else if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
+                 ev.type == SDL_RENDER_DEVICE_RESET) {
+            drawAgain_ = true;
+            if (ev.type != SDL_WINDOWEVENT) continue;
+            focusLost_ = focusLost_ || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
             HandleWindow(engine, ev.window.event);
-        else
+        } else
             HandlePointer(engine, ev);
     }
     return running;
@@ -104,7 +123,7 @@ void DesktopBackend::HandlePointer(Engine& engine, const SDL_Event& ev) {
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as synthesised mouse clicks; the finger events carry them.
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
-            x = float(ev.button.x);  // already logical: the renderer has a logical size
+            x = float(ev.button.x);
             y = float(ev.button.y);
             down = ev.type == SDL_MOUSEBUTTONDOWN;
             break;
@@ -114,38 +133,95 @@ void DesktopBackend::HandlePointer(Engine& engine, const SDL_Event& ev) {
             if (down && finger_ >= 0) return;  // one pointer: later fingers are ignored
             if (!down && ev.tfinger.fingerId != finger_) return;
             finger_ = down ? ev.tfinger.fingerId : -1;
-            // Finger positions are fractions of the window, not logical pixels.
+            // Finger positions are fractions of the window.
             int ww = 0, wh = 0;
             SDL_GetWindowSize(window_, &ww, &wh);
-            SDL_RenderWindowToLogical(renderer_, int(ev.tfinger.x * ww), int(ev.tfinger.y * wh), &x, &y);
+            x = ev.tfinger.x * float(ww);
+            y = ev.tfinger.y * float(wh);
             break;
         }
         default:
             return;
     }
-    Vec2 root = engine.ScreenToRoot({x, y});
+    Vec2 root = engine.ScreenToRoot(WindowToScreen({x, y}));
     if (down)
         engine.PointerDown(root);
     else
         engine.PointerUp(root);
 }
 
+double DesktopBackend::Seconds(std::uint64_t ticks) const {
+    return double(ticks) / double(SDL_GetPerformanceFrequency());
+}
+
 float DesktopBackend::NextFrameTime() {
     std::uint64_t now = SDL_GetPerformanceCounter();
-    float dt = float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
+    // A rest was chosen, so the game's clock keeps it whole: a clock on show
+    // stays exact. Only the rest of the time is clamped, against stalls.
+    double busy = Seconds(now - lastCounter_) - rested_;
+    float dt = std::clamp(float(busy), 1e-4f, kMaxFrameTime) + float(rested_);
     lastCounter_ = now;
-    return std::clamp(dt, 1e-4f, kMaxFrameTime);
+    rested_ = 0;
+    return dt;
+}
+
+// The emulated screen fitted into the window's drawable pixels (more than
+// its size in window coordinates on a high-density display), centred.
+void DesktopBackend::FitOutput() {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ow <= 0 || oh <= 0 || ww <= 0 || wh <= 0) return;
+    outputScale_ = std::min(float(ow) / float(config_.screenW), float(oh) / float(config_.screenH));
+    outputOffset_ = {(float(ow) - config_.screenW * outputScale_) / 2,
+                     (float(oh) - config_.screenH * outputScale_) / 2};
+    pixelsPerWindowUnit_ = float(ow) / float(ww);
+    tree_->SetOutput(outputScale_, outputOffset_);
+    // The budget was set for the fullest screens at the phone's 1080x1920: about four screens.
+    tree_->sprites().SetPixelBudget(std::max<std::int64_t>(1'000'000, 4LL * ow * oh));
+}
+
+Vec2 DesktopBackend::WindowToScreen(Vec2 w) const {
+    Vec2 px{w.x * pixelsPerWindowUnit_, w.y * pixelsPerWindowUnit_};
+    return {(px.x - outputOffset_.x) / outputScale_, (px.y - outputOffset_.y) / outputScale_};
+}
+
+Vec2 DesktopBackend::ScreenToWindow(Vec2 p) const {
+    return {(p.x * outputScale_ + outputOffset_.x) / pixelsPerWindowUnit_,
+            (p.y * outputScale_ + outputOffset_.y) / pixelsPerWindowUnit_};
 }
 
 void DesktopBackend::Present(Engine& engine) {
+    std::uint64_t digest = engine.PictureDigest();
+    drewThisFrame_ = drawAgain_ || digest != shown_ || tree_->Settling();
+    if (!drewThisFrame_) return;
+    if (drawAgain_) FitOutput();
+    drawAgain_ = false;
+    shown_ = digest;
     tree_->Draw(engine);
     SDL_RenderPresent(renderer_);
     fence_->Presented();
-    // Where vsync does not hold the loop (a virtual display), keep to maxFps.
-    double freq = double(SDL_GetPerformanceFrequency());
-    double spent = double(SDL_GetPerformanceCounter() - frameStart_) / freq;
-    double left = 1.0 / std::max(config_.maxFps, 1) - spent;
-    if (left > 0.002) SDL_Delay(Uint32(left * 1000));
+    ++presented_;
+}
+
+void DesktopBackend::AwaitNextFrame(Engine& engine, bool mayRest) {
+    const double frame = 1.0 / std::max(config_.maxFps, 1);
+    double spent = Seconds(SDL_GetPerformanceCounter() - frameStart_);
+    // Whatever moves now moves on the next frame; a picture that just changed
+    // may be a motion that goes on. Otherwise nothing is due before the
+    // engine's next wake, and only input can come first.
+    double rest = frame - spent;
+    if (mayRest && !drewThisFrame_ && !drawAgain_)
+        rest = std::max(rest, std::min(engine.NextWake() - engine.time(), kMaxRest) - spent);
+    if (rest > 0.002) {
+        std::uint64_t before = SDL_GetPerformanceCounter();
+        // Where vsync does not hold the loop (a virtual display), this keeps to maxFps.
+        if (rest > frame)
+            SDL_WaitEventTimeout(nullptr, int(rest * 1000));
+        else
+            SDL_Delay(Uint32(rest * 1000));
+        if (rest > frame) rested_ += Seconds(SDL_GetPerformanceCounter() - before);
+    }
     frameStart_ = SDL_GetPerformanceCounter();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/sdl/Backend.h"
 #include "platform/sdl/FrameFence.h"
@@ -27,11 +28,17 @@ class DesktopBackend : public Backend {
     };
     DesktopBackend(const Config& config, FontFiles fonts);
     ~DesktopBackend() override;
+    // The scale the emulated screen will be drawn at in the window made for the
+    // config, known before the window is made (rasters can start early).
+    static float FitScale(const Config& config);
 
     bool Ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     SDL_Window* Window() const { return window_; }
     TreeRenderer& Tree() { return *tree_; }
+    // Window coordinates to emulated screen pixels, and back.
+    Vec2 WindowToScreen(Vec2 windowPoint) const;
+    Vec2 ScreenToWindow(Vec2 screenPoint) const;
     // The window's size now, in window coordinates (what Config::windowW/H take).
     void WindowSize(int& w, int& h) const;
 
@@ -42,15 +49,27 @@ class DesktopBackend : public Backend {
     bool PollEvents(Engine& engine) override;
     float NextFrameTime() override;
     void Present(Engine& engine) override;
+    void AwaitNextFrame(Engine& engine, bool mayRest) override;
+    bool TakeFocusLost() override { return std::exchange(focusLost_, false); }
     bool Headless() const override { return false; }
+    std::uint64_t Presented() const { return presented_; }
 
     // A frame never advances the game by more than this, so a stall (a
     // dragged window, a breakpoint) does not teleport animations.
     static constexpr float kMaxFrameTime = 1.0f / 15.0f;
+    // Idle animations stop after this long without input.
+    static constexpr double kIdleAnimationSeconds = 10;
+    // The longest rest between two frames: what other threads hand the main
+    // loop (ad network events, answers) is looked for at least this often.
+    static constexpr double kMaxRest = 0.25;
 
   private:
     void HandlePointer(Engine& engine, const SDL_Event& ev);
+    void FitOutput();
+    static void WindowSizeFor(const Config& config, int& w, int& h);
+
     bool HandleKey(int sym);
+    double Seconds(std::uint64_t ticks) const;
     void HandleWindow(Engine& engine, int event);
 
     Config config_;
@@ -60,6 +79,14 @@ class DesktopBackend : public Backend {
     std::unique_ptr<FrameFence> fence_;
     std::string error_;
     std::uint64_t lastCounter_ = 0, frameStart_ = 0;
+    double rested_ = 0;      // seconds of the coming frame spent resting: real, never clamped
+    bool drawAgain_ = true;  // the window needs its picture again (first shown, exposed, resized)
+    bool drewThisFrame_ = false;
+    bool focusLost_ = false;
+    std::uint64_t shown_ = 0;  // the digest of the picture on show
+    std::uint64_t presented_ = 0;
+    float outputScale_ = 1, pixelsPerWindowUnit_ = 1;
+    Vec2 outputOffset_;
     std::int64_t finger_ = -1;  // the finger that acts as the pointer
 };
 

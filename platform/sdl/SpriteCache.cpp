@@ -97,6 +97,7 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
         if (Entry* e = cached(Key{&sprite, lw, lh})) return e->texture;
     }
     if (!size.exact) {  // w and h are fitted already; a rung is fitted on its longer side
+        settling_ = true;
         size.w = w;
         size.h = h;
         OnLadder(sprite, size.w, size.h);
@@ -112,7 +113,7 @@ void SpriteCache::Insert(const Sprite& sprite, int w, int h, SDL_Texture* tex, b
     std::int64_t px = std::int64_t(w) * h;
     entries_.emplace(Key{&sprite, w, h}, Entry{tex, frame_, px, sprite.svg.data(), sprite.svg.size(), rung});
     pixels_ += px;
-    if (pixels_ > kPixelBudget) KeepToBudget();
+    if (pixels_ > budget_) KeepToBudget();
 }
 
 std::vector<SpriteCache::Request> SpriteCache::Missing(const std::vector<Request>& requests) const {
@@ -193,6 +194,7 @@ SDL_Texture* SpriteCache::White() {
 
 void SpriteCache::EndFrame() {
     ++frame_;
+    settled_ = !std::exchange(settling_, false);
     if (frame_ % kSweepFrames == 0) Sweep();
 }
 
@@ -219,7 +221,7 @@ void SpriteCache::KeepToBudget() {
     std::sort(old.begin(), old.end(), [](Entries::iterator a, Entries::iterator b) {
         return a->second.lastUsed < b->second.lastUsed;
     });
-    for (std::size_t i = 0; i < old.size() && pixels_ > kPixelBudget; ++i) Drop(old[i]);
+    for (std::size_t i = 0; i < old.size() && pixels_ > budget_; ++i) Drop(old[i]);
 }
 
 }  // namespace wp

@@ -46,6 +46,9 @@ class SpriteCache {
     SDL_Texture* White();
     // Called once per drawn frame.
     void EndFrame();
+    // The last frame drew a ladder size that becomes exact in a few more
+    // frames of the same picture: the picture is not final yet.
+    bool Settling() const { return !settled_; }
 
     std::uint64_t Creations() const { return creations_; }
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -59,6 +62,9 @@ class SpriteCache {
     // Lower, returning to a screen is rasterising it again: at 6M, ten levels
     // had four times as many frames over 33 ms, for 1 MB less at the peak.
     static constexpr std::int64_t kPixelBudget = 8'000'000;  // about 32 MB of RGBA
+    // The same share of a screen of another size: about four screens' pixels.
+    void SetPixelBudget(std::int64_t pixels) { budget_ = pixels; }
+    std::int64_t PixelBudget() const { return budget_; }
     // In drawn frames. A rung is only wanted while the same animation plays again.
     static constexpr std::uint64_t kUnusedFrames = 3600;
     static constexpr std::uint64_t kRungFrames = 1200;
@@ -101,6 +107,8 @@ class SpriteCache {
     SDL_Texture* white_ = nullptr;
     std::uint64_t frame_ = 0, creations_ = 0;
     std::int64_t pixels_ = 0;
+    bool settling_ = false, settled_ = true;
+    std::int64_t budget_ = kPixelBudget;
 };
 
 }  // namespace wp

@@ -300,6 +300,7 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
         // A size still changing (a punch on a label) renders on a coarse ladder.
         auto size = sizes_.Choose(owner, k.px, k.maxW, frame_);
         if (!size.exact) {
+            settling_ = true;
             KeyView ladder = k;
             int rung = RasterSize::Rung(k.px);
             float f = float(rung) / float(k.px);
@@ -334,6 +335,7 @@ std::int64_t TextCache::Entry::Pixels() const {
 
 void TextCache::EndFrame() {
     ++frame_;
+    settled_ = !std::exchange(settling_, false);
     if (frame_ % 60 == 0) Sweep();
 }
 

@@ -67,6 +67,8 @@ class TextCache {
     static std::unique_ptr<Batch> StartBatch(const FontFiles& files, const std::vector<Request>& requests);
     void Adopt(std::unique_ptr<Batch> batch);
     void EndFrame();
+    // The last frame drew a text at a passing ladder size (see SpriteCache).
+    bool Settling() const { return !settled_; }
     std::uint64_t Creations() const { return creations_; }
     int Count() const { return static_cast<int>(entries_.size()); }
     bool HasFonts() const { return fontsOk_; }
@@ -144,6 +146,7 @@ class TextCache {
     std::unordered_map<std::uint64_t, FontEntry> fonts_;  // face, size, outline
     RasterSize sizes_;
     std::uint64_t frame_ = 0, creations_ = 0;
+    bool settling_ = false, settled_ = true;
     std::int64_t pixels_ = 0;
     std::unique_ptr<Batch> adopted_;
     bool logs_ = true;  // the log is the main loop's: a batch's worker keeps quiet

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace wp {
 
@@ -74,17 +75,28 @@ void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& 
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const FontFiles& fonts, bool smooth)
     : renderer_(renderer), fonts_(fonts), sprites_(renderer, smooth), texts_(renderer, fonts, smooth) {}
 
+Affine TreeRenderer::Screen(const Engine& engine, const Affine& output) {
+    return RootToScreen(engine).Then(output);
+}
+
+void TreeRenderer::SetOutput(float scale, Vec2 offset) {
+    Affine next{scale, 0, 0, scale, offset.x, offset.y};
+    if (next.a == output_.a && next.tx == output_.tx && next.ty == output_.ty) return;
+    output_ = next;
+    outputChanged_ = true;
+}
+
 void TreeRenderer::Draw(Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    Affine screen = RootToScreen(engine);
+    Affine screen = Screen(engine, output_);
     canvasPx_ = Place(screen).pxPerUnitY;
-    if (engine.CurrentScreen() != lastScreen_) {
-        // A new screen: its sprites rasterised side by side before the first draw.
+    if (engine.CurrentScreen() != lastScreen_ || std::exchange(outputChanged_, false)) {
+        // A new screen (or a new window size): its sprites rasterised side by side before the first draw.
         lastScreen_ = engine.CurrentScreen();
-        std::vector<SpriteCache::Request> wanted = SpritesShown(engine);
+        std::vector<SpriteCache::Request> wanted = SpritesShown(engine, screen);
         std::vector<TextCache::Request> texts;
-        AddKeptAtRest(engine, wanted, texts);
+        AddKeptAtRest(engine, screen, wanted, texts);
         if (auto batch = TextCache::StartBatch(fonts_, texts)) texts_.Adopt(std::move(batch));
         sprites_.Prefetch(wanted);
     }
@@ -101,8 +113,7 @@ void TreeRenderer::Draw(Engine& engine) {
     texts_.EndFrame();
 }
 
-std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine) {
-    Affine screen = RootToScreen(engine);
+std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine, const Affine& screen) {
     std::vector<SpriteCache::Request> wanted;
     engine.ForEachVisible([&](Element& e) {
         int w = 0, h = 0;
@@ -112,8 +123,7 @@ std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine) {
     return wanted;
 }
 
-std::vector<TextCache::Request> TreeRenderer::TextsShown(Engine& engine) {
-    Affine screen = RootToScreen(engine);
+std::vector<TextCache::Request> TreeRenderer::TextsShown(Engine& engine, const Affine& screen) {
     std::vector<TextCache::Request> wanted;
     engine.ForEachVisible([&](Element& e) {
         TextCache::Request req{};
@@ -140,9 +150,9 @@ void WalkAll(Element& e, F& f) {
 }
 }  // namespace
 
-void TreeRenderer::AddKeptAtRest(Engine& engine, std::vector<SpriteCache::Request>& sprites,
+void TreeRenderer::AddKeptAtRest(Engine& engine, const Affine& screen,
+                                 std::vector<SpriteCache::Request>& sprites,
                                  std::vector<TextCache::Request>& texts) {
-    const Affine screen = RootToScreen(engine);
     const float canvasPx = Place(screen).pxPerUnitY;
     // Under a kept picture, at rest its pieces draw at their layout size.
     auto underKept = [&](Element& e) {
@@ -167,10 +177,11 @@ void TreeRenderer::AddKeptAtRest(Engine& engine, std::vector<SpriteCache::Reques
     walk(engine.PersistentRoot());
 }
 
-TreeRenderer::Prepared TreeRenderer::Prepare(Engine& engine, const FontFiles& fonts) {
-    std::vector<SpriteCache::Request> sprites = SpritesShown(engine);
-    std::vector<TextCache::Request> texts = TextsShown(engine);
-    AddKeptAtRest(engine, sprites, texts);
+TreeRenderer::Prepared TreeRenderer::Prepare(Engine& engine, const FontFiles& fonts, float scale) {
+    const Affine screen = Screen(engine, Affine{scale, 0, 0, scale, 0, 0});
+    std::vector<SpriteCache::Request> sprites = SpritesShown(engine, screen);
+    std::vector<TextCache::Request> texts = TextsShown(engine, screen);
+    AddKeptAtRest(engine, screen, sprites, texts);
     return {SpriteCache::StartRasters(sprites), TextCache::StartBatch(fonts, texts)};
 }
 

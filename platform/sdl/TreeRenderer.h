@@ -25,14 +25,23 @@ class TreeRenderer {
 
     void Draw(Engine& engine);  // clears, then draws every visible element
 
+    // Where the emulated screen lands in the renderer's pixels: scaled
+    // uniformly and offset (a window of another size, a high-density display).
+    // Sprites and texts are rasterised at the size they land at.
+    void SetOutput(float scale, Vec2 offset);
+
     // The sprites and texts the engine's trees show now, rasterised and composed
     // on worker threads for a renderer not made yet; Adopt hands them to it.
     struct Prepared {
         std::unique_ptr<RasterBatch> sprites;
         std::unique_ptr<TextCache::Batch> texts;
     };
-    static Prepared Prepare(Engine& engine, const FontFiles& fonts);
+    // scale: the output's, as SetOutput will have it.
+    static Prepared Prepare(Engine& engine, const FontFiles& fonts, float scale = 1);
     void Adopt(Prepared prepared);
+
+    // The last picture had rasters at passing sizes: drawn again unchanged, it gets sharper.
+    bool Settling() const { return sprites_.Settling() || texts_.Settling(); }
 
     SpriteCache& sprites() { return sprites_; }
     TextCache& texts() { return texts_; }
@@ -49,13 +58,16 @@ class TreeRenderer {
 
   private:
     // Every visible image's sprite at the pixel size it is drawn at.
-    static std::vector<SpriteCache::Request> SpritesShown(Engine& engine);
+    static std::vector<SpriteCache::Request> SpritesShown(Engine& engine, const Affine& screen);
     // What waits hidden under a picture kept at rest size (a panel, a banner),
     // shown or not, at the size it is drawn at rest: made with the screen.
-    static void AddKeptAtRest(Engine& engine, std::vector<SpriteCache::Request>& sprites,
+    static void AddKeptAtRest(Engine& engine, const Affine& screen,
+                              std::vector<SpriteCache::Request>& sprites,
                               std::vector<TextCache::Request>& texts);
     // Every visible text as the text cache is asked for it (a number: its digits).
-    static std::vector<TextCache::Request> TextsShown(Engine& engine);
+    static std::vector<TextCache::Request> TextsShown(Engine& engine, const Affine& screen);
+    // The root frame to the renderer's pixels.
+    static Affine Screen(const Engine& engine, const Affine& output);
     // The text cache request for an element's text, or false when it does not draw.
     static bool TextRequest(const Element& e, const Affine& toScreen, TextCache::Request& req);
     // Numbers are drawn digit by digit.
@@ -78,6 +90,8 @@ class TreeRenderer {
     std::vector<Copy>* record_ = nullptr;
     int lastScreen_ = -2;  // the screen index the last frame drew
     float canvasPx_ = 1;   // screen pixels per root unit: an element at its layout size
+    Affine output_;        // emulated screen pixels to the renderer's
+    bool outputChanged_ = false;
 };
 
 }  // namespace wp

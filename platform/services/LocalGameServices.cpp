@@ -266,6 +266,8 @@ void LocalGameServices::Update() {
         }
     }
     for (auto& f : due) f();
+    // answers are due in frames, not seconds
+    if (Engine* e = Engine::Instance(); e && !pending_.empty()) e->KeepAwake();
 }
 
 void LocalGameServices::Debug(const std::string& line) const {

@@ -33,7 +33,11 @@ AdOverlay& SandboxAds::Overlay() { return core_->overlay; }
 bool SandboxAds::NetworkThreadIdle() const { return !core_ || core_->worker.Idle(); }
 
 void SandboxAds::Update() {
-    if (core_) core_->Tick(engine().deltaTime());
+    if (!core_) return;
+    core_->Tick(engine().deltaTime());
+    // An ad's latency, a card on show and the network thread's answers all need frames.
+    engine().WakeAt(engine().time() + core_->NextDue());
+    if (!core_->worker.Idle()) engine().KeepAwake();
 }
 
 void SandboxAds::OnDestroy() {

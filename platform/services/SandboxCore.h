@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/services/AdOverlay.h"
@@ -24,6 +26,13 @@ public:
 
     // Main loop only. A delay of 0 answers on the next tick.
     void After(float seconds, std::function<void()> fire) { timers_.push_back({seconds, std::move(fire)}); }
+
+    // Seconds until a timer is due, 0 while a card shows: when the next frame is needed.
+    float NextDue() const {
+        float next = overlay.OpenCards() > 0 ? 0.f : std::numeric_limits<float>::infinity();
+        for (const Timer& t : timers_) next = std::min(next, std::max(0.f, t.remaining));
+        return next;
+    }
 
     void Tick(float dt) {
         std::vector<std::function<void()>> due;

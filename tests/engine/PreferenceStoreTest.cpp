@@ -3,6 +3,7 @@
 #include <climits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/PreferenceStore.h"
 
@@ -48,6 +49,50 @@ TEST(PreferenceStore, ForwardsEverythingToTheInstalledBackend) {
     PreferenceStore::Install(nullptr);
     EXPECT_EQ(PreferenceStore::Backend(), nullptr);
     EXPECT_FALSE(PreferenceStore::HasKey("MODE"));
+}
+
+// Frames at 60 a second; each writes some keys, then the loop's end of frame.
+struct Frame {
+    std::vector<const char*> writes;
+    bool urgent = false;
+};
+
+int CommitsOver(const std::vector<Frame>& frames) {
+    PreferenceStore::EndFrame(-1, false);  // what earlier tests wrote goes to the in-process store
+    RecordingBackend backend;
+    PreferenceStore::Install(&backend);
+    double t = 0;
+    for (const Frame& f : frames) {
+        for (const char* key : f.writes) PreferenceStore::SetInt(key, 1);
+        PreferenceStore::EndFrame(t += 1.0 / 60, f.urgent);
+    }
+    PreferenceStore::Install(nullptr);
+    return backend.commits;
+}
+
+std::vector<Frame> Counting(int frames) {
+    return std::vector<Frame>(frames, Frame{{"SCORE", "HIGHSCORE"}});
+}
+
+TEST(PreferenceStore, CountingCommitsEveryTenthOfASecondAndEverythingElseAtOnce) {
+    auto then = [](std::vector<Frame> a, const std::vector<Frame>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Frame> frames;
+        int commits;
+    } cases[] = {
+        {"nothing written", std::vector<Frame>(30), 0},
+        // the first frame of a run, then every sixth frame (0.1 s)
+        {"a second of counting", Counting(60), 1 + 9},
+        {"the run's end commits at once", then(Counting(3), {Frame{}}), 2},
+        {"a purchase mid-run", then(Counting(2), {Frame{{"SCORE", "HIGHSCORE", "COIN"}}}), 2},
+        {"an urgent frame mid-run", then(Counting(2), {Frame{{"SCORE"}, true}}), 2},
+        {"one write a frame, key after key", {Frame{{"COIN"}}, Frame{{"PAWITEM"}}, Frame{{"BOMBITEM"}}}, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CommitsOver(c.frames), c.commits) << c.what;
 }
 
 TEST(PreferenceStore, CountersStopAtTheEndsInsteadOfWrapping) {

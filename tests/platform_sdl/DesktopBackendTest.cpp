@@ -54,12 +54,7 @@ class DesktopBackendTest : public ::testing::Test {
     void TearDown() override { backend.reset(); }
 
     // Where the root-frame point shows in the window (window coordinates).
-    Vec2 InWindow(Vec2 root) {
-        Vec2 logical = engine.RootToScreen(root);
-        int wx = 0, wy = 0;
-        SDL_RenderLogicalToWindow(renderer, logical.x, logical.y, &wx, &wy);
-        return {float(wx), float(wy)};
-    }
+    Vec2 InWindow(Vec2 root) { return backend->ScreenToWindow(engine.RootToScreen(root)); }
     void Push(SDL_Event ev) {
         ev.common.timestamp = SDL_GetTicks();
         SDL_PushEvent(&ev);
@@ -138,6 +133,63 @@ TEST_F(DesktopBackendTest, TouchesComeOnlyFromFingersAndOnlyTheFirstFingerPoints
     Finger(SDL_FINGERUP, on, 7);
     Step();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(DesktopBackendTest, AStillPictureIsShownOnceAndAgainOnlyWhenItChangesOrTheWindowAsks) {
+    auto frame = [&] {
+        Step();
+        backend->Present(engine);
+    };
+    {
+        [[maybe_unused]] IgnoreLeaksHere firstPresent;  // the driver's window framebuffer, made once
+        frame();
+    }
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(backend->Presented(), 1u);
+    engine.FindByName("target")->image()->color.a = 0.5f;
+    frame();
+    frame();
+    EXPECT_EQ(backend->Presented(), 2u);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window);
+    Push(exposed);
+    frame();
+    EXPECT_EQ(backend->Presented(), 3u);
+}
+
+// Nothing due: the loop rests (up to its longest rest) and the frame after it
+// advances the game by the whole rest, unclamped. Input ends a rest at once.
+TEST_F(DesktopBackendTest, ARestEndsAtInputAndCountsInFullAsGameTime) {
+    auto frame = [&] {
+        Step();
+        backend->Present(engine);
+        backend->NextFrameTime();  // starts the measure from here
+    };
+    {
+        [[maybe_unused]] IgnoreLeaksHere firstPresent;
+        frame();
+    }
+    frame();  // shown already: this one is not
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    backend->AwaitNextFrame(engine, true);
+    double rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+    EXPECT_GE(rested, DesktopBackend::kMaxRest * 0.8);
+    EXPECT_NEAR(backend->NextFrameTime(), rested, 0.02);
+
+    frame();
+    Mouse(SDL_MOUSEBUTTONDOWN, InWindow(kTarget));
+    t0 = SDL_GetPerformanceCounter();
+    backend->AwaitNextFrame(engine, true);
+    rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+    EXPECT_LT(rested, 0.05) << "input waiting";
+
+    frame();
+    t0 = SDL_GetPerformanceCounter();
+    backend->AwaitNextFrame(engine, false);
+    rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+    EXPECT_LT(rested, 0.05) << "a script running: no rest";
 }
 
 // The window's comings and goings reach the game as whether it is in sight.

@@ -2,8 +2,8 @@
 // random moments and started again on the same data folder. After every kill
 // both saved boards must read as boards (ours, and Mono's BinaryFormatter when
 // installed), the preference database must pass SQLite's integrity check, and
-// no counter the game printed (so committed at the end of the frame before)
-// may be lower in the store. Then the data folder on a full disk and on a
+// no counter the game printed may be lower in the store by more than the last
+// tenth of a second of counting, which is all a kill may lose. Then the data folder on a full disk and on a
 // read-only mount: a clear error line, the previous files whole, play goes on.
 //
 // WP_CRASH_KILLS sets the number of kills (default 20; 200 for the long run).
@@ -26,8 +26,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "engine/PreferenceStore.h"
 #include "persistence/Nrbf.h"
 #include "persistence/PersistenceSupport.h"
 
@@ -40,6 +42,10 @@ using test::TempFolder;
 const char* const kBoards[] = {"SaveGame1", "SaveGameTime1"};
 // Counters that only grow while the board is played.
 const char* const kCounters[] = {"HIGHSCORE", "HIGHSCORETIME"};
+// Counting commits every tenth of a second of game time: a value printed that
+// long before the kill, and one frame more (the commit ends the frame), is on
+// the disk. What was counted since may be lost, never more.
+constexpr double kLostAtMost = PreferenceStore::kCommitInterval + 1.0 / 60;
 
 std::string Game() {
     return std::string(WP_BINARY_DIR) + "/app/whiskerpop";
@@ -62,7 +68,7 @@ std::string TapScript(int taps, unsigned seed) {
             s << "\n";
         }
         s << "tap " << rng() % 10 << " " << rng() % 10 << "\n"
-          << "wait 0.2\n";
+          << "wait 0.2\ntime\n";
         for (const char* key : kCounters) s << "pref get " << key << "\n";
     }
     return s.str();
@@ -73,17 +79,28 @@ struct Session {
     std::string out, err;
     bool Killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
     bool ExitedOk() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-    // The last value printed for each key ("KEY=VALUE" lines).
-    std::map<std::string, long> LastPrinted() const {
-        std::map<std::string, long> last;
+    // For each key, the last value printed ("KEY=VALUE" lines) at least `age`
+    // seconds of game time (from the "TIME=" lines) before the session's last print.
+    std::map<std::string, long> PrintedBefore(double age) const {
+        std::vector<std::tuple<double, std::string, long>> prints;
+        double now = 0;
         std::istringstream in(out);
         for (std::string line; std::getline(in, line);) {
             auto eq = line.find('=');
             if (eq == std::string::npos || in.eof()) continue;  // a line cut by the kill is not a print
-            last[line.substr(0, eq)] = std::atol(line.c_str() + eq + 1);
+            std::string key = line.substr(0, eq);
+            long value = std::atol(line.c_str() + eq + 1);
+            if (key == "TIME")
+                now = value / 1000.0;
+            else
+                prints.emplace_back(now, key, value);
         }
-        return last;
+        std::map<std::string, long> before;
+        for (auto& [t, key, value] : prints)
+            if (t <= now - age + 1e-6) before[key] = value;
+        return before;
     }
+    std::map<std::string, long> LastPrinted() const { return PrintedBefore(0); }
 };
 
 // Starts the game; kills it after killAfter, or lets it finish when that is unset.
@@ -210,17 +227,16 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNothing) {
     std::map<std::string, long> printed;  // the highest value printed so far
     std::vector<std::string> snapshots;   // every board as a kill left it, for Mono
     bool boardsSeen[2] = {false, false};
-    int killed = 0, mid = 0;
+    int killed = 0, mid = 0, lost = 0;
     const int kills = Kills();
     for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         Session r = Play(data, script, 100 + i, std::chrono::milliseconds(delayMs(rng)), tmp);
         ASSERT_TRUE(r.Killed() || r.ExitedOk()) << "status " << r.status << "\n" << r.err;
         killed += r.Killed();
-        for (auto& [key, value] : r.LastPrinted()) {
-            printed[key] = std::max(printed[key], value);
-            mid += key == kCounters[0] && value > 0;
-        }
+        for (auto& [key, value] : r.PrintedBefore(kLostAtMost)) printed[key] = std::max(printed[key], value);
+        const auto last = r.LastPrinted();
+        for (auto& [key, value] : last) mid += key == kCounters[0] && value > 0;
 
         for (int b = 0; b < 2; ++b) {
             const std::string path = data + kBoards[b];
@@ -240,7 +256,9 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNothing) {
         EXPECT_EQ(IntegrityCheck(prefs), "ok");
         auto stored = Stored(prefs);
         for (auto& [key, value] : printed)
-            EXPECT_GE(stored[key], value) << key << " was printed as " << value << " before the kill";
+            EXPECT_GE(stored[key], value)
+                << key << " was printed as " << value << " over 0.1 s before the kill";
+        for (auto& [key, value] : last) lost += stored[key] < value;
     }
     EXPECT_GT(killed, kills / 2) << "the game ended on its own before most kills";
     EXPECT_GT(mid, 0) << "no kill came after a point was scored";
@@ -250,8 +268,9 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNothing) {
     }
     std::printf(
         "[ crash ] %d runs, %d killed before their script ended, %zu board files read after kills, "
-        "highest score printed %ld\n",
-        kills, killed, snapshots.size(), printed[kCounters[0]]);
+        "highest score printed %ld, %d counters stored below their last print (made under %.3f s before the "
+        "kill)\n",
+        kills, killed, snapshots.size(), printed[kCounters[0]], lost, kLostAtMost);
 }
 
 // A folder of its own mounted for the test; unmounted when done.

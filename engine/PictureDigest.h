@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace wp {
+
+class Element;
+
+// A digest of everything the backend draws from a tree: the tree's shape and,
+// for each shown element, its placement and visual. Two frames with the same
+// digest draw the same picture, so the second need not be shown at all.
+class PictureDigest {
+  public:
+    void Add(const Element& root);
+    void Add(std::uint64_t v);
+    std::uint64_t Value() const { return h_; }
+
+  private:
+    void AddFloat(float f);
+    std::uint64_t h_ = 0x9e3779b97f4a7c15ull;
+};
+
+}  // namespace wp
