@@ -28,6 +28,8 @@ void MapTouch::OnPointerDown(const PointerEvent& e) {
     TouchCat::touchCat = true;
     if (Random::Range(0, 100) > 74) Audiomanager::PlayClipMoew();
 
+    // Once a tap has taken the armed item, its button can no longer hand it back.
+    SKILL::INUSE = SKILL::BOMB || SKILL::PAW || SKILL::RAINBOW || SKILL::RERANGE;
     if (SKILL::BOMB)
         board->ActionUseBomb(cat);
     else if (SKILL::PAW)

@@ -86,8 +86,13 @@ class UIGame : public Behaviour {
     void UpdateScoreHightScore();
     void ActionAddTextCoin(int index);
     Routine AddText(int index);
-    // Points popped cats are still counting up; the score will have them.
-    int ScoreOnItsWay() const { return scoreOnItsWay_; }
+    // A move's points go into the store the moment the move is taken, with the
+    // best score, so a board saved then agrees with the counters whenever the
+    // player leaves; the labels catch up as the cats pop. Counters take their
+    // steps from what is banked first.
+    void BankScore(int points);
+    // Banked points no counter will show (a move cut short): the labels jump.
+    void ShowBanked(int points);
     void LoadImgBarTime(float time);
     void AnimationOpenPanel(Element* panel);
     void AnimationClosePanel(Element* panel);
@@ -136,7 +141,9 @@ class UIGame : public Behaviour {
     void CheckMode();
     void CheckRenderSoundButton();
     bool initialised_ = false;
-    int scoreOnItsWay_ = 0;
+    int banked_ = 0;     // in the store, not yet on the score label
+    int shownBest_ = 0;  // what the best-score label shows
+    int ShownScore() const;
     // The reward panel or revive offer waiting for the player's answer; none
     // once answered, so a second press or a late video changes nothing.
     Element* openOffer_ = nullptr;

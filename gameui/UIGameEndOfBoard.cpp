@@ -16,7 +16,6 @@
 
 namespace wp {
 
-
 // ---- the end of a board ----------------------------------------------------
 
 namespace {
@@ -51,8 +50,8 @@ bool UIGame::AnswerOffer(Element* panel) {
 }
 
 void UIGame::checkGameWin() {
-    const int level = PreferenceStore::GetInt(StringData::CURRENT);
-    if (PreferenceStore::GetInt(ModePairs::SCORE.Current()) < SCORE::Target(level)) return;
+    // Judged on the score shown, so the banner comes as the label reaches the target.
+    if (ShownScore() < SCORE::Target(PreferenceStore::GetInt(StringData::CURRENT))) return;
     if (GAMEINFO::CLEAR) return;
     GAMEINFO::CLEAR = true;
     Audiomanager::PlaySoundClearStart();

@@ -23,7 +23,7 @@ TEST(Tap, TwoByTwoBlockIsFoundInSearchOrderAndScored) {
     EXPECT_EQ(RunningScore() - before, 560);
     auto numbers = ShownNumbers(board);
     ASSERT_EQ(numbers.size(), 1u);
-    EXPECT_EQ(ShownDigits(*numbers[0]), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(ShownDigits(*numbers[0]), (std::vector<int>{0, 6, 5})) << "the points the group added";
     EXPECT_TRUE(board.talk->COOL()->activeSelf());
     EXPECT_FALSE(board.talk->GOOD()->activeSelf());
     EXPECT_FALSE(board.talk->EXCELLENT()->activeSelf());
@@ -61,8 +61,7 @@ TEST(Tap, LoneCatRemovesNothingButSettles) {
 
 struct LongGroup {
     int size;
-    int gain;
-    int number;
+    int gain;  // also the floating number
 };
 
 class LongGroups : public ::testing::TestWithParam<LongGroup> {};
@@ -79,12 +78,11 @@ TEST_P(LongGroups, ScoreNumberAndBigPraise) {
     auto numbers = ShownNumbers(board);
     ASSERT_EQ(numbers.size(), 1u);
     std::vector<int> digits;
-    for (int n = g.number; n; n /= 10) digits.push_back(n % 10);
+    for (int n = g.gain; n; n /= 10) digits.push_back(n % 10);
     EXPECT_EQ(ShownDigits(*numbers[0]), digits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tap, LongGroups,
-                         ::testing::Values(LongGroup{9, 2160, 1920}, LongGroup{10, 2600, 2340}));
+INSTANTIATE_TEST_SUITE_P(Tap, LongGroups, ::testing::Values(LongGroup{9, 2160}, LongGroup{10, 2600}));
 
 TEST(Tap, IgnoredOnAnEmptyCellAndWhileLocked) {
     std::string text = Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {6, 5}, {6, 6}}, 'Y');
