@@ -45,7 +45,9 @@ void Engine::SetScreen(int w, int h) {
     }
 }
 
-Vec2 Engine::CanvasSize() const { return {screenW_ / canvasScale_, screenH_ / canvasScale_}; }
+Vec2 Engine::CanvasSize() const {
+    return {screenW_ / canvasScale_, screenH_ / canvasScale_};
+}
 
 Vec2 Engine::ScreenToRoot(Vec2 px) const {
     return {(px.x - screenW_ * 0.5f) / canvasScale_, (screenH_ * 0.5f - px.y) / canvasScale_};
@@ -150,7 +152,9 @@ void Engine::RegisterScreen(int index, ScreenBuilder builder) {
     screens_[index] = std::move(builder);
 }
 
-void Engine::LoadScreen(int index) { pendingScreen_ = index; }
+void Engine::LoadScreen(int index) {
+    pendingScreen_ = index;
+}
 
 void Engine::LoadScreenNow(int index) {
     pendingScreen_ = -1;
@@ -222,15 +226,20 @@ void Engine::FlushDestroyed() {
         Element* e = toDestroy_.back();
         toDestroy_.pop_back();
         // destroyed elements leave the list (NotifyDestroy), so every one here is alive
-        bool inTree = e == screenRoot_.get() || e->IsChildOf(screenRoot_.get()) || e->IsChildOf(persistentRoot_.get());
+        bool inTree =
+            e == screenRoot_.get() || e->IsChildOf(screenRoot_.get()) || e->IsChildOf(persistentRoot_.get());
         if (inTree && e->Parent()) DestroyNow(*e);
     }
 }
 
 // ---- input
 
-void Engine::PointerDown(Vec2 p) { input_.push_back({true, p}); }
-void Engine::PointerUp(Vec2 p) { input_.push_back({false, p}); }
+void Engine::PointerDown(Vec2 p) {
+    input_.push_back({true, p});
+}
+void Engine::PointerUp(Vec2 p) {
+    input_.push_back({false, p});
+}
 
 namespace {
 bool Contains(const Element& e, const Affine& toRoot, Vec2 rootPos) {
@@ -248,18 +257,24 @@ bool IsRaycastTarget(const Element& e) {
 }
 // Draw order, carrying each parent's transform down instead of rebuilding it
 // from the root for every element.
-void HitWalk(Element& e, const Affine& parentToRoot, Vec2 rootPos, Element*& hit) {
+void HitWalk(Element& e, const Affine& parentToRoot, Vec2 rootPos, bool (*skip)(const Element&),
+             Element*& hit) {
     if (!e.activeSelf()) return;
     Affine toRoot = e.LocalToParent().Then(parentToRoot);
-    if (IsRaycastTarget(e) && Contains(e, toRoot, rootPos)) hit = &e;  // the last one drawn is on top
-    for (auto& c : e.Children()) HitWalk(*c, toRoot, rootPos, hit);
+    // the last one drawn is on top
+    if (IsRaycastTarget(e) && Contains(e, toRoot, rootPos) && !(skip && skip(e))) hit = &e;
+    for (auto& c : e.Children()) HitWalk(*c, toRoot, rootPos, skip, hit);
 }
 }  // namespace
 
 Element* Engine::HitTest(Vec2 rootPos) {
+    return HitTest(rootPos, nullptr);
+}
+
+Element* Engine::HitTest(Vec2 rootPos, bool (*skip)(const Element&)) {
     Element* hit = nullptr;
-    HitWalk(*screenRoot_, Affine{}, rootPos, hit);
-    HitWalk(*persistentRoot_, Affine{}, rootPos, hit);
+    HitWalk(*screenRoot_, Affine{}, rootPos, skip, hit);
+    HitWalk(*persistentRoot_, Affine{}, rootPos, skip, hit);
     return hit;
 }
 

@@ -20,7 +20,7 @@ namespace wp {
 // screen loading. It reads no clock, file or device: the backend hands it the
 // frame time and the pointer events, and draws what it holds.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -43,8 +43,8 @@ public:
     int ScreenWidth() const { return screenW_; }
     int ScreenHeight() const { return screenH_; }
     float CanvasScale() const { return canvasScale_; }  // pixels per canvas unit
-    Vec2 CanvasSize() const;                           // in canvas units
-    Vec2 ScreenToRoot(Vec2 px) const;                  // pixel (y down) to root frame (y up, origin at centre)
+    Vec2 CanvasSize() const;                            // in canvas units
+    Vec2 ScreenToRoot(Vec2 px) const;  // pixel (y down) to root frame (y up, origin at centre)
     Vec2 RootToScreen(Vec2 p) const;
     static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
 
@@ -70,6 +70,8 @@ public:
     void PointerUp(Vec2 rootPos);
     // The topmost active raycast target under the point, in draw order.
     Element* HitTest(Vec2 rootPos);
+    // The same, passing over the targets for which `skip` holds.
+    Element* HitTest(Vec2 rootPos, bool (*skip)(const Element&));
     // Presses and releases whatever is drawn at the element's centre.
     void ClickAt(const Element& e);
 
@@ -89,7 +91,7 @@ public:
     // Finds the button whose click runs the operation, among active elements.
     Button* FindButtonFor(std::string_view operation);
 
-private:
+  private:
     friend class Element;
     friend class Behaviour;
     void Register(Behaviour* b);

@@ -104,6 +104,36 @@ TEST(Tap, IgnoredOnAnEmptyCellAndWhileLocked) {
     EXPECT_EQ(b.h.Cell(6, 6)->cat.typeCat, CatType::CATYELLOW);
 }
 
+// Empty cells rise invisibly through the cats falling in their column, and
+// columns slide over each other; wherever an empty cell passes over a cat's
+// centre, a tap there still reaches the cat.
+TEST(Tap, AnEmptyCellPassingOverACatNeverTakesItsTap) {
+    ReadyBoard b(Paint(NoMoveBoard(), ColumnCells(4, 7, 9), 'Y'));
+    CreatMap& board = b.h.Board();
+    b.h.Tap(9, 4);
+    b.h.RunFor(0.3f + 2 * GameHarness::kFrame);  // three pops and the settle step: taps are taken again
+    int covered = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        b.h.Frame();
+        for (CatItem* cat : board.catItems) {
+            if (cat->IsEmpty()) continue;
+            Element* top = b.h.engine().HitTest(cat->element().position().xy());
+            CatItem* under = top ? top->GetComponent<CatItem>() : nullptr;
+            if (!under || !under->IsEmpty()) continue;
+            ++covered;
+            b.h.engine().PointerDown(cat->element().position().xy());
+            b.h.engine().PointerUp(cat->element().position().xy());
+            b.h.Frame();
+            ASSERT_FALSE(board.LCat.empty());
+            EXPECT_FALSE(board.LCat.front()->IsEmpty()) << "the tap went to a cat, frame " << frame;
+            EXPECT_NE(board.LCat.size(), 3u) << "the tap was taken, frame " << frame;
+            break;
+        }
+        if (covered) break;
+    }
+    EXPECT_GT(covered, 0) << "no empty cell crossed a cat: the fixture shows nothing";
+}
+
 TEST(Tap, ArmedItemTakesTheTapInsteadOfTheGroupSearch) {
     ReadyBoard b(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 'Y'));
     SKILL::RERANGE = true;
