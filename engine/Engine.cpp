@@ -45,9 +45,7 @@ void Engine::SetScreen(int w, int h) {
     }
 }
 
-Vec2 Engine::CanvasSize() const {
-    return {screenW_ / canvasScale_, screenH_ / canvasScale_};
-}
+Vec2 Engine::CanvasSize() const { return {screenW_ / canvasScale_, screenH_ / canvasScale_}; }
 
 Vec2 Engine::ScreenToRoot(Vec2 px) const {
     return {(px.x - screenW_ * 0.5f) / canvasScale_, (screenH_ * 0.5f - px.y) / canvasScale_};
@@ -152,9 +150,7 @@ void Engine::RegisterScreen(int index, ScreenBuilder builder) {
     screens_[index] = std::move(builder);
 }
 
-void Engine::LoadScreen(int index) {
-    pendingScreen_ = index;
-}
+void Engine::LoadScreen(int index) { pendingScreen_ = index; }
 
 void Engine::LoadScreenNow(int index) {
     pendingScreen_ = -1;
@@ -226,20 +222,15 @@ void Engine::FlushDestroyed() {
         Element* e = toDestroy_.back();
         toDestroy_.pop_back();
         // destroyed elements leave the list (NotifyDestroy), so every one here is alive
-        bool inTree =
-            e == screenRoot_.get() || e->IsChildOf(screenRoot_.get()) || e->IsChildOf(persistentRoot_.get());
+        bool inTree = e == screenRoot_.get() || e->IsChildOf(screenRoot_.get()) || e->IsChildOf(persistentRoot_.get());
         if (inTree && e->Parent()) DestroyNow(*e);
     }
 }
 
 // ---- input
 
-void Engine::PointerDown(Vec2 p) {
-    input_.push_back({true, p});
-}
-void Engine::PointerUp(Vec2 p) {
-    input_.push_back({false, p});
-}
+void Engine::PointerDown(Vec2 p) { input_.push_back({true, p}); }
+void Engine::PointerUp(Vec2 p) { input_.push_back({false, p}); }
 
 namespace {
 bool Contains(const Element& e, const Affine& toRoot, Vec2 rootPos) {

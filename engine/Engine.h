@@ -20,7 +20,7 @@ namespace wp {
 // screen loading. It reads no clock, file or device: the backend hands it the
 // frame time and the pointer events, and draws what it holds.
 class Engine {
-  public:
+public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -43,8 +43,8 @@ class Engine {
     int ScreenWidth() const { return screenW_; }
     int ScreenHeight() const { return screenH_; }
     float CanvasScale() const { return canvasScale_; }  // pixels per canvas unit
-    Vec2 CanvasSize() const;                            // in canvas units
-    Vec2 ScreenToRoot(Vec2 px) const;  // pixel (y down) to root frame (y up, origin at centre)
+    Vec2 CanvasSize() const;                           // in canvas units
+    Vec2 ScreenToRoot(Vec2 px) const;                  // pixel (y down) to root frame (y up, origin at centre)
     Vec2 RootToScreen(Vec2 p) const;
     static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
 
@@ -91,7 +91,7 @@ class Engine {
     // Finds the button whose click runs the operation, among active elements.
     Button* FindButtonFor(std::string_view operation);
 
-  private:
+private:
     friend class Element;
     friend class Behaviour;
     void Register(Behaviour* b);
