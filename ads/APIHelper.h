@@ -80,7 +80,9 @@ class APIHelper : public Behaviour {
 
     void ShowInterstitial(Callback<void()> callBack);
     void ShowInterstitial();
-    // True when a network has started showing a video.
+    // True when a network has started showing a video. callBackSkip runs on the
+    // main loop when that video ends without its reward (skipped, failed to
+    // show, closed early), so a caller holding something for it can go on.
     bool ShowReward(Callback<void()> callBackFinish, Callback<void()> callBackSkip);
     void ShowReward(Callback<void()> callBack);
     bool IsRewardReady();

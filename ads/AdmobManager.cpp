@@ -144,19 +144,27 @@ void AdmobManager::HandleVideoFailed(std::string message) {
 }
 
 void AdmobManager::HandleVideoRewarded(admob::Reward) {
+    rewardEarned_ = true;
+    onUnrewarded_ = {};
     if (onRewardComplete) MainThreadDispatcher::Instance().Enqueue(std::move(onRewardComplete));
 }
 
 void AdmobManager::HandleVideoCompleted() { LoadReward(videoID); }
 
-void AdmobManager::HandleVideoClosed() { LoadReward(videoID); }
+void AdmobManager::HandleVideoClosed() {
+    LoadReward(videoID);
+    if (!rewardEarned_ && onUnrewarded_) MainThreadDispatcher::Instance().Enqueue(std::move(onUnrewarded_));
+    onUnrewarded_ = {};
+}
 
-void AdmobManager::ShowReward(Action callBack) {
+void AdmobManager::ShowReward(Action callBack, Action onUnrewarded) {
     if (!rewardBasedVideo || !rewardBasedVideo->IsLoaded()) {
         LoadReward(videoID);
         return;
     }
     onRewardComplete = std::move(callBack);
+    onUnrewarded_ = std::move(onUnrewarded);
+    rewardEarned_ = false;
     rewardBasedVideo->Show();
 }
 

@@ -52,9 +52,10 @@ public:
     bool IsRewardReady() const { return isRewardReady; }
 
     void LoadReward(std::string id);
-    void ShowReward(Action callBack);
+    // onUnrewarded runs on the main loop when the video closes without its reward.
+    void ShowReward(Action callBack, Action onUnrewarded = {});
 
-private:
+  private:
     // A handler for a package event: it only forwards to the main loop, and
     // drops the work there if this adapter is gone by then.
     template <typename... A>
@@ -74,6 +75,8 @@ private:
 
     std::shared_ptr<char> alive_ = std::make_shared<char>();
     bool videoHandlersAttached_ = false;
+    Action onUnrewarded_;
+    bool rewardEarned_ = false;
 };
 
 }  // namespace wp

@@ -29,8 +29,8 @@ void InterstitialOnSkip() {
     if (APIHelper::Instance) APIHelper::Instance->ShowInterstitial([] { LogEvent("FULL_BANNER"); });
 }
 
-bool ShowVideo(Callback<void()> finish) {
-    return APIHelper::Instance && APIHelper::Instance->ShowReward(std::move(finish), nullptr);
+bool ShowVideo(Callback<void()> finish, Callback<void()> unrewarded = {}) {
+    return APIHelper::Instance && APIHelper::Instance->ShowReward(std::move(finish), std::move(unrewarded));
 }
 
 void AddToKey(std::string_view key, int amount) {
@@ -156,16 +156,20 @@ void UIGame::OnClickSkipRewardScore() {
 void UIGame::OnClickRewardScore() {
     if (openOffer_ != panelRewardScore || !panelRewardScore) return;
     LogEvent("REWARD_LEVEL");
-    const bool showing = ShowVideo([this] {
-        if (GAMEINFO::REWARD || !AnswerOffer(panelRewardScore)) return;
-        TIMEGAME::CheckTimeReward = false;
-        AnimationClosePanel(panelRewardScore);
-        if (CreatMap::Instance) CreatMap::Instance->RemoveAndCreatCat();
-        PreferenceStore::SetInt(StringData::NEXT, 1);
-        GAMEINFO::REWARD = true;
-    });
-    // The countdown holds while the video plays, so watching it cannot run the
-    // offer out; a video closed early leaves the offer to the skip button.
+    const bool showing = ShowVideo(
+        [this] {
+            if (GAMEINFO::REWARD || !AnswerOffer(panelRewardScore)) return;
+            TIMEGAME::CheckTimeReward = false;
+            AnimationClosePanel(panelRewardScore);
+            if (CreatMap::Instance) CreatMap::Instance->RemoveAndCreatCat();
+            PreferenceStore::SetInt(StringData::NEXT, 1);
+            GAMEINFO::REWARD = true;
+        },
+        // No reward after all: the countdown goes on from where it stood.
+        [this] {
+            if (openOffer_ == panelRewardScore) TIMEGAME::CheckTimeReward = true;
+        });
+    // The countdown holds while the video plays, so watching it cannot run the offer out.
     if (showing) TIMEGAME::CheckTimeReward = false;
 }
 
