@@ -10,6 +10,7 @@
 #include "board/MapTouch.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "gameui/BestScoreReports.h"
 #include "gameui/CoinShop.h"
 #include "gameui/REWARD.h"
 #include "gameui/TouchItemTutorials.h"
@@ -217,6 +218,10 @@ void UIGame::OnClickUnPauseGame() {
 }
 
 void UIGame::OnClickButtonMainMenu() {
+    if (leaderboards) {
+        leaderboards->PostScore();
+        leaderboards->PostScoreTime();
+    }
     AnimationClosePanel(Lose);
     PreferenceStore::SetInt(StringData::CONTINUE, 0);
     Engine* eng = &engine();

@@ -12,6 +12,7 @@
 
 namespace wp {
 
+class BestScoreReports;
 class Element;
 
 // The game screen: HUD labels, score counter, time bar, item buttons and the
@@ -71,6 +72,7 @@ class UIGame : public Behaviour {
     int numExchangeItem = 0;
     int numCatRainBowItem = 0;
     float timeRewardCoundown = 0;
+    BestScoreReports* leaderboards = nullptr;  // wired by the scene set-up
 
     // Where floating scores fly to.
     Element* PosMove() const { return Score; }
