@@ -107,10 +107,14 @@ class APIHelper : public Behaviour {
 
   private:
     struct Shared;  // what outside threads hand back to the main loop
-    std::optional<AdsInfo> DecodeRecord(const std::string& cipherText, bool removeAllControls,
-                                        bool trimAfter);
+    struct AdId;
+    std::optional<AdsInfo> DecodeRecord(const std::string& cipherText, bool removeAllControls, bool trimAfter,
+                                        bool served = false);
+    void AskAdvertisingId();
+    // The identifier if it has arrived, else empty (and asked for).
     std::string AdvertisingIdNow();
     std::shared_ptr<Shared> shared_;
+    std::shared_ptr<AdId> adId_;
     bool isInstance_ = false;
 };
 
