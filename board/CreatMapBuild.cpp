@@ -37,6 +37,13 @@ Routine CreatMap::CreatCat() {
     if (!Deal()) co_return;
     co_await Seconds(1.0f);
     ResetData();
+    // On the grid from now on: until here no one finds them by place.
+    for (int r = 0; r < Row; ++r)
+        for (int c = 0; c < Col; ++c)
+            if (CatItem* cell = catItems(r, c)) {
+                cell->cat.idX = r;
+                cell->cat.idY = c;
+            }
     StartRoutine(Fill());
 }
 
@@ -58,8 +65,7 @@ bool CreatMap::Deal() {
             Vec2 spawn(static_cast<float>(c) * d.DirX, kSpawnHeight);
             CatItem* cell = pools->GetCatItem(spawn, r * Col + c);
             if (!cell) continue;
-            cell->cat.idX = r;
-            cell->cat.idY = c;
+            cell->cat.idX = cell->cat.idY = -1;
             Element& e = cell->element();
             e.SetParent(Map);
             e.SetLocalPosition(Vec3(spawn, 0));
