@@ -25,7 +25,7 @@ void AdmobManager::RunOnMain(MainThreadDispatcher::Action action) {
 
 void AdmobManager::LoadInterstitial(std::string id) {
     interstitialID = std::move(id);
-    if (isFullRequesting || !package) return;
+    if (isFullRequesting || fullRetry_.waiting || !package) return;
     if (interstitial) interstitial->Destroy();
     isFullRequesting = true;
     isInterstitialReady = false;
@@ -42,12 +42,29 @@ void AdmobManager::LoadInterstitial(std::string id) {
 void AdmobManager::HandleFullLoaded() {
     isInterstitialReady = true;
     isFullRequesting = false;
+    fullRetry_.Loaded();
 }
 
 void AdmobManager::HandleFullFailed(std::string message) {
     Log::Info("Admob full failed to load: " + message);
     isFullRequesting = false;
     if (OnInterstitialLoadFail) OnInterstitialLoadFail();
+    StartRoutine(RetryInterstitial(fullRetry_.Next()));
+}
+
+// A failed load is asked for again later, so one failure does not end that ad kind for the run.
+Routine AdmobManager::RetryInterstitial(float seconds) {
+    fullRetry_.waiting = true;
+    co_await Seconds(seconds);
+    fullRetry_.waiting = false;
+    LoadInterstitial(interstitialID);
+}
+
+Routine AdmobManager::RetryVideo(float seconds) {
+    videoRetry_.waiting = true;
+    co_await Seconds(seconds);
+    videoRetry_.waiting = false;
+    LoadReward(videoID);
 }
 
 void AdmobManager::InvockFullClose() {
@@ -126,7 +143,7 @@ void AdmobManager::LoadReward(std::string id) {
         rewardBasedVideo->OnAdClosed.Add(OnMain(&AdmobManager::HandleVideoClosed));
         rewardBasedVideo->OnAdLeavingApplication.Add(OnMain(&AdmobManager::Ignore));
     }
-    if (isVideoRequesting) return;
+    if (isVideoRequesting || videoRetry_.waiting) return;
     isVideoRequesting = true;
     Log::Info("Admob video request id: " + videoID);
     rewardBasedVideo->LoadAd(admob::AdRequest{}, videoID);
@@ -135,12 +152,14 @@ void AdmobManager::LoadReward(std::string id) {
 void AdmobManager::HandleVideoLoaded() {
     isRewardReady = true;
     isVideoRequesting = false;
+    videoRetry_.Loaded();
 }
 
 void AdmobManager::HandleVideoFailed(std::string message) {
     isVideoRequesting = false;
     if (OnRewardLoadFail) OnRewardLoadFail();
     Log::Info("Admob video FailedToLoad: " + message);
+    StartRoutine(RetryVideo(videoRetry_.Next()));
 }
 
 void AdmobManager::HandleVideoRewarded(admob::Reward) {

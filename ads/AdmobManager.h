@@ -5,9 +5,11 @@
 #include <string>
 
 #include "ads/AdmobPackage.h"
+#include "ads/LoadRetry.h"
 #include "ads/MainThreadDispatcher.h"
 #include "engine/Behaviour.h"
 #include "engine/Callback.h"
+#include "engine/Routine.h"
 
 namespace wp {
 
@@ -72,10 +74,13 @@ public:
     void HandleVideoCompleted();
     void HandleVideoClosed();
     void Ignore() {}
+    Routine RetryInterstitial(float seconds);
+    Routine RetryVideo(float seconds);
 
     std::shared_ptr<char> alive_ = std::make_shared<char>();
     bool videoHandlersAttached_ = false;
     Action onUnrewarded_;
+    LoadRetry fullRetry_, videoRetry_;
     bool rewardEarned_ = false;
 };
 

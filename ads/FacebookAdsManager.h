@@ -5,8 +5,10 @@
 #include <string>
 
 #include "ads/FacebookPackage.h"
+#include "ads/LoadRetry.h"
 #include "engine/Behaviour.h"
 #include "engine/Callback.h"
+#include "engine/Routine.h"
 
 namespace wp {
 
@@ -43,6 +45,13 @@ public:
     bool IsRewardReady() const { return isRewardReady; }
 
     void OnDestroy() override;
+
+  private:
+    Routine RetryInterstitial(float seconds);
+    Routine RetryReward(float seconds);
+    // One request in flight per placement; a failed one is asked for again later.
+    bool interstitialLoading_ = false, rewardLoading_ = false;
+    LoadRetry interstitialRetry_, rewardRetry_;
 };
 
 }  // namespace wp

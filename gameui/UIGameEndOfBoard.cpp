@@ -7,6 +7,7 @@
 #include "board/Rounding.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "gameui/REWARD.h"
@@ -35,6 +36,13 @@ bool ShowVideo(Callback<void()> finish, Callback<void()> unrewarded = {}) {
 
 void AddToKey(std::string_view key, int amount) {
     PreferenceStore::SetInt(key, PreferenceStore::GetInt(key) + amount);
+}
+
+// A video button with nothing to show says so on its panel rather than do nothing.
+void SayNoVideo(Element* panel) {
+    Log::Info("No rewarded video is ready");
+    if (Element* info = panel ? panel->FindDeep("Info") : nullptr)
+        SetLabel(info, "No video yet, try again soon");
 }
 
 std::string CountdownText(float seconds) {
@@ -109,7 +117,7 @@ void UIGame::OnClickSkipRewardCoin() {
 void UIGame::OnClickRewardCoin() {
     if (openOffer_ != panelRewardCoin || !panelRewardCoin) return;
     LogEvent("REWARD_COIN");
-    ShowVideo([this] {
+    const bool showing = ShowVideo([this] {
         if (GAMEINFO::REWARD || !AnswerOffer(panelRewardCoin)) return;
         TIMEGAME::CheckTimeReward = false;
         AnimationClosePanel(panelRewardCoin);
@@ -121,6 +129,7 @@ void UIGame::OnClickRewardCoin() {
         DisplayReward();
         GAMEINFO::REWARD = true;
     });
+    if (!showing) SayNoVideo(panelRewardCoin);
 }
 
 void UIGame::GameLose() {
@@ -170,7 +179,10 @@ void UIGame::OnClickRewardScore() {
             if (openOffer_ == panelRewardScore) TIMEGAME::CheckTimeReward = true;
         });
     // The countdown holds while the video plays, so watching it cannot run the offer out.
-    if (showing) TIMEGAME::CheckTimeReward = false;
+    if (showing)
+        TIMEGAME::CheckTimeReward = false;
+    else
+        SayNoVideo(panelRewardScore);
 }
 
 void UIGame::OnOpenGameLosepanel() {

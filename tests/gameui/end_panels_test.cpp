@@ -179,6 +179,8 @@ TEST(ReviveOffer, NoVideoReadyLeavesTheCountdownRunning) {
     w.h.Click("OnClickRewardScore");
     EXPECT_EQ(w.Count("Zindle_REWARD_LEVEL"), 1);
     EXPECT_TRUE(TIMEGAME::CheckTimeReward);
+    EXPECT_EQ(EndWorld::TextOf(w.Screen().panelRewardScore->FindDeep("Info")), "No video yet, try again soon")
+        << "the button says why nothing plays";
     w.h.RunFor(5.5f);
     EXPECT_EQ(w.Count("Zindle_SKIP_REWARD_SCORE"), 1);
     EXPECT_EQ(EndWorld::Pref(StringData::NEXT), 0);
