@@ -143,7 +143,7 @@ Routine CreatMap::PlayOutBoard(const EndSequence* sequence) {
 
 // The time-mode clock. It stands still behind the pause panel.
 void CreatMap::Update() {
-    if (PreferenceStore::GetInt(StringData::MODE) != 1 || !ReTime || TimeGame < -1) return;
+    if (PreferenceStore::GetInt(StringData::MODE) == 0 || !ReTime || TimeGame < -1) return;
     if (GAMEINFO::GAMEPAUSE) return;
     TimeGame -= engine().deltaTime();
     if (uIGame) uIGame->LoadImgBarTime(static_cast<float>(RoundHalfEven(TimeGame)) / TIMEGAME::TimeSecon);

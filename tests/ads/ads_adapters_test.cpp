@@ -174,6 +174,20 @@ TEST_F(AdsAdapters, FacebookRewardInvalidStoresTheCallbackReloadsAndShowsNothing
     EXPECT_EQ(w.fbPkg.rewarded.size(), 2u) << "reloaded at the impression";
 }
 
+TEST_F(AdsAdapters, FacebookDisposesTheInterstitialItReplacesAndIgnoresItsLateEvents) {
+    w.fb->LoadInterstitial("fb-full");
+    auto first = w.fbPkg.interstitials.back();
+    first->InterstitialAdDidLoad.Raise();
+    w.fb->ShowInterstitial({});
+    first->InterstitialAdWillLogImpression.Raise();  // the next one is asked for
+    ASSERT_EQ(w.fbPkg.interstitials.size(), 2u);
+    EXPECT_TRUE(first->disposed);
+    first->InterstitialAdDidLoad.Raise();  // late, from the object that was replaced
+    EXPECT_FALSE(w.fb->IsInterstitialReady()) << "the new one has not loaded";
+    w.fbPkg.interstitials[1]->InterstitialAdDidLoad.Raise();
+    EXPECT_TRUE(w.fb->IsInterstitialReady());
+}
+
 TEST_F(AdsAdapters, FacebookDisposesItsObjectsWhenDestroyed) {
     w.fb->LoadInterstitial("fb-full");
     w.fb->LoadBanner("fb-b");
