@@ -1,7 +1,8 @@
 #include "ads/APIHelper.h"
 
+#include <algorithm>
 #include <mutex>
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "ads/Analytics.h"
@@ -23,6 +24,7 @@ struct APIHelper::Shared {
     std::mutex lock;
     std::vector<std::pair<LogLevel, std::string>> lines;
     bool analyticsReady = false;
+    std::vector<std::string> advertisingIdLines;  // both queries of a start ask; each answer is said once
 
     void Add(LogLevel level, std::string line) {
         std::lock_guard<std::mutex> g(lock);
@@ -211,8 +213,12 @@ void APIHelper::AskAdvertisingId() {
                 slot->value = id;
                 if (id.empty()) slot->asked = false;  // none this time: the next query asks again
             }
-            shared->Add(LogLevel::Info,
-                        "advertisingId " + id + " " + (tracking ? "True" : "False") + " " + error);
+            std::string line = "advertisingId " + id + " " + (tracking ? "True" : "False") + " " + error;
+            std::lock_guard<std::mutex> g(shared->lock);
+            auto& said = shared->advertisingIdLines;
+            if (std::find(said.begin(), said.end(), line) != said.end()) return;
+            said.push_back(line);
+            shared->lines.emplace_back(LogLevel::Info, std::move(line));
         });
 }
 

@@ -65,9 +65,12 @@ Routine CrossPromotionController::RequestCrossPromotion() {
         Log::Error("cross promotion list does not decode: " + std::string(ToString(plain.error)));
         co_return;
     }
-    Log::Info(plain.text);
     // The reader stops at the cipher's zero fill.
-    if (auto list = ConfigReader::ReadCrossPromotion(plain.text)) crossPromotion = std::move(list);
+    auto list = ConfigReader::ReadCrossPromotion(plain.text);
+    // A summary, not the answer itself: a server could fill the log with it.
+    Log::Info("cross promotion list: " + (list ? std::to_string(list->apps.size()) + " entries" : "unreadable") + ", " +
+              std::to_string(plain.text.size()) + " bytes");
+    if (list) crossPromotion = std::move(list);
 }
 
 }  // namespace wp

@@ -7,6 +7,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Script.h"
 #include "persistence/SaveLoad.h"
+#include "platform/LogSinks.h"
 #include "platform/sdl/Backend.h"
 
 namespace wp {
@@ -30,7 +31,7 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
         if (config.feed) {
             if (config.exitWhenScriptEnds && config.feed->Done(script)) break;
             if (!config.feed->Pump(script)) {
-                std::fprintf(stderr, "whiskerpop: script %s\n", config.feed->error().c_str());
+                std::fprintf(stderr, "whiskerpop: script %s\n", PrintableLine(config.feed->error()).c_str());
                 code = kExitScript;
                 break;
             }
@@ -40,7 +41,7 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
         if (script.Active()) {
             script.Tick();
             if (script.Failed()) {
-                std::fprintf(stderr, "whiskerpop: script %s\n", script.error().c_str());
+                std::fprintf(stderr, "whiskerpop: script %s\n", PrintableLine(script.error()).c_str());
                 code = kExitScript;
                 break;
             }
@@ -51,7 +52,7 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
     }
     if (!config.screenshotFile.empty()) {
         if (std::string err = backend.Screenshot(engine, config.screenshotFile); !err.empty()) {
-            std::fprintf(stderr, "whiskerpop: screenshot failed: %s\n", err.c_str());
+            std::fprintf(stderr, "whiskerpop: screenshot failed: %s\n", PrintableLine(err).c_str());
             if (code == kExitOk) code = kExitFailure;
         }
     }

@@ -19,7 +19,7 @@ struct LoopConfig {
 };
 
 // Exit codes of the game.
-enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitScript = 3 };
+enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitScript = 3, kExitFolderBusy = 4 };
 
 // The frame loop: events, the script, the frame, the picture, then the
 // frame's board writes awaited and the preference commit. Returns the process

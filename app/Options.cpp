@@ -10,6 +10,14 @@ namespace wp {
 
 namespace {
 
+// A bad value as the error line shows it: long enough to recognise, never
+// the whole of a value someone pasted by the kilobyte.
+std::string Shown(std::string_view v) {
+    constexpr std::size_t kMax = 80;
+    if (v.size() <= kMax) return std::string(v);
+    return std::string(v.substr(0, kMax)) + "... (" + std::to_string(v.size()) + " bytes)";
+}
+
 template <typename T>
 bool ParseNumber(std::string_view s, T& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -21,7 +29,7 @@ std::string Screen(AppOptions& o, std::string_view v) {
     int w = 0, h = 0;
     if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
         w < 16 || h < 16 || w > 8192 || h > 8192)
-        return "--screen wants WIDTHxHEIGHT in pixels (16 to 8192), got '" + std::string(v) + "'";
+        return "--screen wants WIDTHxHEIGHT in pixels (16 to 8192), got '" + Shown(v) + "'";
     o.screenW = w;
     o.screenH = h;
     return {};
@@ -30,14 +38,14 @@ std::string Screen(AppOptions& o, std::string_view v) {
 std::string ReadableFile(std::string_view flag, std::string_view v, std::string& out) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::path(v), ec))
-        return std::string(flag) + ": no such file '" + std::string(v) + "'";
+        return std::string(flag) + ": no such file '" + Shown(v) + "'";
     out = v;
     return {};
 }
 
 std::string Seed(AppOptions& o, std::string_view v) {
     std::uint64_t s = 0;
-    if (!ParseNumber(v, s)) return "--seed wants a non-negative integer, got '" + std::string(v) + "'";
+    if (!ParseNumber(v, s)) return "--seed wants a non-negative integer, got '" + Shown(v) + "'";
     o.seed = s;
     return {};
 }
@@ -45,14 +53,14 @@ std::string Seed(AppOptions& o, std::string_view v) {
 std::string Frames(AppOptions& o, std::string_view v) {
     long n = 0;
     if (!ParseNumber(v, n) || n < 0)
-        return "--frames wants a count of frames (0 or more), got '" + std::string(v) + "'";
+        return "--frames wants a count of frames (0 or more), got '" + Shown(v) + "'";
     o.frames = n;
     return {};
 }
 
 std::string Fps(AppOptions& o, std::string_view v) {
     int n = 0;
-    if (!ParseNumber(v, n) || n < 1 || n > 1000) return "--fps wants 1 to 1000, got '" + std::string(v) + "'";
+    if (!ParseNumber(v, n) || n < 1 || n > 1000) return "--fps wants 1 to 1000, got '" + Shown(v) + "'";
     o.fps = n;
     o.fpsGiven = true;
     return {};
@@ -61,7 +69,7 @@ std::string Fps(AppOptions& o, std::string_view v) {
 std::string Levels(AppOptions& o, std::string_view v) {
     int n = 0;
     if (!ParseNumber(v, n) || n < 1)
-        return "--levels wants a count of levels (1 or more), got '" + std::string(v) + "'";
+        return "--levels wants a count of levels (1 or more), got '" + Shown(v) + "'";
     o.levels = n;
     o.autoplay = true;
     return {};
@@ -72,7 +80,7 @@ std::string Screenshot(AppOptions& o, std::string_view v) {
     fs::path p(v);
     std::error_code ec;
     if (v.empty() || (p.has_parent_path() && !fs::is_directory(p.parent_path(), ec)))
-        return "--screenshot: no folder for '" + std::string(v) + "'";
+        return "--screenshot: no folder for '" + Shown(v) + "'";
     o.screenshotFile = v;
     return {};
 }
@@ -88,6 +96,8 @@ constexpr Flag kFlags[] = {
     {"--data-dir", "DIR",
      "where preferences, saved boards and the log live (default ~/.local/share/whiskerpop)",
      [](AppOptions& o, std::string_view v) {
+         // Empty would quietly mean the default folder, not the one asked for.
+         if (v.empty()) return std::string("--data-dir wants a folder, got ''");
          o.dataDir = v;
          return std::string();
      },
@@ -136,7 +146,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         for (const Flag& f : kFlags)
             if (f.name == arg) flag = &f;
         if (!flag) {
-            out.error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+            out.error = "unknown option '" + Shown(argv[i]) + "' (see --help)";
             return out;
         }
         if (!flag->apply) {
@@ -173,6 +183,7 @@ const char* const kExitCodesHelp[][2] = {
     {"1", "failure (no window, a screenshot that could not be written, an autoplay player that got stuck)"},
     {"2", "bad command line"},
     {"3", "bad script line"},
+    {"4", "another game is already running with the data folder (headless; the window says so and exits 0)"},
 };
 const std::size_t kExitCodesHelpCount = std::size(kExitCodesHelp);
 
@@ -196,7 +207,8 @@ std::string HelpText() {
         left.resize(22, ' ');
         s += left + k[1] + "\n";
     }
-    s += "\nExit codes: 0 done, 1 failure, 2 bad command line, 3 bad script line.\n";
+    s += "\nExit codes: 0 done, 1 failure, 2 bad command line, 3 bad script line,\n"
+         "4 the data folder is in use by another game.\n";
     return s;
 }
 

@@ -8,6 +8,9 @@
 #include "engine/Log.h"
 #include "platform/ConfigServices.h"
 #include "platform/services/LocalGameServices.h"
+#include "platform/services/Outbox.h"
+#include "platform/services/OutboxAnalytics.h"
+#include "platform/services/RemoteGameServices.h"
 #include "platform/services/SandboxAds.h"
 
 namespace wp {
@@ -52,7 +55,20 @@ Services::Services(Engine& engine, const Paths& paths)
     AdNetworks::Create(root, ads.Admob(), ads.Facebook(), ads.Unity(), &front);
     CrossPromotionController& promo = root.CreateChild("CrossPromotion").AddComponent<CrossPromotionController>();
     config_->Wire(promo);
-    games_ = &LocalGameServices::Install(engine, paths.dataDir, sandbox_.gameServices, settings_.Get("player_name"));
+    if (std::string server = settings_.Get("services_base_address"); !server.empty()) {
+        outbox_ = std::make_unique<Outbox>(paths.dataDir + Outbox::kFileName);
+        analytics_ = std::make_unique<OutboxAnalytics>(config_->analytics, *outbox_);
+        front.analytics = analytics_.get();
+        RemoteGameServices::Options games;
+        games.baseAddress = server;
+        games.dataDir = paths.dataDir;
+        games.playerName = settings_.Get("player_name");
+        games.offline = o.route == NetworkRoute::Offline;
+        games_ = &RemoteGameServices::Install(engine, games, *outbox_);
+    } else {
+        games_ = &LocalGameServices::Install(engine, paths.dataDir, sandbox_.gameServices,
+                                             settings_.Get("player_name"));
+    }
     engine.Awaken();
 
     ExternalLink::Install(&link_);

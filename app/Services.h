@@ -12,11 +12,16 @@ namespace wp {
 
 class ConfigServices;
 class Engine;
-class LocalGameServices;
+class Outbox;
+class OutboxAnalytics;
+namespace gameservices {
+class Package;
+}
 
 // What lives for the whole run beside the screens: the configuration front
 // with its desktop services, the ad networks and their stand-ins, the game
-// services. Made once after the engine, before the first screen.
+// services (the game server's when the settings name its address, our own
+// stand-in otherwise). Made once after the engine, before the first screen.
 class Services {
 public:
     struct Paths {
@@ -29,13 +34,16 @@ public:
     ~Services();
 
     const Settings& settings() const { return settings_; }
-    LocalGameServices* gameServices() const { return games_; }
+    gameservices::Package* gameServices() const { return games_; }
 
-private:
+  private:
     Settings settings_;
     SandboxSettings sandbox_;
     std::unique_ptr<ConfigServices> config_;
-    LocalGameServices* games_ = nullptr;
+    // Outlive the components that use them.
+    std::unique_ptr<Outbox> outbox_;
+    std::unique_ptr<OutboxAnalytics> analytics_;
+    gameservices::Package* games_ = nullptr;
     DesktopLink link_;
     SystemDate date_;
 };

@@ -2,18 +2,18 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
+#include "platform/files/DataFile.h"
 
 namespace wp {
 
 std::optional<WindowMemory> WindowMemory::Read(const std::string& dataFolder) {
-    std::ifstream in(dataFolder + kFile);
-    if (!in) return std::nullopt;
-    std::string line;
-    std::getline(in, line);
+    FileRead file = DataFile::ReadAll(dataFolder + kFile, 64);
+    if (file.status == ReadStatus::Failed) Log::Error("Ignoring " + file.error);
+    if (file.status != ReadStatus::Ok) return std::nullopt;
+    std::string line(file.bytes.begin(), file.bytes.end());
+    line = line.substr(0, line.find('\n'));
     WindowMemory m;
     const char* p = line.data();
     const char* end = p + line.size();
@@ -31,23 +31,10 @@ std::optional<WindowMemory> WindowMemory::Read(const std::string& dataFolder) {
 }
 
 bool WindowMemory::Write(const std::string& dataFolder) const {
-    std::string path = dataFolder + kFile, tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << w << "x" << h << "\n";
-        out.flush();
-        if (!out) {
-            Log::Error("Cannot write " + tmp);
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("Cannot replace " + path);
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    FileWrite written = DataFile::WriteAtomic(
+        dataFolder + kFile, std::to_string(w) + "x" + std::to_string(h) + "\n", DataFile::kShared);
+    if (!written.ok) Log::Error("Cannot write " + written.error);
+    return written.ok;
 }
 
 }  // namespace wp

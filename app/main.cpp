@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "app/Options.h"
 #include "app/RegisterScreens.h"
 #include "app/ScriptCommands.h"
+#include "app/StorageNotice.h"
 #include "app/Services.h"
 #include "app/WindowMemory.h"
 #include "content/GameArt.h"
@@ -23,10 +26,14 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Script.h"
+#include "persistence/DataPrefabs.h"
 #include "persistence/SaveLoad.h"
+#include "persistence/StringData.h"
 #include "platform/LogSinks.h"
 #include "platform/files/BackgroundSaveFiles.h"
+#include "platform/files/DataFile.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/FolderLock.h"
 #include "platform/files/PosixSaveFiles.h"
 #include "platform/prefs/SqlitePreferences.h"
 #include "platform/sdl/AssetDir.h"
@@ -39,8 +46,26 @@ namespace wp {
 namespace {
 
 int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "whiskerpop: %s\n", message.c_str());
+    std::fprintf(stderr, "whiskerpop: %s\n", PrintableLine(message).c_str());
     return code;
+}
+
+// Looked up one by one when a damaged store is salvaged.
+std::vector<std::string> GameKeys() {
+    std::vector<std::string> keys;
+    for (const PrefValue& d : DataPrefabs::Defaults()) keys.emplace_back(d.key);
+    for (std::string_view k : {StringData::SCOREUSETIME, StringData::DAY, StringData::WHEEL}) keys.emplace_back(k);
+    return keys;
+}
+
+// Said plainly where the player looks: a box on the desktop, one line headless.
+int FolderBusy(const AppOptions& o, const std::string& dataDir) {
+    const std::string message = "Whisker Pop is already running with the data folder " + dataDir;
+    if (!o.headless &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Whisker Pop", message.c_str(), nullptr) == 0)
+        return kExitOk;
+    Fail(0, message);
+    return o.headless ? kExitFolderBusy : kExitOk;
 }
 
 std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts, const std::string& dataDir,
@@ -88,7 +113,7 @@ void RememberWindow(const DesktopBackend& desktop, const std::string& dataDir) {
 }
 
 // The engine, the backend and the screens; the log sinks and the store outlive them.
-int RunGame(const AppOptions& o, const std::string& dataDir) {
+int RunGame(const AppOptions& o, const std::string& dataDir, SqlitePreferences& prefs) {
     std::string assets = FindAssetDir();
     if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
@@ -111,11 +136,13 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
         std::make_unique<Services>(engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
     RegisterScreens(engine);
     RegisterAppCommands(engine);
+    StorageNotice::Install(engine, [&prefs] { return prefs.TakeNotice(); });
     engine.LoadScreenNow(0);
 
     // The first screen is built before the window: its sprites rasterise and
     // its texts are composed on worker threads while the window and its renderer are made.
-    TreeRenderer::Prepared firstFrame = o.headless ? TreeRenderer::Prepared{} : TreeRenderer::Prepare(engine, fonts);
+    TreeRenderer::Prepared firstFrame =
+        o.headless ? TreeRenderer::Prepared{} : TreeRenderer::Prepare(engine, fonts);
     backend = MakeBackend(o, fonts, dataDir, error);
     if (!backend) return Fail(kExitFailure, error);
     if (auto* desktop = dynamic_cast<DesktopBackend*>(backend.get())) {
@@ -168,18 +195,35 @@ int Run(int argc, char** argv) {
     if (std::string why; !DataFolder::Ensure(dataDir, &why))
         return Fail(kExitUsage, "cannot create data folder " + why);
 
+    // Before anything in the folder is read: a second game would write back
+    // its own values over the first one's.
+    FolderLock lock;
+    switch (lock.Take(dataDir)) {
+        case FolderLock::Result::Busy:
+            return FolderBusy(o, dataDir);
+        case FolderLock::Result::Failed:
+            std::fprintf(stderr,
+                         "[error] cannot lock the data folder (%s); another game could write over this one\n",
+                         PrintableLine(lock.Error()).c_str());
+            break;
+        case FolderLock::Result::Held:
+            DataFile::RemoveStaleTemporaries(dataDir);
+            break;
+    }
+
     StderrSink console;
     FileSink logFile(dataDir + "log.txt");
     Log::AddSink(&console);
     if (logFile.IsOpen()) Log::AddSink(&logFile);
-    SqlitePreferences prefs(dataDir + "prefs.sqlite3");
+    SqlitePreferences prefs(dataDir + "prefs.sqlite3", GameKeys());
     PreferenceStore::Install(&prefs);
     // Boards are written beside the frames, never inside one.
     PosixSaveFiles disk(dataDir);
     BackgroundSaveFiles saveFiles(disk);
     SaveFiles::Install(&saveFiles);
-    int code = RunGame(o, dataDir);
+    int code = RunGame(o, dataDir, prefs);
     SaveLoad::FinishWrites();  // while the log still has its sinks
+    prefs.Finish();
     SaveFiles::Install(nullptr);
     PreferenceStore::Install(nullptr);
     Log::RemoveSink(&logFile);

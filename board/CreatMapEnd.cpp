@@ -127,8 +127,7 @@ Routine CreatMap::PlayOutBoard(const EndSequence* sequence) {
     co_await Seconds(0.35f);
     ResetSavedBoard();
     if (sequence->nextLevel) {
-        const int level = PreferenceStore::GetInt(StringData::CURRENT) + 1;
-        PreferenceStore::SetInt(StringData::CURRENT, level);
+        const int level = PreferenceStore::AddInt(StringData::CURRENT, 1);
         LogEvent("LEVEL " + std::to_string(level));
         RemoveCatitem([this] {
             if (SetUpUI.Count() > 0) SetUpUI.Invoke();

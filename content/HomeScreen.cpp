@@ -355,7 +355,7 @@ Main BuildMain(Element& root, UIHome* home) {
 }
 
 struct Rank {
-    Element *panel, *scoreList, *timeList, *tabScore, *tabTime;
+    Element *panel, *scoreList, *timeList, *tabScore, *tabTime, *offline;
     std::vector<RankItem*> scoreRows, timeRows;
 };
 
@@ -420,6 +420,11 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     empty.lists[1] = r.timeList;
     r.scoreRows = BuildRows(*r.scoreList);
     r.timeRows = BuildRows(*r.timeList);
+    // Offline the list holds the player's own row alone: the note sits under it.
+    r.offline = &ui::Label(card, "OfflineNote", "Offline - showing your own best", 42, kCentre,
+                           {0, listY + (kRows - 1) / 2.0f * kRowStep - kRowStep + 10}, {760, 60},
+                           Color::Rgb(0x8b5e3c));
+    r.offline->SetActive(false);
 
     Element& close = ui::Picture(card, "ButtonCloseRank", GameSprite("icon_close"), kCentre,
                                  {cardW / 2 - 40, cardH / 2 - 40}, {160, 160});
@@ -570,6 +575,7 @@ void BuildHomeScreen(Engine& engine, Element& root, const HomeServices& services
     home.btnRankTime = r.tabTime;
     home.rankScore = r.scoreRows;
     home.rankTime = r.timeRows;
+    home.txtOffline = r.offline;
 }
 
 }  // namespace wp

@@ -1,5 +1,7 @@
 #include "engine/PreferenceStore.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <string>
 
@@ -51,6 +53,12 @@ int PreferenceStore::GetInt(std::string_view key) {
 }
 void PreferenceStore::SetInt(std::string_view key, int value) {
     Current().SetInt(key, value);
+}
+int PreferenceStore::AddInt(std::string_view key, int delta) {
+    const long long sum = static_cast<long long>(GetInt(key)) + delta;
+    const int value = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    SetInt(key, value);
+    return value;
 }
 void PreferenceStore::DeleteAll() {
     Current().DeleteAll();

@@ -21,6 +21,9 @@ public:
     static bool HasKey(std::string_view key);
     static int GetInt(std::string_view key);
     static void SetInt(std::string_view key, int value);
+    // Adds to a counter, stopping at the ends of int rather than wrapping;
+    // gives the new value.
+    static int AddInt(std::string_view key, int delta);
     static void DeleteAll();
     static void Commit();
     static void Install(PreferenceBackend* backend);

@@ -28,7 +28,7 @@ bool Buy(const Offer& offer) {
     if (coins < *offer.price) return false;
     Audiomanager::PlayClipMoew();
     PreferenceStore::SetInt(StringData::COIN, coins - *offer.price);
-    PreferenceStore::SetInt(offer.stockKey, PreferenceStore::GetInt(offer.stockKey) + offer.items);
+    PreferenceStore::AddInt(offer.stockKey, offer.items);
     if (CoinShop::TextSkill.Count() > 0) CoinShop::TextSkill.Invoke();
     return true;
 }

@@ -95,7 +95,7 @@ void Press(UIGame& ui, const SkillButton& x) {
         ui.checkTextSkill();
         return;
     }
-    PreferenceStore::SetInt(x.stockKey, stock + 1);
+    PreferenceStore::AddInt(x.stockKey, 1);
     ui.checkTextSkill();
     x.disarm(ui);
     *x.armed = false;

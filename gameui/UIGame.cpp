@@ -149,7 +149,7 @@ Routine UIGame::AddText(int index) {
         if (banked_ >= kStep)
             banked_ -= kStep;
         else
-            PreferenceStore::SetInt(scoreKey, PreferenceStore::GetInt(scoreKey) + kStep);
+            PreferenceStore::AddInt(scoreKey, kStep);
         SetNumber(Score, ShownScore());
         co_await NextFrame();
         const int running = PreferenceStore::GetInt(scoreKey);

@@ -35,7 +35,7 @@ bool ShowVideo(Callback<void()> finish, Callback<void()> unrewarded = {}) {
 }
 
 void AddToKey(std::string_view key, int amount) {
-    PreferenceStore::SetInt(key, PreferenceStore::GetInt(key) + amount);
+    PreferenceStore::AddInt(key, amount);
 }
 
 // A video button with nothing to show says so on its panel rather than do nothing.

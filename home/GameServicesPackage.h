@@ -25,6 +25,8 @@ struct Score {
 struct Leaderboard {
     std::string id;
     std::vector<Score> scores;
+    // The load had no server to ask and gave the player's own best instead.
+    bool offline = false;
 };
 
 class UserProfile {

@@ -75,6 +75,7 @@ std::shared_ptr<const gameservices::UserProfile> GooglePlayLeaderboad::FindUser(
 
 void GooglePlayLeaderboad::Parse(Board board, std::string id) {
     Leaders(board).clear();
+    Offline(board) = false;
     profiles_[board].clear();
     std::uint64_t generation = ++generation_[board];
     if (!services) return;
@@ -86,6 +87,7 @@ void GooglePlayLeaderboad::Parse(Board board, std::string id) {
             Log::Info("Leaderboards: loading " + id + " failed");
             return;
         }
+        Offline(board) = Query(board)->offline;
         ScoresLoaded(board, generation);
     });
 }

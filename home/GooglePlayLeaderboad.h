@@ -29,6 +29,8 @@ class GooglePlayLeaderboad : public Behaviour, public BestScoreReports {
     std::shared_ptr<gameservices::Leaderboard> lbDataScore, lbDataTime;
     // Outlive any one component: the last loaded entries stay while the app runs.
     static inline std::vector<PlayGameLeaderboardData> leadersScore, leadersTime;
+    // The list holds only the player's own best: no server answered its load.
+    static inline bool offlineScore = false, offlineTime = false;
 
     void Awake() override;
     void Start() override;
@@ -57,6 +59,7 @@ private:
     static std::vector<PlayGameLeaderboardData>& Leaders(Board board) {
         return board == kScore ? leadersScore : leadersTime;
     }
+    static bool& Offline(Board board) { return board == kScore ? offlineScore : offlineTime; }
 
     // Each load of a board gets a new generation; answers of an older load
     // are dropped (shared, like the lists they guard).

@@ -145,7 +145,14 @@ void UIHome::OnClickButtonRank() {
     Audiomanager::PlayClickButtonSoundClick();
     LoadCustomLeaderBoardScore();
     LoadCustomLeaderBoardTime();
+    ShowOfflineNote();
     if (panelRank) AnimationOpenPanel(*panelRank);
+}
+
+void UIHome::ShowOfflineNote() {
+    if (!txtOffline) return;
+    const bool score = !PanelRankScore || PanelRankScore->activeSelf();
+    txtOffline->SetActive(score ? GooglePlayLeaderboad::offlineScore : GooglePlayLeaderboad::offlineTime);
 }
 
 void UIHome::OnClickCloseRank() {
@@ -161,6 +168,7 @@ void UIHome::SelectTab(bool score) {
             .SetEase(Ease::OutCirc);
     if (PanelRankTime) PanelRankTime->SetActive(!score);
     if (PanelRankScore) PanelRankScore->SetActive(score);
+    ShowOfflineNote();
     if (btnRankTime)
         engine()
             .tweens()

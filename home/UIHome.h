@@ -44,6 +44,8 @@ class UIHome : public Behaviour {
     Element* btnRankTime = nullptr;
     std::vector<RankItem*> rankScore;
     std::vector<RankItem*> rankTime;
+    // Says the list shown is the player's own best, with no server to ask.
+    Element* txtOffline = nullptr;
     // Where the package identifier comes from; the ads front's device when left empty.
     DeviceInfo* device = nullptr;
 
@@ -77,6 +79,7 @@ class UIHome : public Behaviour {
     void SetModeState(bool idle, bool open);
     void ShowSoundIcon(const Sprite* sprite);
     void SelectTab(bool score);
+    void ShowOfflineNote();
     void FitLayout();
     static void FillRows(const std::vector<RankItem*>& rows,
                          const std::vector<PlayGameLeaderboardData>& leaders, const std::string& me);

@@ -35,7 +35,7 @@ void LogEvent(std::string_view name) {
 }
 
 void AddTo(std::string_view key, int amount) {
-    PreferenceStore::SetInt(key, PreferenceStore::GetInt(key) + amount);
+    PreferenceStore::AddInt(key, amount);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "persistence/DataPrefabs.h"
 
+#include <string>
+
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/DataTutorials.h"
 #include "persistence/StringData.h"
@@ -42,6 +45,8 @@ constexpr std::array<PrefValue, 10> kTestValues{{
     {DataTutorials::CATPAW, 0},
     {DataTutorials::CATRAINBOW, 0},
 }};
+constexpr std::string_view kNeverNegative[] = {StringData::COIN, StringData::BOMBITEM, StringData::PAWITEM,
+                                               StringData::RAINBOWITEM, StringData::RERANGEITEM};
 }  // namespace
 
 const std::array<PrefValue, 17>& DataPrefabs::Defaults() {
@@ -59,6 +64,14 @@ void DataPrefabs::Awake() {
 void DataPrefabs::WriteDefaults() {
     for (const PrefValue& d : kDefaults)
         if (!PreferenceStore::HasKey(d.key)) PreferenceStore::SetInt(d.key, d.value);
+    // Spending checks the balance first, so a negative one only comes from a
+    // file someone changed; it would never climb back by play.
+    for (std::string_view key : kNeverNegative) {
+        if (const int v = PreferenceStore::GetInt(key); v < 0) {
+            Log::Error("prefs: " + std::string(key) + " was " + std::to_string(v) + "; set to 0");
+            PreferenceStore::SetInt(key, 0);
+        }
+    }
 }
 
 void DataPrefabs::ResetData() {

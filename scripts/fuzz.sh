@@ -6,7 +6,8 @@
 #   scripts/fuzz.sh --time 60 --jobs 2 nrbf script
 #   scripts/fuzz.sh --build-only
 #
-# Targets: nrbf (board files), config (cipher and configuration reader), script (scripted play).
+# Targets: nrbf (board files), config (cipher and configuration reader), script (scripted play),
+# server (the server's request handlers).
 # New inputs the fuzzer keeps go to build/fuzz/corpus/<target> and are reused next time;
 # a crash, leak, timeout or over-large allocation leaves its input in build/fuzz/artifacts/<target>.
 set -euo pipefail
@@ -30,7 +31,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-[ ${#targets[@]} -gt 0 ] || targets=(nrbf config script)
+[ ${#targets[@]} -gt 0 ] || targets=(nrbf config script server)
 
 out=$root/build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja \
@@ -45,6 +46,7 @@ seeds_of() {
     nrbf) ls tests/fixtures/persistence/*.nrbf ;;
     config) ls assets/GameInfo assets/*.json tests/fixtures/ads/* ;;
     script) ls tests/fixtures/engine/*.script 2>/dev/null || true ;;
+    server) ls tests/fixtures/server/* 2>/dev/null || true ;;
   esac
   ls fuzz/seeds/"$1"/* 2>/dev/null || true
 }
@@ -56,6 +58,7 @@ flags_of() {
     nrbf) echo "-max_len=16384 -malloc_limit_mb=16 -rss_limit_mb=512 -use_value_profile=1" ;;
     config) echo "-max_len=16384 -malloc_limit_mb=64 -rss_limit_mb=1024" ;;
     script) echo "-max_len=4096 -malloc_limit_mb=64 -rss_limit_mb=1024" ;;
+    server) echo "-max_len=8192 -malloc_limit_mb=64 -rss_limit_mb=1024" ;;
   esac
 }
 

@@ -12,6 +12,9 @@
 #include <random>
 #include <thread>
 
+#include "engine/Log.h"
+#include "platform/files/DataFile.h"
+
 namespace wp {
 
 namespace {
@@ -126,20 +129,20 @@ bool DesktopDeviceInfo::InterfacesHaveRoute() {
 std::string DesktopDeviceInfo::LoadOrCreateAdvertisingId() {
     std::lock_guard<std::mutex> g(idLock_);
     std::filesystem::path file = options_.dataDir / "advertising_id";
-    std::string id = ReadSmallFile(file);
-    if (!id.empty()) return id;
-    id = RandomIdentifier();
+    FileRead stored = DataFile::ReadAll(file.string(), 256);
+    if (stored.status == ReadStatus::Ok) {
+        std::string id = Trimmed(std::string(stored.bytes.begin(), stored.bytes.end()));
+        if (!id.empty()) return id;
+    } else if (stored.status != ReadStatus::Missing) {
+        // Not replaced: what is there is the player's; a fresh id serves this run.
+        Log::Error("advertising id: cannot read " + stored.error + "; using a new one for this run");
+        return RandomIdentifier();
+    }
+    std::string id = RandomIdentifier();
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << id << '\n';
-        out.flush();
-        if (!out) return id;  // still usable for this run
-    }
-    std::filesystem::rename(temp, file, ec);
+    if (FileWrite w = DataFile::WriteAtomic(file.string(), id + '\n', DataFile::kPrivate); !w.ok)
+        Log::Error("advertising id: cannot write " + w.error + "; it is kept for this run only");
     return id;
 }
 

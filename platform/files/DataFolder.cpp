@@ -24,11 +24,12 @@ std::string DataFolder::Normalise(std::string folder) {
 
 bool DataFolder::Ensure(const std::string& folder, std::string* error) {
     std::string path = Normalise(folder);
-    // Create each component in turn; existing ones are fine.
+    // Create each component in turn; existing ones are fine. Made by us, a
+    // folder is the player's alone: it holds their ids and their log.
     for (std::size_t i = 1; i < path.size(); ++i) {
         if (path[i] != '/') continue;
         std::string part = path.substr(0, i);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
             if (error) *error = part + ": " + std::strerror(errno);
             return false;
         }

@@ -7,8 +7,8 @@
 
 namespace wp {
 
-// Saved-board files on a POSIX file system. A write goes to "<file>.tmp" beside
-// the target, is synced, and is renamed over the target, so a crash at any
+// Saved-board files on a POSIX file system. A write goes to a temporary file
+// beside the target (DataFile::WriteAtomic), is synced, and is renamed over the target, so a crash at any
 // point leaves either the previous board or the new one, both whole. The
 // folder is not synced after the rename: a power cut may bring back the
 // previous board, which is the same promise the preference store makes.
@@ -24,8 +24,7 @@ class PosixSaveFiles : public SaveFiles {
     bool Exists(const std::string& path) override;
     bool Remove(const std::string& path) override;
 
-    static constexpr std::string_view kTempSuffix = ".tmp";
-    static std::string TempPathFor(const std::string& path) { return path + std::string(kTempSuffix); }
+    static std::string TempPathFor(const std::string& path);
 
   private:
     std::string folder_;

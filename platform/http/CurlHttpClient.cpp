@@ -3,7 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 namespace wp {
 
@@ -16,7 +20,7 @@ void GlobalInitOnce() {
 
 class CurlHttpClient::Request : public HttpRequest {
   public:
-    Request(CurlHttpClient* client, const std::string& url)
+    Request(CurlHttpClient* client, const HttpCall& call)
         : client_(client), easy_(curl_easy_init()), maxBody_(client->options_.maxBodyBytes) {
         if (!easy_) {
             Fail("could not create a transfer");
@@ -24,13 +28,23 @@ class CurlHttpClient::Request : public HttpRequest {
         }
         errorBuffer_[0] = '\0';
         const Options& o = client->options_;
-        curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy_, CURLOPT_URL, call.url.c_str());
+        if (call.method == "GET") {
+            curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);  // a write is never sent on elsewhere
+            curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
+        } else {
+            curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, call.method.c_str());
+            curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE, static_cast<long>(call.body.size()));
+            curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, call.body.c_str());
+        }
+        // No "Expect: 100-continue": a larger body would wait a second for a server that never says it.
+        headers_ = curl_slist_append(headers_, "Expect:");
+        for (const auto& h : call.headers) headers_ = curl_slist_append(headers_, h.c_str());
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
         curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, o.connectTimeoutMs);
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, o.totalTimeoutMs);
-        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy_, CURLOPT_USERAGENT, "whiskerpop");
@@ -51,11 +65,14 @@ class CurlHttpClient::Request : public HttpRequest {
     ~Request() override {
         Detach();
         if (easy_) curl_easy_cleanup(easy_);
+        curl_slist_free_all(headers_);
     }
 
     bool Done() const override { return done_; }
     const std::string& Error() const override { return error_; }
     const std::string& Body() const override { return body_; }
+    int Status() const override { return done_ ? status_ : 0; }
+    int RetryAfterSeconds() const override { return retryAfter_; }
 
     void Finish(CURLcode code) {
         Detach();
@@ -66,8 +83,11 @@ class CurlHttpClient::Request : public HttpRequest {
         } else if (code != CURLE_OK) {
             Fail(errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code)));
         } else if (status >= 400) {
-            Fail(statusLine_.empty() ? "HTTP " + std::to_string(status) : statusLine_);
+            status_ = static_cast<int>(status);
+            error_ = statusLine_.empty() ? "HTTP " + std::to_string(status) : statusLine_;
+            done_ = true;
         } else {
+            status_ = static_cast<int>(status);
             done_ = true;
         }
     }
@@ -82,6 +102,7 @@ class CurlHttpClient::Request : public HttpRequest {
     void Fail(std::string error) {
         error_ = std::move(error);
         body_.clear();
+        status_ = 0;
         done_ = true;
     }
 
@@ -111,15 +132,34 @@ class CurlHttpClient::Request : public HttpRequest {
             while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
             r->statusLine_ = std::string(line);
             r->body_.clear();  // a redirect's body is not the answer
+            r->retryAfter_ = -1;
+        } else if (auto seconds = RetryAfter(line)) {
+            r->retryAfter_ = *seconds;
         }
         return n;
     }
 
+    // "Retry-After: 30"; the date form is not used by our servers and reads as none.
+    static std::optional<int> RetryAfter(std::string_view line) {
+        constexpr std::string_view kName = "retry-after:";
+        if (line.size() < kName.size()) return std::nullopt;
+        for (std::size_t i = 0; i < kName.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(line[i])) != kName[i]) return std::nullopt;
+        line.remove_prefix(kName.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        int seconds = -1;
+        auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), seconds);
+        if (ec != std::errc() || seconds < 0) return std::nullopt;
+        return seconds;
+    }
+
     CurlHttpClient* client_;
     CURL* easy_;
+    curl_slist* headers_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE];
     std::string body_, error_, statusLine_;
     std::size_t maxBody_;
+    int status_ = 0, retryAfter_ = -1;
     bool done_ = false, inMulti_ = false, tooLarge_ = false;
 };
 
@@ -136,7 +176,11 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 std::unique_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url) {
-    return std::make_unique<Request>(this, url);
+    return Send(HttpCall{"GET", url, {}, {}});
+}
+
+std::unique_ptr<HttpRequest> CurlHttpClient::Send(const HttpCall& call) {
+    return std::make_unique<Request>(this, call);
 }
 
 void CurlHttpClient::Poll() {

@@ -9,7 +9,7 @@
 
 namespace wp {
 
-// HTTP GET over libcurl's multi interface: no threads; Poll() does a bounded
+// HTTP over libcurl's multi interface: no threads; Poll() does a bounded
 // slice of work and finishes whatever completed.
 class CurlHttpClient : public HttpClient {
   public:
@@ -25,6 +25,7 @@ class CurlHttpClient : public HttpClient {
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     std::unique_ptr<HttpRequest> Get(const std::string& url) override;
+    std::unique_ptr<HttpRequest> Send(const HttpCall& call) override;
     void Poll() override;
     int InFlight() const { return static_cast<int>(active_.size()); }
 

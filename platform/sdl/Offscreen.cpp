@@ -36,8 +36,15 @@ void Offscreen::Draw(Engine& engine) {
 
 std::string Offscreen::SavePng(const std::string& file) const {
     if (!surface_ || !renderer_) return error_;
-    if (IMG_SavePNG(surface_, file.c_str()) != 0) return "cannot write " + file + ": " + IMG_GetError();
-    return {};
+    // The encoder's answer is not the disk's: a full disk shows only when the
+    // buffered bytes are flushed at close.
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+    if (!out) return "cannot write " + file + ": " + SDL_GetError();
+    const bool encoded = IMG_SavePNG_RW(surface_, out, 0) == 0;
+    std::string why = encoded ? std::string() : IMG_GetError();
+    if (SDL_RWclose(out) != 0 && encoded) why = SDL_GetError();
+    if (encoded && why.empty()) return {};
+    return "cannot write " + file + ": " + (why.empty() ? "write failed" : why);
 }
 
 }  // namespace wp

@@ -1,8 +1,6 @@
 #include "platform/services/LocalGameServices.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -15,7 +13,10 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/files/DataFile.h"
 #include "platform/services/AvatarArt.h"
+#include "platform/services/SqlStatement.h"
+#include "platform/services/SystemUser.h"
 
 namespace wp {
 
@@ -26,16 +27,11 @@ struct Rival {
     const char* name;
     std::int64_t score;
 };
-constexpr std::array<Rival, 4> kRivals = {{{"rival-mochi", "Mochi", 48200},
-                                           {"rival-biscuit", "Biscuit", 36100},
-                                           {"rival-pepper", "Pepper", 25400},
-                                           {"rival-tofu", "Tofu", 14800}}};
-
-std::string SystemUserName() {
-    if (const char* user = std::getenv("USER"); user && *user) return user;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
-    return "Player";
-}
+// Marked in their names, so no one takes them for other players.
+constexpr std::array<Rival, 4> kRivals = {{{"rival-mochi", "Mochi (demo)", 48200},
+                                           {"rival-biscuit", "Biscuit (demo)", 36100},
+                                           {"rival-pepper", "Pepper (demo)", 25400},
+                                           {"rival-tofu", "Tofu (demo)", 14800}}};
 
 std::string NewPlayerId() {
     std::random_device rd;
@@ -44,45 +40,6 @@ std::string NewPlayerId() {
     for (int i = 0; i < 16; ++i) id += "0123456789abcdef"[hex(rd)];
     return id;
 }
-
-// One prepared statement; values are always bound, never spliced into SQL.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            Log::Error(std::string("game services: cannot prepare a query: ") + sqlite3_errmsg(db));
-            stmt_ = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    explicit operator bool() const { return stmt_ != nullptr; }
-    Statement& Bind(int i, const std::string& s) {
-        if (stmt_) sqlite3_bind_text(stmt_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& Bind(int i, std::int64_t v) {
-        if (stmt_) sqlite3_bind_int64(stmt_, i, v);
-        return *this;
-    }
-    int Step() {
-        if (!stmt_) return SQLITE_ERROR;
-        int rc = sqlite3_step(stmt_);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            Log::Error(std::string("game services: query failed: ") + sqlite3_errmsg(db_));
-        return rc;
-    }
-    std::string Text(int col) const {
-        auto* p = sqlite3_column_text(stmt_, col);
-        return p ? reinterpret_cast<const char*>(p) : "";
-    }
-    std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
-
-private:
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-};
 
 }  // namespace
 
@@ -120,11 +77,11 @@ LocalGameServices& LocalGameServices::Install(Engine& engine, std::string dataDi
 void LocalGameServices::LoadPlayer(const std::string& nameSetting) {
     std::string path = dataDir_ + kPlayerFile;
     bool dirty = false;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    FileRead file = DataFile::ReadAll(path, kMaxPlayerBytes);
+    if (file.status == ReadStatus::Failed || file.status == ReadStatus::TooLarge)
+        Log::Error("game services: cannot read " + file.error + "; making a new local player for this run");
+    if (file.status == ReadStatus::Ok) {
+        auto doc = nlohmann::json::parse(file.bytes.begin(), file.bytes.end(), nullptr, false);
         if (doc.is_object() && doc.value("id", "").size() > 0) {
             playerId_ = doc.value("id", "");
             playerName_ = doc.value("name", "");
@@ -145,29 +102,24 @@ void LocalGameServices::LoadPlayer(const std::string& nameSetting) {
 }
 
 void LocalGameServices::SavePlayer() const {
-    std::string path = dataDir_ + kPlayerFile, temp = path + ".tmp";
+    std::string path = dataDir_ + kPlayerFile;
     nlohmann::json doc = {{"id", playerId_}, {"name", playerName_}};
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out.flush();
-        if (!out) {
-            Log::Error("game services: cannot write " + temp + "; the player is kept for this run only");
-            std::remove(temp.c_str());
-            return;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::Error("game services: cannot replace " + path + "; the player is kept for this run only");
-        std::remove(temp.c_str());
-    }
+    std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (FileWrite w = DataFile::WriteAtomic(path, text, DataFile::kPrivate); !w.ok)
+        Log::Error("game services: cannot write " + w.error + "; the player is kept for this run only");
 }
 
 // Scores
 
 void LocalGameServices::OpenDatabase() {
     std::string path = dataDir_ + kDatabaseFile;
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+    // SQLite would follow a link and block on a FIFO; the file must be ours and plain.
+    if (std::string why = DataFile::CheckDatabase(path); !why.empty()) {
+        Log::Error("game services: cannot open " + why);
+        return;
+    }
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
         Log::Error("game services: cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         sqlite3_close(db_);
         db_ = nullptr;
@@ -188,7 +140,8 @@ void LocalGameServices::OpenDatabase() {
         db_ = nullptr;
         return;
     }
-    Statement me(db_, "INSERT INTO players(id, name) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET name = ?2");
+    SqlStatement me(db_,
+                    "INSERT INTO players(id, name) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET name = ?2");
     me.Bind(1, playerId_).Bind(2, playerName_).Step();
 }
 
@@ -198,9 +151,9 @@ void LocalGameServices::SeedRivals(const std::string& leaderboardId) {
         if (s == leaderboardId) return;
     seeded_.push_back(leaderboardId);
     for (const Rival& r : kRivals) {
-        Statement p(db_, "INSERT OR IGNORE INTO players(id, name) VALUES(?1, ?2)");
+        SqlStatement p(db_, "INSERT OR IGNORE INTO players(id, name) VALUES(?1, ?2)");
         p.Bind(1, std::string(r.id)).Bind(2, std::string(r.name)).Step();
-        Statement s(db_, "INSERT OR IGNORE INTO scores(leaderboard, player, value) VALUES(?1, ?2, ?3)");
+        SqlStatement s(db_, "INSERT OR IGNORE INTO scores(leaderboard, player, value) VALUES(?1, ?2, ?3)");
         s.Bind(1, leaderboardId).Bind(2, std::string(r.id)).Bind(3, r.score).Step();
     }
 }
@@ -209,18 +162,19 @@ bool LocalGameServices::StoreScore(const std::string& leaderboardId, const std::
     if (!db_) return false;
     SeedRivals(leaderboardId);
     // A leaderboard keeps each player's best.
-    Statement s(db_,
-                "INSERT INTO scores(leaderboard, player, value) VALUES(?1, ?2, ?3) "
-                "ON CONFLICT(leaderboard, player) DO UPDATE SET value = max(value, excluded.value)");
+    SqlStatement s(db_,
+                   "INSERT INTO scores(leaderboard, player, value) VALUES(?1, ?2, ?3) "
+                   "ON CONFLICT(leaderboard, player) DO UPDATE SET value = max(value, excluded.value)");
     return s.Bind(1, leaderboardId).Bind(2, player).Bind(3, value).Step() == SQLITE_DONE;
 }
 
 bool LocalGameServices::QueryScores(gameservices::Leaderboard& query) {
     if (!db_) return false;
     SeedRivals(query.id);
-    Statement s(db_,
-                "SELECT player, value, RANK() OVER (ORDER BY value DESC) FROM scores WHERE leaderboard = ?1 "
-                "ORDER BY value DESC, player LIMIT ?2");
+    SqlStatement s(
+        db_,
+        "SELECT player, value, RANK() OVER (ORDER BY value DESC) FROM scores WHERE leaderboard = ?1 "
+        "ORDER BY value DESC, player LIMIT ?2");
     if (!s) return false;
     s.Bind(1, query.id).Bind(2, std::int64_t{kQueryLimit});
     query.scores.clear();
@@ -232,7 +186,7 @@ bool LocalGameServices::QueryScores(gameservices::Leaderboard& query) {
 
 std::string LocalGameServices::NameOf(const std::string& playerId, bool& found) {
     found = false;
-    Statement s(db_, "SELECT name FROM players WHERE id = ?1");
+    SqlStatement s(db_, "SELECT name FROM players WHERE id = ?1");
     s.Bind(1, playerId);
     if (s.Step() != SQLITE_ROW) return {};
     found = true;

@@ -23,6 +23,7 @@ class LocalGameServices : public Behaviour, public gameservices::Package {
 public:
     static constexpr const char* kPlayerFile = "player.json";
     static constexpr const char* kDatabaseFile = "gameservices.sqlite3";
+    static constexpr std::size_t kMaxPlayerBytes = 64 * 1024;
     static constexpr int kQueryLimit = 25;  // entries one load returns
 
     // `playerName` is the name setting; empty takes the system's user name.

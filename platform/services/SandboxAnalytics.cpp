@@ -3,10 +3,10 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "platform/files/DataFolder.h"
 
 namespace wp {
 
@@ -18,10 +18,9 @@ constexpr std::array<const char*, 8> kStatusNames = {
 }  // namespace
 
 SandboxAnalytics::SandboxAnalytics(std::string dataDir, AnalyticsSandbox settings, std::function<double()> clock)
-    : path_(std::move(dataDir)), settings_(std::move(settings)), clock_(std::move(clock)) {
-    if (!path_.empty() && path_.back() != '/') path_ += '/';
-    path_ += kFileName;
-}
+    : file_(DataFolder::Normalise(std::move(dataDir)) + kFileName, DataFile::kPrivate),
+      settings_(std::move(settings)),
+      clock_(std::move(clock)) {}
 
 SandboxAnalytics::~SandboxAnalytics() = default;  // jthreads ask to stop, then join
 
@@ -49,10 +48,8 @@ void SandboxAnalytics::LogEvent(std::string_view name) {
     nlohmann::ordered_json line;
     line["time"] = clock_ ? clock_() : 0.0;
     line["name"] = std::string(name);
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
-    if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) Log::Error("analytics: cannot append to " + path_ + "; event " + std::string(name) + " lost");
+    if (!file_.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n'))
+        Log::Error("analytics: cannot append to " + file_.LastError() + "; event " + std::string(name) + " lost");
 }
 
 }  // namespace wp

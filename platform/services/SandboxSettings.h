@@ -32,7 +32,9 @@ struct GameServicesSandbox {
     bool signIn = true;
     int answerFrames = 2;   // frames before a sign-in, report, score or profile answer
     int pictureFrames = 4;  // further frames before the profile pictures arrive
-    bool rivals = true;     // a few made-up players on each leaderboard, so it has rows
+    // A few made-up players on each leaderboard, so it has rows; only when
+    // asked, and named as what they are.
+    bool rivals = false;
 };
 
 struct SandboxSettings {

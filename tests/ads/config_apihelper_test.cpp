@@ -36,7 +36,7 @@ std::vector<std::string> Ids(const std::vector<ContentAds>& list) {
 using Config = ConfigTest;
 
 TEST_F(Config, GoodAnswerIsReadInOrderAndTheServiceSeesTheQuery) {
-    if (!StartService()) GTEST_SKIP() << "config-service not built";
+    if (!StartService()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     APIHelper& api = MakeFront(service.BaseAddress());
     ASSERT_TRUE(RunUntil([&] { return api.apiInfor.has_value(); }));
 
@@ -55,7 +55,7 @@ TEST_F(Config, GoodAnswerIsReadInOrderAndTheServiceSeesTheQuery) {
 }
 
 TEST_F(Config, WrappedBase64WithWhiteSpaceAroundReadsTheSame) {
-    if (!StartService({"--wrap"})) GTEST_SKIP() << "config-service not built";
+    if (!StartService({"--wrap"})) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     APIHelper& api = MakeFront(service.BaseAddress());
     ASSERT_TRUE(RunUntil([&] { return api.apiInfor.has_value(); }));
     EXPECT_EQ(api.apiInfor->app_info.app_id, "served-app-7");
@@ -71,7 +71,7 @@ struct FailingServer {
 class ConfigFailure : public ConfigTest, public ::testing::WithParamInterface<FailingServer> {};
 
 TEST_P(ConfigFailure, LogsTheErrorAndUsesTheShippedCopy) {
-    if (!StartService(GetParam().args)) GTEST_SKIP() << "config-service not built";
+    if (!StartService(GetParam().args)) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     APIHelper& api = MakeFront(service.BaseAddress());
     ASSERT_TRUE(RunUntil([&] { return api.apiInfor.has_value(); }));
     EXPECT_TRUE(log.Contains(std::string("load data from server faild with error: ") + GetParam().error))
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Config, RefusedConnectionUsesTheShippedCopy) {
-    if (!StartService()) GTEST_SKIP() << "config-service not built";
+    if (!StartService()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     std::string address = service.BaseAddress();
     service.Stop();
     APIHelper& api = MakeFront(address);
@@ -178,8 +178,9 @@ TEST_F(Config, TheFirstFetchWaitsForTheIdAtMostHalfASecond) {
 }
 
 TEST_F(Config, WrongKeyOnTheServiceFailsInTheJsonReading) {
-    if (!ConfigServiceProcess::Available()) GTEST_SKIP() << "config-service not built";
-    ASSERT_TRUE(service.Start("another-key-of-32-bytes-length!!", Fixture("config_served.json"), AppsFile()));
+    if (!ConfigServiceProcess::Available()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
+    ASSERT_TRUE(service.Start("another-key-of-32-bytes-length!!", "shipped-app-3",
+                              Fixture("config_served.json"), AppsFile()));
     APIHelper& api = MakeFront(service.BaseAddress());
     // The service cannot read our query either, and says so with a 400.
     ASSERT_TRUE(RunUntil([&] { return api.apiInfor.has_value(); }));
@@ -187,7 +188,7 @@ TEST_F(Config, WrongKeyOnTheServiceFailsInTheJsonReading) {
 }
 
 TEST_F(Config, NoNetworkRouteUsesTheShippedCopyAtOnceWithoutAsking) {
-    if (!StartService()) GTEST_SKIP() << "config-service not built";
+    if (!StartService()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     device.online = false;
     APIHelper& api = MakeFront(service.BaseAddress());
     RunFrames(1);
@@ -321,7 +322,7 @@ TEST_F(Config, AnalyticsCheckFromAnotherThread) {
 }
 
 TEST_F(Config, ParseApiFetchesAgainAndReplacesTheRecord) {
-    if (!StartService()) GTEST_SKIP() << "config-service not built";
+    if (!StartService()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     device.online = false;
     APIHelper& api = MakeFront(service.BaseAddress());
     RunFrames(1);

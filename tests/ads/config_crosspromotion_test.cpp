@@ -26,12 +26,14 @@ class CrossPromo : public ConfigTest {
 };
 
 TEST_F(CrossPromo, FetchesDecryptsLogsAndReadsTheList) {
-    if (!StartService()) GTEST_SKIP() << "config-service not built";
+    if (!StartService()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     MakeOfflineFront(service.BaseAddress());
     CrossPromotionController& c = MakeController();
     EXPECT_EQ(CrossPromotionController::Instance, &c);
     ASSERT_TRUE(RunUntil([&] { return c.IsCrossPromotionReady(); }));
-    EXPECT_TRUE(log.Contains("\"title\": \"Whisker Tiles\""));
+    // Summed up, never the answer word for word.
+    EXPECT_TRUE(log.Contains("cross promotion list: 2 entries, ")) << log.lines.back().text;
+    EXPECT_FALSE(log.Contains("Whisker Tiles"));
     ASSERT_TRUE(c.crossPromotion.has_value());
     ASSERT_EQ(c.crossPromotion->apps.size(), 2u);
     EXPECT_EQ(c.crossPromotion->status, "1");
@@ -41,7 +43,7 @@ TEST_F(CrossPromo, FetchesDecryptsLogsAndReadsTheList) {
 }
 
 TEST_F(CrossPromo, OfflineMakesNoRequest) {
-    if (!StartService()) GTEST_SKIP() << "config-service not built";
+    if (!StartService()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     MakeOfflineFront(service.BaseAddress());
     device.online = false;
     CrossPromotionController& c = MakeController();
@@ -51,7 +53,7 @@ TEST_F(CrossPromo, OfflineMakesNoRequest) {
 }
 
 TEST_F(CrossPromo, HttpFailureClearsFlagAndList) {
-    if (!StartService({"--status", "503"})) GTEST_SKIP() << "config-service not built";
+    if (!StartService({"--status", "503"})) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     MakeOfflineFront(service.BaseAddress());
     CrossPromotionController& c = MakeController();
     c.crossPromotion = CrossPromotion{"old", {}};
@@ -61,7 +63,7 @@ TEST_F(CrossPromo, HttpFailureClearsFlagAndList) {
 }
 
 TEST_F(CrossPromo, UndecodableBodyLeavesTheFlagSetAndTheListAlone) {
-    if (!StartService({"--garbage"})) GTEST_SKIP() << "config-service not built";
+    if (!StartService({"--garbage"})) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     MakeOfflineFront(service.BaseAddress());
     CrossPromotionController& c = MakeController();
     c.crossPromotion = CrossPromotion{"old", {}};
@@ -72,7 +74,7 @@ TEST_F(CrossPromo, UndecodableBodyLeavesTheFlagSetAndTheListAlone) {
 }
 
 TEST_F(CrossPromo, FlagIsFalseWhileASecondFetchIsInFlight) {
-    if (!StartService({"--delay-ms", "150"})) GTEST_SKIP() << "config-service not built";
+    if (!StartService({"--delay-ms", "150"})) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     MakeOfflineFront(service.BaseAddress());
     CrossPromotionController& c = MakeController();
     ASSERT_TRUE(RunUntil([&] { return c.IsCrossPromotionReady(); }));

@@ -75,8 +75,7 @@ class ThreadedAnalytics : public Analytics {
     }
     void CheckDependencies(CheckCallback done) override {
         if (worker.joinable()) worker.join();
-        worker = std::thread(
-            [s = status, cb = std::move(done)] { cb(s, s == 0 ? "Available" : "Missing"); });
+        worker = std::thread([s = status, cb = std::move(done)] { cb(s, s == 0 ? "Available" : "Missing"); });
     }
     void LogEvent(std::string_view name) override { events.emplace_back(name); }
     std::thread worker;
@@ -93,11 +92,11 @@ inline std::filesystem::path Fixture(const std::string& name) {
     return std::filesystem::path(WP_SOURCE_DIR) / "tests" / "fixtures" / "ads" / name;
 }
 inline std::filesystem::path AppsFile() {
-    return std::filesystem::path(WP_SOURCE_DIR) / "tools" / "config-service" / "apps.json";
+    return std::filesystem::path(WP_SOURCE_DIR) / "server" / "config" / "whiskerpop-desktop-01" / "apps.json";
 }
 
 // One engine with the front in its persistent root, a real HTTP client and,
-// when a test asks, the real configuration service on 127.0.0.1.
+// when a test asks, the game server on 127.0.0.1 (or a stand-in for its faults).
 class ConfigTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -108,7 +107,7 @@ class ConfigTest : public ::testing::Test {
 
     bool StartService(const std::vector<std::string>& args = {}) {
         if (!ConfigServiceProcess::Available()) return false;
-        return service.Start(kTestKey, Fixture("config_served.json"), AppsFile(), args);
+        return service.Start(kTestKey, "shipped-app-3", Fixture("config_served.json"), AppsFile(), args);
     }
 
     APIHelper& MakeFront(std::string baseAddress) {

@@ -34,6 +34,7 @@ struct Leaderboards : ::testing::Test {
     LocalGameServices* services = nullptr;
 
     void SetUp() override {
+        sandbox.rivals = true;  // rows to rank against
         GooglePlayLeaderboad::leadersScore.clear();
         GooglePlayLeaderboad::leadersTime.clear();
         PreferenceStore::SetInt("HIGHSCORE", 30000);
@@ -75,8 +76,11 @@ TEST_F(Leaderboards, SignInReportsBothBestsAndLoadsNamesThenPictures) {
         std::int64_t value;
         int rank;
     };
-    const Row expected[] = {{"Mochi", 48200, 1}, {"Biscuit", 36100, 2}, {"Kit", 30000, 3},
-                            {"Pepper", 25400, 4}, {"Tofu", 14800, 5}};
+    const Row expected[] = {{"Mochi (demo)", 48200, 1},
+                            {"Biscuit (demo)", 36100, 2},
+                            {"Kit", 30000, 3},
+                            {"Pepper (demo)", 25400, 4},
+                            {"Tofu (demo)", 14800, 5}};
     for (std::size_t i = 0; i < score.size(); ++i) {
         EXPECT_EQ(score[i].username, expected[i].name);
         EXPECT_EQ(score[i].score, expected[i].value);
@@ -228,7 +232,7 @@ TEST_F(Leaderboards, LocalPlayerIsKeptInTheDataFolderAndTheNameSettingWins) {
 }
 
 TEST_F(Leaderboards, ReportsKeepEachPlayersBestAndTiesShareARank) {
-    sandbox.rivals = false;
+    sandbox = {};  // no one made up unless the sandbox asks
     LocalGameServices s(dir.path.string(), sandbox, "Kit");
     auto drain = [&] {
         for (int i = 0; i < 10; ++i) s.Update();

@@ -77,6 +77,9 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         {"--screenshot", (dir_ / "no-such-folder" / "x.png").string()},
         {"--data-dir", (dir_ / "plain-file" / "data").string()},
         {"--settings", (dir_ / "broken.json").string()},
+        {"--data-dir", ""},
+        {"--seed", std::string(100000, '9') + "x"},
+        {std::string(100000, '-')},
     };
     for (const auto& args : cases) {
         Result r = Run(args);
@@ -85,7 +88,19 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         EXPECT_EQ(Lines(r.err), 1) << shown << ": " << r.err;
         EXPECT_EQ(r.err.rfind("whiskerpop: ", 0), 0u) << shown << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << shown;
+        EXPECT_LT(r.err.size(), 400u) << "a bad value is echoed cut short";
     }
+}
+
+// Checked at the disk, not only at the encoder: a full disk is a failed screenshot.
+TEST_F(AppTest, ScreenshotsThatCannotBeWrittenFail) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    Result script = Run({"--headless", "--script", WriteScript("shot.txt", "screenshot /dev/full\n").string()});
+    EXPECT_EQ(script.code, 3);
+    EXPECT_NE(script.err.find("whiskerpop: script line 1: cannot write /dev/full: "), std::string::npos) << script.err;
+    Result flag = Run({"--headless", "--frames", "2", "--screenshot", "/dev/full"});
+    EXPECT_EQ(flag.code, 1);
+    EXPECT_NE(flag.err.find("whiskerpop: screenshot failed: cannot write /dev/full: "), std::string::npos) << flag.err;
 }
 
 TEST_F(AppTest, HelpAndVersion) {

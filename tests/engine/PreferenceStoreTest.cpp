@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
@@ -47,6 +48,20 @@ TEST(PreferenceStore, ForwardsEverythingToTheInstalledBackend) {
     PreferenceStore::Install(nullptr);
     EXPECT_EQ(PreferenceStore::Backend(), nullptr);
     EXPECT_FALSE(PreferenceStore::HasKey("MODE"));
+}
+
+TEST(PreferenceStore, CountersStopAtTheEndsInsteadOfWrapping) {
+    PreferenceStore::Install(nullptr);
+    struct Case {
+        int start, delta, expected;
+    };
+    for (const Case& c : {Case{2147483640, 20, INT_MAX}, Case{INT_MAX, 1, INT_MAX}, Case{100, 20, 120},
+                          Case{INT_MIN + 1, -5, INT_MIN}, Case{-3, 5, 2}}) {
+        PreferenceStore::SetInt("SCORETARGET", c.start);
+        EXPECT_EQ(PreferenceStore::AddInt("SCORETARGET", c.delta), c.expected) << c.start << " + " << c.delta;
+        EXPECT_EQ(PreferenceStore::GetInt("SCORETARGET"), c.expected);
+    }
+    PreferenceStore::DeleteAll();
 }
 
 }  // namespace

@@ -73,6 +73,18 @@ TEST_F(Prefs, LaterStartsKeepWhatIsThere) {
     EXPECT_EQ(P::GetInt(S::COIN), 0);
 }
 
+TEST_F(Prefs, NegativeCoinsAndStocksStartAtZero) {
+    P::SetInt(S::COIN, -1200);
+    P::SetInt(S::RAINBOWITEM, -1);
+    P::SetInt(S::PAWITEM, 4);
+    P::SetInt(S::SCOREUSE, -7);  // not a balance: left to its readers
+    StartScene(false);
+    EXPECT_EQ(P::GetInt(S::COIN), 0);
+    EXPECT_EQ(P::GetInt(S::RAINBOWITEM), 0);
+    EXPECT_EQ(P::GetInt(S::PAWITEM), 4);
+    EXPECT_EQ(P::GetInt(S::SCOREUSE), -7);
+}
+
 TEST_F(Prefs, TestSettingResetsItemsAndTutorialsOnEveryStart) {
     P::SetInt(S::COIN, 900);
     P::SetInt(S::HIGHSCORE, 45000);

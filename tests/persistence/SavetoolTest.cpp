@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -46,6 +49,23 @@ TEST(Savetool, DumpsAMonoFileAsLetters) {
               "Y.GPWBY.GP\nWBY.GPWBY.\nGPWBY.GPWB\nY.GPWBY.GP\nWBY.GPWBY.\n"
               "GPWBY.GPWB\nY.GPWBY.GP\nWBY.GPWBY.\nGPWBY.GPWB\nY.GPWBY.GP\n");
     EXPECT_EQ(Savetool("dump " + Fixture("mono-other-class.nrbf")).code, 1);
+}
+
+// A game holding the folder would save over the board: the tool waits its turn
+// (exit 4) in a game's folder, and reading needs no lock.
+TEST(Savetool, WritingIntoAFolderAGameHoldsIsRefused) {
+    TempFolder tmp;
+    const std::string file = tmp.Slash() + "SaveGame1";
+    const std::string board = " --time 1 --board " + std::string(100, 'G');
+    ASSERT_EQ(Savetool("write " + file + board).code, 0);
+    const auto before = ReadBytes(file);
+    int held = ::open((tmp.Slash() + "game.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(Savetool("write " + file + " --time 2 --board " + std::string(100, 'Y')).code, 4);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Savetool("dump " + file).code, 0);
+    ::close(held);
+    EXPECT_EQ(Savetool("write " + file + board).code, 0);
 }
 
 TEST(Savetool, WritesWhatItIsGiven) {

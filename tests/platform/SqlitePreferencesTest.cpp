@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -180,7 +183,14 @@ TEST_P(DamagedStore, IsKeptAsideAndAFreshStoreStarts) {
         SqlitePreferences prefs(path);
         EXPECT_TRUE(prefs.IsPersistent());
         EXPECT_EQ(prefs.DamagedCopy(), path + ".damaged-1");
-        EXPECT_FALSE(prefs.HasKey("KEY_WITH_A_LONG_NAME_1"));
+        // Whatever still read came along, each with its own value.
+        int carried = 0;
+        for (int i = 0; i < 400; ++i) {
+            const std::string key = "KEY_WITH_A_LONG_NAME_" + std::to_string(i);
+            if (prefs.HasKey(key)) EXPECT_EQ(prefs.GetInt(key), i) << key;
+            carried += prefs.HasKey(key);
+        }
+        EXPECT_EQ(carried, prefs.SalvagedKeys());
         prefs.SetInt("COIN", 5);
     }
     EXPECT_TRUE(ReadFile(path + ".damaged-1") == bytes) << "the damaged copy differs from what was found";
@@ -275,6 +285,173 @@ TEST(SqlitePreferences, FailedCommitKeepsWritesAndRetries) {
     EXPECT_EQ(view.GetInt("COIN"), 2);
     EXPECT_FALSE(view.HasKey("MODE"));
     EXPECT_EQ(view.GetInt("BOMBITEM"), 4);
+}
+
+// The game's keys, one page of them, as a real store holds them.
+const std::vector<std::string> kGameKeys = {
+    "BOMBITEM", "COIN",      "CURRENT",       "PAWITEM",     "RAINBOWITEM", "RERANGEITEM",      "SOUND",
+    "MODE",     "SCORETARGET", "HIGHSCORE",   "CONTINUE",    "HIGHSCORETIME", "NEXT",           "bomtutorial",
+    "exchangetutorial", "catpaw", "catrainbow", "SCOREUSETIME", "DAY",      "WHEEL"};
+
+void WriteGameStore(const std::string& path) {
+    SqlitePreferences prefs(path);
+    for (std::size_t i = 0; i < kGameKeys.size(); ++i) prefs.SetInt(kGameKeys[i], 1000 + int(i));
+}
+
+std::int64_t RootPage(const std::string& path, const char* table) {
+    RawConnection raw(path);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(raw.db(), "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+    std::int64_t page = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_finalize(s);
+    return page;
+}
+
+TEST(SqlitePreferences, OneBadCellPointerLosesOnlyThatRow) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    WriteGameStore(path);
+    // The table's one page: cell pointer 7 of 20 now points past the page's end.
+    std::string bytes = ReadFile(path);
+    const std::size_t page = std::size_t(RootPage(path, "prefs") - 1) * 4096;
+    ASSERT_EQ(static_cast<unsigned char>(bytes[page]), 0x0a) << "a leaf page of a WITHOUT ROWID table";
+    bytes[page + 8 + 2 * 7] = char(0x0f);
+    bytes[page + 8 + 2 * 7 + 1] = char(0xfe);
+    WriteFile(path, bytes);
+
+    CaptureSink log;
+    {
+        SqlitePreferences prefs(path, kGameKeys);
+        EXPECT_EQ(prefs.DamagedCopy(), path + ".damaged-1");
+        EXPECT_EQ(prefs.SalvagedKeys(), 19);
+        EXPECT_EQ(prefs.LostKeys(), 1);
+        EXPECT_TRUE(log.Contains("19 keys saved into a fresh store, 1 lost")) << log.lines.at(0).text;
+    }
+    SqlitePreferences again(path);
+    EXPECT_TRUE(again.DamagedCopy().empty());
+    int kept = 0;
+    for (std::size_t i = 0; i < kGameKeys.size(); ++i) {
+        if (!again.HasKey(kGameKeys[i])) continue;
+        EXPECT_EQ(again.GetInt(kGameKeys[i]), 1000 + int(i)) << kGameKeys[i];
+        ++kept;
+    }
+    EXPECT_EQ(kept, 19);
+    EXPECT_EQ(ReadFile(path + ".damaged-1"), bytes);
+}
+
+// A run that commits and then dies without closing: its log stays beside the file.
+void CommitAndDie(const std::string& path, int coins) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        SqlitePreferences prefs(path);
+        prefs.SetInt("COIN", coins);
+        prefs.Commit();
+        ::_exit(std::filesystem::file_size(path + "-wal") > 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no log was left behind";
+}
+
+void StoreWithCoins(const std::string& path, int coins) {
+    SqlitePreferences prefs(path);
+    prefs.SetInt("COIN", coins);
+}
+
+TEST(SqlitePreferences, OnlyTheFilesOwnWriteAheadLogIsReplayed) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path, const std::string& other);
+        int coins;  // what the store reads afterwards
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"its own log, after a crash", [](const std::string& path, const std::string&) { CommitAndDie(path, 7); }, 7,
+         false},
+        {"another store's log, copied in",
+         [](const std::string& path, const std::string& other) {
+             StoreWithCoins(other, 1);
+             CommitAndDie(other, 999);
+             fs::copy_file(other + "-wal", path + "-wal");
+         },
+         5, true},
+        {"a later run's log beside a restored copy",
+         [](const std::string& path, const std::string& other) {
+             fs::copy_file(path, other);
+             CommitAndDie(path, 7);
+             fs::copy_file(other, path, fs::copy_options::overwrite_existing);
+         },
+         5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File("prefs.sqlite3"), other = dir.File("other.sqlite3");
+        StoreWithCoins(path, 5);
+        c.make(path, other);
+        ASSERT_TRUE(fs::exists(path + "-wal"));
+        CaptureSink log;
+        {
+            SqlitePreferences prefs(path);
+            EXPECT_EQ(prefs.GetInt("COIN"), c.coins);
+            EXPECT_TRUE(prefs.DamagedCopy().empty());
+        }
+        EXPECT_EQ(log.Count("not this store's own log"), c.keptAside ? 1 : 0);
+        EXPECT_EQ(fs::exists(path + "-wal.foreign-1"), c.keptAside);
+        SqlitePreferences reopened(path);
+        EXPECT_EQ(reopened.GetInt("COIN"), c.coins);
+    }
+}
+
+TEST(SqlitePreferences, ValuesPast32BitsAreClampedNotWrapped) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    StoreWithCoins(path, 0);
+    {
+        RawConnection raw(path);
+        Exec(raw.db(),
+             "INSERT OR REPLACE INTO prefs VALUES ('COIN', 9223372036854775807), ('HIGHSCORE', 2147483648),"
+             " ('BOMBITEM', -9223372036854775808), ('PAWITEM', 2147483647)");
+    }
+    CaptureSink log;
+    SqlitePreferences prefs(path);
+    EXPECT_EQ(prefs.GetInt("COIN"), INT_MAX);
+    EXPECT_EQ(prefs.GetInt("HIGHSCORE"), INT_MAX);
+    EXPECT_EQ(prefs.GetInt("BOMBITEM"), INT_MIN);
+    EXPECT_EQ(prefs.GetInt("PAWITEM"), INT_MAX);
+    EXPECT_EQ(log.Count("outside the game's range"), 3);
+}
+
+// Commits that keep failing say so once, then at exit with the count, and
+// give the player one notice.
+TEST(SqlitePreferences, WritesThatNeverLandAreCountedAtExit) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    RawConnection locker(path);
+    CaptureSink log;
+    {
+        SqlitePreferences prefs(path);
+        EXPECT_EQ(prefs.TakeNotice(), "");
+        Exec(locker.db(), "BEGIN EXCLUSIVE");
+        for (int frame = 0; frame < 50; ++frame) {
+            prefs.SetInt("SCORETARGET", frame * 20);
+            prefs.SetInt("COIN", frame);
+            prefs.Commit();
+        }
+        EXPECT_EQ(log.Count("commit failed"), 1);
+        EXPECT_EQ(log.Count("could not be stored yet"), 0) << "a minute has not passed";
+        EXPECT_NE(prefs.TakeNotice(), "");
+        EXPECT_EQ(prefs.TakeNotice(), "");
+        prefs.summaryEvery = {};  // every failure from now on is a minute later
+        prefs.SetInt("COIN", 99);
+        prefs.Commit();
+        EXPECT_TRUE(log.Contains("2 preference writes could not be stored yet (database is locked"))
+            << log.lines.back().text;
+    }
+    EXPECT_TRUE(log.Contains("2 preference writes could not be stored (")) << log.lines.back().text;
+    Exec(locker.db(), "ROLLBACK");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // savetool: look into and write saved board files.
 //   savetool dump FILE
 //   savetool write FILE --time T --board TEXT
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "BoardText.h"
 #include "persistence/Nrbf.h"
 #include "persistence/SaveLoad.h"
+#include "platform/files/FolderLock.h"
 #include "platform/files/PosixSaveFiles.h"
 
 namespace {
@@ -27,7 +30,7 @@ int BadArguments(const std::string& why) {
 
 std::string FolderOf(const std::string& path) {
     auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
 std::string FloatText(float f) {
@@ -81,6 +84,15 @@ int Write(const std::string& path, const std::vector<std::string_view>& opts) {
     DataInfo info;
     info.CatType = std::move(*cells);
     info.time = *time;
+    // In a game's data folder, written under the game's own lock: a running
+    // game would save over it. Other folders get no lock file.
+    FolderLock lock;
+    const bool dataFolder = access((FolderOf(path) + FolderLock::kFile).c_str(), F_OK) == 0;
+    if (dataFolder && lock.Take(FolderOf(path)) == FolderLock::Result::Busy) {
+        std::fprintf(stderr, "savetool: a game is running with the folder of %s; close it first\n",
+                     path.c_str());
+        return 4;
+    }
     PosixSaveFiles files(FolderOf(path));
     FileWrite w = files.WriteAtomic(path, Nrbf::Write(info));
     if (!w.ok) {

@@ -17,17 +17,18 @@ namespace wp {
 namespace {
 
 // The game's own settings, shipped copy and desktop services against the
-// service started the way a developer would start it.
+// server holding the records it ships with (server/config).
 class DesktopConfig : public ::testing::TestWithParam<NetworkRoute> {};
 
 TEST_P(DesktopConfig, ShippedSettingsAndCopyWorkWithTheService) {
-    if (!test::ConfigServiceProcess::Available()) GTEST_SKIP() << "config-service not built";
+    if (!test::ConfigServiceProcess::Available()) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
     std::filesystem::path src(WP_SOURCE_DIR);
     auto settings = Settings::Load((src / "assets" / "settings.json").string());
     ASSERT_TRUE(settings.has_value());
     test::ConfigServiceProcess service;
-    ASSERT_TRUE(service.Start(settings->Get("config_key"), src / "tools" / "configtool" / "GameInfo.json",
-                              src / "tools" / "config-service" / "apps.json"));
+    std::filesystem::path records = src / "server" / "config" / "whiskerpop-desktop-01";
+    ASSERT_TRUE(service.Start(settings->Get("config_key"), "whiskerpop-desktop-01", records / "config.json",
+                              records / "apps.json"));
 
     auto data = std::filesystem::temp_directory_path() / ("desktop_config_" + std::to_string(::getpid()));
     ConfigServices services({settings->Get("config_key"), service.BaseAddress(),

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "server/Redis.h"
+#include "support/GameServer.h"
+
+namespace wp::test {
+
+inline const std::string kServerKey = "server-test-key-0123456789abcdef";  // 32 bytes
+
+struct Answer {
+    int status = 0;  // 0: no answer at all
+    nlohmann::json body;
+    std::string retryAfter;
+};
+
+// A client of the server as the game speaks to it: JSON bodies, bearer token.
+class ApiClient {
+  public:
+    explicit ApiClient(int port) : http_("127.0.0.1", port) {
+        http_.set_keep_alive(true);
+        http_.set_tcp_nodelay(true);
+        http_.set_read_timeout(5, 0);
+    }
+    Answer Send(const std::string& method, const std::string& path, const std::string& body = {},
+                const std::string& token = {}) {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        httplib::Result r = method == "GET"   ? http_.Get(path.c_str(), headers)
+                            : method == "PUT" ? http_.Put(path.c_str(), headers, body, "application/json")
+                                              : http_.Post(path.c_str(), headers, body, "application/json");
+        Answer a;
+        if (!r) return a;
+        a.status = r->status;
+        a.body = nlohmann::json::parse(r->body, nullptr, false);
+        a.retryAfter = r->get_header_value("Retry-After");
+        return a;
+    }
+    // Registers and returns {id, token}.
+    std::pair<std::string, std::string> Register() {
+        Answer a = Send("POST", "/v1/players", "{}");
+        if (a.status != 201) return {};
+        return {a.body["id"], a.body["token"]};
+    }
+    Answer Score(const std::string& token, const std::string& board, long long value,
+                 const std::string& submission) {
+        return Send(
+            "POST", "/v1/scores",
+            nlohmann::json{{"leaderboard", board}, {"value", value}, {"submission", submission}}.dump(),
+            token);
+    }
+
+  private:
+    httplib::Client http_;
+};
+
+// A private Redis and one server on it, for a whole suite.
+class ServerTest : public ::testing::Test {
+  protected:
+    static void StartAll(const std::vector<std::string>& flags) {
+        dir = std::make_unique<TempFolder>("server_test");
+        redis = std::make_unique<RedisNode>(dir->path() / "redis");
+        server = std::make_unique<ServerNode>(dir->path() / "server");
+        if (!RedisNode::Available() || !ServerNode::Available() || !redis->Start()) return;
+        std::vector<std::string> all = {"--redis", redis->Address()};
+        all.insert(all.end(), flags.begin(), flags.end());
+        if (!server->Start(kServerKey, all)) server.reset();
+    }
+    static void StopAll() {
+        server.reset();
+        redis.reset();
+        dir.reset();
+    }
+    void SetUp() override {
+        if (!server) GTEST_SKIP() << "redis-server or whiskerpop-server missing";
+        client = std::make_unique<ApiClient>(server->port());
+    }
+    server::Reply Redis(server::Command cmd) {
+        server::HiredisLink link({redis->Address(), {}, {}, std::chrono::milliseconds(1000)});
+        return link.Run(std::move(cmd));
+    }
+
+    static inline std::unique_ptr<TempFolder> dir;
+    static inline std::unique_ptr<RedisNode> redis;
+    static inline std::unique_ptr<ServerNode> server;
+    std::unique_ptr<ApiClient> client;
+};
+
+}  // namespace wp::test
