@@ -34,7 +34,8 @@ class Api {
 
     // `reads`, when given, serves the public board reads (a replica); the primary
     // serves them when it cannot.
-    Response Handle(const Request& req, RedisLink& redis, Clock::time_point now, RedisLink* reads = nullptr) const;
+    Response Handle(const Request& req, RedisLink& redis, Clock::time_point now,
+                    RedisLink* reads = nullptr) const;
 
     // The boards a score may go to and be read from at that moment.
     bool KnownBoard(const std::string& id, Clock::time_point now) const;

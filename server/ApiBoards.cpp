@@ -127,9 +127,9 @@ Response Api::Submit(const Request& req, RedisLink& redis, Clock::time_point now
                                      {"duplicate", r.elements[0].integer == 1}}));
 }
 
-// Two plain commands rather than one script: measured, Redis serves about 25k of
-// these pairs a second against 15k of a script doing both, and Redis is the part
-// every server shares.
+// Two plain commands rather than one script doing both: measured with
+// redis-benchmark, Redis serves about a third more of these pairs a second than
+// of the script, and Redis is the part every server shares.
 Response Api::Top(const Request& req, const std::string& board, RedisLink& redis) const {
     std::optional<long long> top = CountParam(req, "top", 25, 100);
     if (!top) return Refuse(400, "top is a number from 1 to 100");

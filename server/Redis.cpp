@@ -126,9 +126,11 @@ bool HiredisLink::Connect(std::string& why) {
     if (context_ && !address_.sentinels.empty()) {
         Reply role = Ask(context_, {"ROLE"});
         const char* want = address_.replica ? "slave" : "master";
-        bool right = role.type == Reply::Type::Array && !role.elements.empty() && role.elements[0].str == want;
+        bool right =
+            role.type == Reply::Type::Array && !role.elements.empty() && role.elements[0].str == want;
         // A replica still syncing, or cut off from its primary, is not read from.
-        if (right && address_.replica) right = role.elements.size() > 3 && role.elements[3].str == "connected";
+        if (right && address_.replica)
+            right = role.elements.size() > 3 && role.elements[3].str == "connected";
         if (!right) Drop();
     }
     if (!context_) {

@@ -68,7 +68,8 @@ const std::map<std::string, Setter>& Setters() {
          [](ServerSettings& s, const std::string& v) { s.scoreWindowSeconds = ToInt(v); }},
         {"events_cap", [](ServerSettings& s, const std::string& v) { s.eventsCap = ToInt(v); }},
         {"verbose", [](ServerSettings& s, const std::string& v) { s.verbose = v == "true" || v == "1"; }},
-        {"read_replicas", [](ServerSettings& s, const std::string& v) { s.readReplicas = v == "true" || v == "1"; }},
+        {"read_replicas",
+         [](ServerSettings& s, const std::string& v) { s.readReplicas = v == "true" || v == "1"; }},
     };
     return table;
 }
@@ -117,8 +118,10 @@ bool LoadSettingsFile(const std::string& path, ServerSettings& s, std::string& e
 std::string Usage() {
     return "usage: whiskerpop-server [--settings FILE] [--listen HOST:PORT] [--redis HOST:PORT|unix:PATH]\n"
            "                         [--sentinel HOST:PORT,... --master NAME] [--key-file FILE]\n"
-           "                         [--read-replicas] [--threads N] [--wait-replicas N] [--wait-timeout-ms N]\n"
-           "                         [--score-limit N] [--score-window-seconds N] [--events-cap N] [--verbose]\n"
+           "                         [--read-replicas] [--threads N] [--wait-replicas N] [--wait-timeout-ms "
+           "N]\n"
+           "                         [--score-limit N] [--score-window-seconds N] [--events-cap N] "
+           "[--verbose]\n"
            "       whiskerpop-server [same options] load-config DIR\n";
 }
 

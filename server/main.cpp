@@ -28,6 +28,14 @@ void Log(const std::string& line) {
     std::cerr << line << std::endl;
 }
 
+// Paths and reasons hold outside text: control characters become '?', so one
+// failed request stays one log line.
+std::string Clean(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text;
+}
+
 Request FromHttp(const httplib::Request& in) {
     Request req{in.method, in.path, in.body, in.get_header_value("Authorization"), {}};
     for (const auto& [k, v] : in.params) req.params.emplace(k, v);  // the first of a repeated name counts
@@ -59,9 +67,9 @@ int Serve(const ServerSettings& settings) {
         out.status = r.status;
         out.set_content(r.body, r.contentType.c_str());
         if (r.retryAfter > 0) out.set_header("Retry-After", std::to_string(r.retryAfter));
-        if (!r.error.empty())
-            Log(in.method + " " + in.path + " " + std::to_string(r.status) + ": " + r.error);
-        if (settings.verbose) Log(in.method + " " + in.path + " " + std::to_string(r.status));
+        std::string what = in.method + " " + Clean(in.path) + " " + std::to_string(r.status);
+        if (!r.error.empty()) Log(what + ": " + Clean(r.error));
+        if (settings.verbose) Log(what);
         if (!r.detail.empty()) Log(r.detail);
     };
     for (auto route : {&httplib::Server::Get, &httplib::Server::Post, &httplib::Server::Put,
@@ -72,7 +80,7 @@ int Serve(const ServerSettings& settings) {
         if (!out.body.empty()) return;
         std::string reason = out.status == 413 ? "body larger than 64 KiB" : "request not readable";
         out.set_content(nlohmann::json{{"error", reason}}.dump(), "application/json");
-        Log(in.method + " " + in.path + " " + std::to_string(out.status) + ": " + reason);
+        Log(in.method + " " + Clean(in.path) + " " + std::to_string(out.status) + ": " + reason);
     });
 
     auto colon = settings.listen.rfind(':');

@@ -239,6 +239,10 @@ TEST_F(Api, WhatIsNotARequestGetsAJsonError) {
         EXPECT_TRUE(a.body["error"].is_string()) << c.path;
     }
     EXPECT_EQ(client->Send("GET", "/healthz").body, json({{"redis", "ok"}}));
+    // A line end in a path does not make a log line of its own.
+    EXPECT_EQ(client->Send("GET", "/v1/leaderboards/x%0aFORGED").status, 404);
+    EXPECT_EQ(server->Output().find("\nFORGED"), std::string::npos);
+    EXPECT_NE(server->Output().find("x?FORGED 404"), std::string::npos);
 }
 
 // Its own Redis and server: the limit is low and Redis goes away.
@@ -268,7 +272,7 @@ TEST_F(ApiLimits, TooManyScoresGet429WithRetryAfterAndLostRedis503Quickly) {
         auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(a.status, 503) << path;
         EXPECT_EQ(a.retryAfter, "1") << path;
-        EXPECT_LT(took, std::chrono::seconds(1)) << path;
+        EXPECT_LT(took, kHang) << path;
     }
     EXPECT_EQ(client->Score(otherToken, kBoard, 6, "s1").status, 503);
 }

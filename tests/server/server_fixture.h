@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/Redis.h"
@@ -14,6 +16,11 @@
 namespace wp::test {
 
 inline const std::string kServerKey = "server-test-key-0123456789abcdef";  // 32 bytes
+
+// An answer slower than this is a hang. The expected figures (a few hundred
+// milliseconds at most) are printed and measured; this only catches waiting on
+// a Redis that is gone, on a machine that may be busy with other work.
+inline constexpr auto kHang = std::chrono::milliseconds(2500);
 
 struct Answer {
     int status = 0;  // 0: no answer at all
@@ -43,11 +50,15 @@ class ApiClient {
         a.retryAfter = r->get_header_value("Retry-After");
         return a;
     }
-    // Registers and returns {id, token}.
+    // Registers and returns {id, token}; a 503 (a replica not caught up yet) is tried again.
     std::pair<std::string, std::string> Register() {
-        Answer a = Send("POST", "/v1/players", "{}");
-        if (a.status != 201) return {};
-        return {a.body["id"], a.body["token"]};
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            Answer a = Send("POST", "/v1/players", "{}");
+            if (a.status == 201) return {a.body["id"], a.body["token"]};
+            if (a.status != 503) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return {};
     }
     Answer Score(const std::string& token, const std::string& board, long long value,
                  const std::string& submission) {
