@@ -69,15 +69,20 @@ std::string SliceAfter(const std::string& text, std::string_view marker, std::si
     return from >= text.size() ? std::string() : text.substr(from, count);
 }
 
-// One value the advertising-identifier callback hands over, from any thread.
-struct AdIdSlot {
-    std::mutex lock;
-    std::string value;
-};
+// How long the first fetch waits for the advertising identifier, in seconds.
+constexpr double kAdIdWait = 0.5;
 
 }  // namespace
 
-APIHelper::APIHelper() : shared_(std::make_shared<Shared>()) {}
+// The advertising identifier, handed over from any thread and kept for the
+// run: it is stable for the install, so it is asked for once.
+struct APIHelper::AdId {
+    std::mutex lock;
+    bool asked = false;
+    std::string value;  // empty until it has arrived
+};
+
+APIHelper::APIHelper() : shared_(std::make_shared<Shared>()), adId_(std::make_shared<AdId>()) {}
 
 APIHelper::~APIHelper() = default;
 
@@ -98,6 +103,7 @@ void APIHelper::Start() {
     if (!isInstance_) return;
     if (!PreferenceStore::HasKey("test")) PreferenceStore::SetInt("test", 0);
     if (device && device->HasNetworkRoute()) {
+        AskAdvertisingId();
         StartRoutine(RequestData(false));
     } else if (auto record = ReadShippedCopy(false)) {
         apiInfor = std::move(record);
@@ -142,6 +148,10 @@ void APIHelper::InitFirebase() {
 }
 
 Routine APIHelper::RequestData(bool isEditorLoad) {
+    // The identifier comes from another thread a moment after it is asked
+    // for; the query waits a little for it rather than go without.
+    const double until = engine().time() + kAdIdWait;
+    co_await Until([this, until] { return !AdvertisingIdNow().empty() || engine().time() >= until; });
     std::unique_ptr<HttpRequest> request;
     if (http) request = http->Get(GetAPILink(true));
     if (request) {
@@ -150,9 +160,10 @@ Routine APIHelper::RequestData(bool isEditorLoad) {
     }
     std::string error = request ? request->Error() : std::string("no HTTP client");
     std::optional<AdsInfo> record;
-    if (error.empty()) {
-        record = DecodeRecord(request->Body(), true, true);
-    } else {
+    // An answer that does not decode to a record is no better than no answer.
+    if (error.empty() && !(record = DecodeRecord(request->Body(), true, true, true)))
+        error = "the answer is not a configuration record";
+    if (!error.empty()) {
         Log::Info(std::string(kFetchFailed) + error);
         record = ReadShippedCopy(true);
     }
@@ -162,14 +173,16 @@ Routine APIHelper::RequestData(bool isEditorLoad) {
 }
 
 std::optional<AdsInfo> APIHelper::DecodeRecord(const std::string& cipherText, bool removeAllControls,
-                                               bool trimAfter) {
+                                               bool trimAfter, bool served) {
     CryptResult plain = Crypt::Decrypt(cipherText, keyDescrypt);
     if (!plain.ok()) {
         Log::Error("configuration does not decode: " + std::string(ToString(plain.error)));
         return std::nullopt;
     }
     std::string text = trimAfter ? Trim(plain.text) : std::move(plain.text);
-    auto record = ConfigReader::ReadAdsInfo(RemoveControls(text, removeAllControls));
+    const std::string plainText = RemoveControls(text, removeAllControls);
+    // A served answer must have the record's shape; the shipped copy is ours.
+    auto record = served ? ConfigReader::ReadServedAdsInfo(plainText) : ConfigReader::ReadAdsInfo(plainText);
     if (!record) Log::Error("configuration is not a readable record");
     return record;
 }
@@ -187,25 +200,32 @@ void APIHelper::ParseAPI() {
     StartRoutine(RequestData(true));
 }
 
-std::string APIHelper::AdvertisingIdNow() {
-    auto slot = std::make_shared<AdIdSlot>();
-    if (device) {
-        device->RequestAdvertisingId(
-            [slot, shared = shared_](const std::string& id, bool tracking, const std::string& error) {
-                {
-                    std::lock_guard<std::mutex> g(slot->lock);
-                    slot->value = id;
-                }
-                std::string line = "advertisingId " + id + " " + (tracking ? "True" : "False") + " " + error;
-                std::lock_guard<std::mutex> g(shared->lock);
-                auto& said = shared->advertisingIdLines;
-                if (std::find(said.begin(), said.end(), line) != said.end()) return;
-                said.push_back(line);
-                shared->lines.emplace_back(LogLevel::Info, std::move(line));
-            });
+void APIHelper::AskAdvertisingId() {
+    {
+        std::lock_guard<std::mutex> g(adId_->lock);
+        if (adId_->asked || !device) return;
+        adId_->asked = true;
     }
-    std::lock_guard<std::mutex> g(slot->lock);
-    return slot->value;
+    device->RequestAdvertisingId(
+        [slot = adId_, shared = shared_](const std::string& id, bool tracking, const std::string& error) {
+            {
+                std::lock_guard<std::mutex> g(slot->lock);
+                slot->value = id;
+                if (id.empty()) slot->asked = false;  // none this time: the next query asks again
+            }
+            std::string line = "advertisingId " + id + " " + (tracking ? "True" : "False") + " " + error;
+            std::lock_guard<std::mutex> g(shared->lock);
+            auto& said = shared->advertisingIdLines;
+            if (std::find(said.begin(), said.end(), line) != said.end()) return;
+            said.push_back(line);
+            shared->lines.emplace_back(LogLevel::Info, std::move(line));
+        });
+}
+
+std::string APIHelper::AdvertisingIdNow() {
+    AskAdvertisingId();
+    std::lock_guard<std::mutex> g(adId_->lock);
+    return adId_->value;
 }
 
 std::string APIHelper::GetAPILink(bool isConfig) {

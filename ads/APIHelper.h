@@ -80,7 +80,9 @@ class APIHelper : public Behaviour {
 
     void ShowInterstitial(Callback<void()> callBack);
     void ShowInterstitial();
-    // True when a network has started showing a video.
+    // True when a network has started showing a video. callBackSkip runs on the
+    // main loop when that video ends without its reward (skipped, failed to
+    // show, closed early), so a caller holding something for it can go on.
     bool ShowReward(Callback<void()> callBackFinish, Callback<void()> callBackSkip);
     void ShowReward(Callback<void()> callBack);
     bool IsRewardReady();
@@ -105,10 +107,14 @@ class APIHelper : public Behaviour {
 
   private:
     struct Shared;  // what outside threads hand back to the main loop
-    std::optional<AdsInfo> DecodeRecord(const std::string& cipherText, bool removeAllControls,
-                                        bool trimAfter);
+    struct AdId;
+    std::optional<AdsInfo> DecodeRecord(const std::string& cipherText, bool removeAllControls, bool trimAfter,
+                                        bool served = false);
+    void AskAdvertisingId();
+    // The identifier if it has arrived, else empty (and asked for).
     std::string AdvertisingIdNow();
     std::shared_ptr<Shared> shared_;
+    std::shared_ptr<AdId> adId_;
     bool isInstance_ = false;
 };
 

@@ -1,5 +1,6 @@
 // The front's ad mediation and analytics: which network loads what, which one
 // shows, and the prefix every analytics event carries.
+#include <memory>
 #include <string>
 
 #include "ads/APIHelper.h"
@@ -117,11 +118,20 @@ void APIHelper::ShowInterstitial(Callback<void()> callBack) {
 
 void APIHelper::ShowInterstitial() { ShowInterstitial(Callback<void()>{}); }
 
-bool APIHelper::ShowReward(Callback<void()> callBackFinish, Callback<void()> /*callBackSkip*/) {
-    if (unityAdsMgr && unityAdsMgr->IsVideoAvailable())
-        unityAdsMgr->ShowRewardedAd(std::move(callBackFinish), nullptr, nullptr);
-    else if (admobMgr && admobMgr->IsRewardReady())
-        admobMgr->ShowReward(std::move(callBackFinish));
+bool APIHelper::ShowReward(Callback<void()> callBackFinish, Callback<void()> callBackSkip) {
+    if (unityAdsMgr && unityAdsMgr->IsVideoAvailable()) {
+        // Skipped and failed both end the video without its reward.
+        auto skip = std::make_shared<Callback<void()>>(std::move(callBackSkip));
+        unityAdsMgr->ShowRewardedAd(
+            std::move(callBackFinish),
+            [skip] {
+                if (*skip) (*skip)();
+            },
+            [skip] {
+                if (*skip) (*skip)();
+            });
+    } else if (admobMgr && admobMgr->IsRewardReady())
+        admobMgr->ShowReward(std::move(callBackFinish), std::move(callBackSkip));
     else if (facebookAdsMgr && facebookAdsMgr->IsRewardReady())
         facebookAdsMgr->ShowReward(std::move(callBackFinish));
     else

@@ -25,7 +25,7 @@ void AdmobManager::RunOnMain(MainThreadDispatcher::Action action) {
 
 void AdmobManager::LoadInterstitial(std::string id) {
     interstitialID = std::move(id);
-    if (isFullRequesting || !package) return;
+    if (isFullRequesting || fullRetry_.waiting || !package) return;
     if (interstitial) interstitial->Destroy();
     isFullRequesting = true;
     isInterstitialReady = false;
@@ -42,12 +42,14 @@ void AdmobManager::LoadInterstitial(std::string id) {
 void AdmobManager::HandleFullLoaded() {
     isInterstitialReady = true;
     isFullRequesting = false;
+    fullRetry_.Loaded();
 }
 
 void AdmobManager::HandleFullFailed(std::string message) {
     Log::Info("Admob full failed to load: " + message);
     isFullRequesting = false;
     if (OnInterstitialLoadFail) OnInterstitialLoadFail();
+    StartRoutine(fullRetry_.Later(fullRetry_.Next(), [this] { LoadInterstitial(interstitialID); }));
 }
 
 void AdmobManager::InvockFullClose() {
@@ -55,7 +57,9 @@ void AdmobManager::InvockFullClose() {
     if (OnFullClosed) MainThreadDispatcher::Instance().Enqueue(std::move(OnFullClosed));
 }
 
-bool AdmobManager::IsInterstitialReady() const { return interstitial && interstitial->IsLoaded(); }
+bool AdmobManager::IsInterstitialReady() const {
+    return interstitial && interstitial->IsLoaded();
+}
 
 void AdmobManager::ShowFull(Action callback) {
     if (!interstitial) Log::Info("interstitial null");
@@ -126,7 +130,7 @@ void AdmobManager::LoadReward(std::string id) {
         rewardBasedVideo->OnAdClosed.Add(OnMain(&AdmobManager::HandleVideoClosed));
         rewardBasedVideo->OnAdLeavingApplication.Add(OnMain(&AdmobManager::Ignore));
     }
-    if (isVideoRequesting) return;
+    if (isVideoRequesting || videoRetry_.waiting) return;
     isVideoRequesting = true;
     Log::Info("Admob video request id: " + videoID);
     rewardBasedVideo->LoadAd(admob::AdRequest{}, videoID);
@@ -135,28 +139,40 @@ void AdmobManager::LoadReward(std::string id) {
 void AdmobManager::HandleVideoLoaded() {
     isRewardReady = true;
     isVideoRequesting = false;
+    videoRetry_.Loaded();
 }
 
 void AdmobManager::HandleVideoFailed(std::string message) {
     isVideoRequesting = false;
     if (OnRewardLoadFail) OnRewardLoadFail();
     Log::Info("Admob video FailedToLoad: " + message);
+    StartRoutine(videoRetry_.Later(videoRetry_.Next(), [this] { LoadReward(videoID); }));
 }
 
 void AdmobManager::HandleVideoRewarded(admob::Reward) {
+    rewardEarned_ = true;
+    onUnrewarded_ = {};
     if (onRewardComplete) MainThreadDispatcher::Instance().Enqueue(std::move(onRewardComplete));
 }
 
-void AdmobManager::HandleVideoCompleted() { LoadReward(videoID); }
+void AdmobManager::HandleVideoCompleted() {
+    LoadReward(videoID);
+}
 
-void AdmobManager::HandleVideoClosed() { LoadReward(videoID); }
+void AdmobManager::HandleVideoClosed() {
+    LoadReward(videoID);
+    if (!rewardEarned_ && onUnrewarded_) MainThreadDispatcher::Instance().Enqueue(std::move(onUnrewarded_));
+    onUnrewarded_ = {};
+}
 
-void AdmobManager::ShowReward(Action callBack) {
+void AdmobManager::ShowReward(Action callBack, Action onUnrewarded) {
     if (!rewardBasedVideo || !rewardBasedVideo->IsLoaded()) {
         LoadReward(videoID);
         return;
     }
     onRewardComplete = std::move(callBack);
+    onUnrewarded_ = std::move(onUnrewarded);
+    rewardEarned_ = false;
     rewardBasedVideo->Show();
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "ads/AdmobPackage.h"
+#include "ads/LoadRetry.h"
 #include "ads/MainThreadDispatcher.h"
 #include "engine/Behaviour.h"
 #include "engine/Callback.h"
+#include "engine/Routine.h"
 
 namespace wp {
 
@@ -15,7 +17,7 @@ namespace wp {
 // events on a thread of its own, so every event is handed to the
 // MainThreadDispatcher before it touches the flags or calls into the game.
 class AdmobManager : public Behaviour {
-public:
+  public:
     using Action = Callback<void()>;
 
     admob::Package* package = nullptr;  // wired by the scene set-up
@@ -52,9 +54,10 @@ public:
     bool IsRewardReady() const { return isRewardReady; }
 
     void LoadReward(std::string id);
-    void ShowReward(Action callBack);
+    // onUnrewarded runs on the main loop when the video closes without its reward.
+    void ShowReward(Action callBack, Action onUnrewarded = {});
 
-private:
+  private:
     // A handler for a package event: it only forwards to the main loop, and
     // drops the work there if this adapter is gone by then.
     template <typename... A>
@@ -74,6 +77,9 @@ private:
 
     std::shared_ptr<char> alive_ = std::make_shared<char>();
     bool videoHandlersAttached_ = false;
+    Action onUnrewarded_;
+    LoadRetry fullRetry_, videoRetry_;
+    bool rewardEarned_ = false;
 };
 
 }  // namespace wp

@@ -90,6 +90,14 @@ std::optional<AdsInfo> ConfigReader::ReadAdsInfo(std::string_view text) {
     return info;
 }
 
+std::optional<AdsInfo> ConfigReader::ReadServedAdsInfo(std::string_view text) {
+    auto doc = ParseObject(text);
+    if (!doc) return std::nullopt;
+    auto net = doc->find("network");
+    if (net == doc->end() || !net->is_object()) return std::nullopt;
+    return ReadAdsInfo(text);
+}
+
 std::optional<CrossPromotion> ConfigReader::ReadCrossPromotion(std::string_view text) {
     auto doc = ParseObject(text);
     if (!doc) return std::nullopt;

@@ -16,6 +16,9 @@ namespace wp {
 class ConfigReader {
   public:
     static std::optional<AdsInfo> ReadAdsInfo(std::string_view text);
+    // As above, but none unless "network" is an object: what the service
+    // answers must at least have the record's shape.
+    static std::optional<AdsInfo> ReadServedAdsInfo(std::string_view text);
     static std::optional<CrossPromotion> ReadCrossPromotion(std::string_view text);
     // A settings object, flattened: nested members as "outer.inner", scalars as text.
     static std::optional<std::map<std::string, std::string>> ReadSettings(std::string_view text);

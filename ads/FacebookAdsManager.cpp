@@ -1,5 +1,6 @@
 #include "ads/FacebookAdsManager.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace wp {
@@ -8,20 +9,32 @@ namespace wp {
 
 void FacebookAdsManager::LoadInterstitial(std::string interstitial) {
     interstitialID = std::move(interstitial);
-    if (!package) return;
+    if (!package || interstitialLoading_ || interstitialRetry_.waiting) return;
+    // The one it replaces goes for good: its late events must not mark the new one ready.
+    if (interstitialAd) interstitialAd->Dispose();
     interstitialAd = package->CreateInterstitial(interstitialID);
+    interstitialLoading_ = true;
+    fban::InterstitialAd* self = interstitialAd.get();
     interstitialAd->Register(element());
-    interstitialAd->InterstitialAdDidLoad.Add([this] {
+    interstitialAd->InterstitialAdDidLoad.Add([this, self] {
+        if (interstitialAd.get() != self) return;
+        interstitialLoading_ = false;
+        interstitialRetry_.Loaded();
         isLoad = true;
         Log::Info("load full facebook");
     });
-    interstitialAd->InterstitialAdDidFailWithError.Add([this](std::string error) {
+    interstitialAd->InterstitialAdDidFailWithError.Add([this, self](std::string error) {
+        if (interstitialAd.get() != self) return;
+        interstitialLoading_ = false;
         Log::Info("load err " + error);
         if (OnInterstitialLoadFail) OnInterstitialLoadFail();
         isLoad = false;
+        StartRoutine(interstitialRetry_.Later(interstitialRetry_.Next(),
+                                              [this] { LoadInterstitial(interstitialID); }));
     });
     // The object asks again for the identifier it was made for.
-    interstitialAd->InterstitialAdWillLogImpression.Add([this, id = interstitialID] {
+    interstitialAd->InterstitialAdWillLogImpression.Add([this, self, id = interstitialID] {
+        if (interstitialAd.get() != self) return;
         if (Onload) Onload();
         isLoad = false;
         LoadInterstitial(id);
@@ -58,15 +71,25 @@ void FacebookAdsManager::LoadBanner(std::string id) {
 
 void FacebookAdsManager::LoadReward(std::string id) {
     Log::Info("load_facebook_reward:" + id);
-    isRewardReady = false;
     rewardID = std::move(id);
-    if (!package) return;
+    if (!package || rewardLoading_ || rewardRetry_.waiting) return;
+    isRewardReady = false;
     rewardedVideoAd = package->CreateRewardedVideo(rewardID);
+    rewardLoading_ = true;
+    fban::RewardedVideoAd* self = rewardedVideoAd.get();
     rewardedVideoAd->Register(element());
-    rewardedVideoAd->RewardedVideoAdDidLoad.Add([this] { isRewardReady = true; });
-    rewardedVideoAd->RewardedVideoAdDidFailWithError.Add([this](std::string error) {
+    rewardedVideoAd->RewardedVideoAdDidLoad.Add([this, self] {
+        if (rewardedVideoAd.get() != self) return;
+        rewardLoading_ = false;
+        rewardRetry_.Loaded();
+        isRewardReady = true;
+    });
+    rewardedVideoAd->RewardedVideoAdDidFailWithError.Add([this, self](std::string error) {
+        if (rewardedVideoAd.get() != self) return;
+        rewardLoading_ = false;
         if (OnRewardLoadFail) OnRewardLoadFail();
         Log::Info("facebook reward fail with: " + error);
+        StartRoutine(rewardRetry_.Later(rewardRetry_.Next(), [this] { LoadReward(rewardID); }));
     });
     rewardedVideoAd->RewardedVideoAdDidClick.Add([] { Log::Info("video did click"); });
     rewardedVideoAd->RewardedVideoAdWillLogImpression.Add([this] {

@@ -5,15 +5,17 @@
 #include <string>
 
 #include "ads/FacebookPackage.h"
+#include "ads/LoadRetry.h"
 #include "engine/Behaviour.h"
 #include "engine/Callback.h"
+#include "engine/Routine.h"
 
 namespace wp {
 
 // The "facebook" network behind load, ready and show. Its ad objects are
 // registered with this adapter's element, so their events arrive on the main loop.
 class FacebookAdsManager : public Behaviour {
-public:
+  public:
     using Action = Callback<void()>;
 
     fban::Package* package = nullptr;  // wired by the scene set-up
@@ -43,6 +45,11 @@ public:
     bool IsRewardReady() const { return isRewardReady; }
 
     void OnDestroy() override;
+
+  private:
+    // One request in flight per placement; a failed one is asked for again later.
+    bool interstitialLoading_ = false, rewardLoading_ = false;
+    LoadRetry interstitialRetry_, rewardRetry_;
 };
 
 }  // namespace wp

@@ -1,7 +1,5 @@
 #include "ads/MainThreadDispatcher.h"
 
-#include <cstdlib>
-
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -28,12 +26,13 @@ bool MainThreadDispatcher::Exists() { return instance_.load() != nullptr; }
 
 MainThreadDispatcher& MainThreadDispatcher::Instance() {
     MainThreadDispatcher* live = instance_.load();
-    if (!live) {
-        Log::Error("MainThreadDispatcher: no dispatcher object is present in the scene; "
-                   "add one to the persistent root at start-up.");
-        std::abort();
-    }
-    return *live;
+    if (live) return *live;
+    Log::Error(
+        "MainThreadDispatcher: no dispatcher object is present in the scene; "
+        "add one to the persistent root at start-up. Its work is dropped.");
+    static MainThreadDispatcher dropping;
+    dropping.drops_ = true;
+    return dropping;
 }
 
 void MainThreadDispatcher::Push(Queued action) {
@@ -42,6 +41,7 @@ void MainThreadDispatcher::Push(Queued action) {
 }
 
 void MainThreadDispatcher::Enqueue(Action action) {
+    if (drops_) return;
     // Run straight from the drain rather than from a one-step routine of its
     // own: same frame, same order, and no routine frame is taken for it.
     Push([a = std::move(action)](MainThreadDispatcher&) mutable {
@@ -58,6 +58,7 @@ bool MainThreadDispatcher::EnqueueIfLive(Action action) {
 }
 
 void MainThreadDispatcher::Enqueue(Routine routine) {
+    if (drops_) return;
     Push([r = std::move(routine)](MainThreadDispatcher& d) mutable { d.StartRoutine(std::move(r)); });
 }
 

@@ -30,7 +30,9 @@ public:
     static bool EnqueueIfLive(Action action);
 
     static bool Exists();
-    // The live dispatcher; a scene without one is a broken set-up.
+    // The live dispatcher. A scene without one is a broken set-up: that is
+    // logged, and the answer is a dispatcher that drops what it is given, so
+    // the game plays on without the ad events.
     static MainThreadDispatcher& Instance();
 
     void Awake() override;
@@ -47,6 +49,7 @@ private:
     static inline std::mutex queueLock_;
     static inline std::deque<Queued> executionQueue_;
     static inline std::atomic<MainThreadDispatcher*> instance_{nullptr};
+    bool drops_ = false;
 };
 
 }  // namespace wp

@@ -29,7 +29,7 @@ void CreatMap::ResetData() {
     GAMEINFO::GAMELOSE = false;
     GAMEINFO::CLEAR = false;
     GAMEINFO::REWARD = false;
-    SKILL::PAW = SKILL::RERANGE = SKILL::BOMB = SKILL::RAINBOW = false;
+    SKILL::PAW = SKILL::RERANGE = SKILL::BOMB = SKILL::RAINBOW = SKILL::INUSE = false;
     catPaw1 = nullptr;
     catPaw2 = nullptr;
 }

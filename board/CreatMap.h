@@ -82,6 +82,8 @@ class CreatMap : public Behaviour {
     // Building a board
     void ActionCreatCat();
     Routine CreatCat();
+    // Takes the cells of a new board from the pool, places them above the board and saves it.
+    bool Deal();
     Routine Fill();
     void RemoveCatitem(Callback<void()> callBack);
 
@@ -110,8 +112,14 @@ class CreatMap : public Behaviour {
     Routine ActionTimeUp();
     Routine ActionRemoveAndCreatCat();
 
-    // Saving
+    // Saving. A cell marked checkCat is on its way out in the move being
+    // played and is saved as already gone.
     void SaveMap();
+    // A move is taken: the board is saved with its marked cells gone and its
+    // points banked, so leaving at any moment finds the two agreeing.
+    void TakeMove(int points);
+    // One removed cat's points start counting up on the score label.
+    void CountCat(int points);
     static int WirteMap(std::string_view type);
 
     // Items (their routines live with the game screen's code)
@@ -142,6 +150,7 @@ class CreatMap : public Behaviour {
     static constexpr float kPunchShare = 0.125f;
     void Land(CatItem* x, float punchSeconds);
     DistanceCat layout_;
+    int bankedLeft_ = 0;        // banked points of the move being played that no counter shows yet
     CatList columnScratch_[2];  // the column pass's two columns
 };
 

@@ -8,6 +8,7 @@
 #include "board/PoolManager.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -19,6 +20,9 @@ constexpr float kSpawnHeight = 20;
 
 void CreatMap::ActionCreatCat() {
     StopAllRoutines();
+    // A move cut short pops no more cats; its banked points show at once.
+    if (uIGame && bankedLeft_ > 0) uIGame->ShowBanked(bankedLeft_);
+    bankedLeft_ = 0;
     StartRoutine(CreatCat());
 }
 
@@ -28,16 +32,29 @@ Routine CreatMap::CreatCat() {
     // begun on the falling cells would run on unguarded.
     TouchCat::touchCat = true;
     if (PoolManager::Instance) PoolManager::Instance->PerCentCat();
+    // Dealt above the screen and saved at once: whenever the player leaves from
+    // now on, Continue brings back the board that drops in.
+    if (!Deal()) co_return;
     co_await Seconds(1.0f);
-
     ResetData();
+    // On the grid from now on: until here no one finds them by place.
+    for (int r = 0; r < Row; ++r)
+        for (int c = 0; c < Col; ++c)
+            if (CatItem* cell = catItems(r, c)) {
+                cell->cat.idX = r;
+                cell->cat.idY = c;
+            }
+    StartRoutine(Fill());
+}
+
+bool CreatMap::Deal() {
     assert(static_cast<std::size_t>(Row * Col) <= CatList::kCapacity);  // a move's lists hold a whole board
     catItems.Reset(Row, Col);
     CatPos.Reset(Row, Col);
     if (FixScreen::Instance) layout_ = FixScreen::Instance->CatMap();
     const DistanceCat& d = layout_;
     PoolManager* pools = PoolManager::Instance;
-    if (!pools) co_return;
+    if (!pools) return false;
 
     Vec2 rowStart = d.DistanceScreen;
     for (int r = 0; r < Row; ++r) {
@@ -48,8 +65,7 @@ Routine CreatMap::CreatCat() {
             Vec2 spawn(static_cast<float>(c) * d.DirX, kSpawnHeight);
             CatItem* cell = pools->GetCatItem(spawn, r * Col + c);
             if (!cell) continue;
-            cell->cat.idX = r;
-            cell->cat.idY = c;
+            cell->cat.idX = cell->cat.idY = -1;
             Element& e = cell->element();
             e.SetParent(Map);
             e.SetLocalPosition(Vec3(spawn, 0));
@@ -59,7 +75,8 @@ Routine CreatMap::CreatCat() {
         }
         rowStart += Vec2(0, -d.DirY);
     }
-    StartRoutine(Fill());
+    SaveMap();
+    return true;
 }
 
 Routine CreatMap::Fill() {

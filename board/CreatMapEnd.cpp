@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "gameui/UIGame.h"
+#include "persistence/ModePair.h"
 #include "persistence/SaveLoadControll.h"
 #include "persistence/StringData.h"
 
@@ -60,11 +61,8 @@ void CreatMap::CheckGameWinOrLose() {
     const int level = PreferenceStore::GetInt(StringData::CURRENT);
     if (level != 0 && APIHelper::Instance)
         APIHelper::Instance->ShowInterstitial([] { LogEvent("FULL_BANNER"); });
-    // A big last group is still counting its points up: judge the score it is heading for.
-    const int score = PreferenceStore::GetInt(PreferenceStore::GetInt(StringData::MODE) != 0
-                                                  ? StringData::SCOREUSETIME
-                                                  : StringData::SCOREUSE) +
-                      (uIGame ? uIGame->ScoreOnItsWay() : 0);
+    // Every move banks its points when it is taken, so the store has them all.
+    const int score = PreferenceStore::GetInt(ModePairs::SCORE.Current());
     SettleOutcome();
     if (score >= SCORE::Target(level)) {
         if (uIGame) uIGame->ActionGameWin();
@@ -150,7 +148,7 @@ Routine CreatMap::PlayOutBoard(const EndSequence* sequence) {
 
 // The time-mode clock. It stands still behind the pause panel.
 void CreatMap::Update() {
-    if (PreferenceStore::GetInt(StringData::MODE) != 1 || !ReTime || TimeGame < -1) return;
+    if (PreferenceStore::GetInt(StringData::MODE) == 0 || !ReTime || TimeGame < -1) return;
     if (GAMEINFO::GAMEPAUSE) return;
     TimeGame -= engine().deltaTime();
     if (uIGame) uIGame->LoadImgBarTime(static_cast<float>(RoundHalfEven(TimeGame)) / TIMEGAME::TimeSecon);

@@ -46,7 +46,8 @@ Routine CreatMap::ActionCatEmpty(CatList catItems) {
         co_return;
     }
     const int s = SCORE::PerCat(n);
-    const int groupScore = (n - 1) * s;
+    const int groupScore = n * s;
+    TakeMove(groupScore);  // the group's cells are still marked
     CheckTalk(n);
     for (CatItem* x : catItems) {
         x->CatSmile();
@@ -57,7 +58,7 @@ Routine CreatMap::ActionCatEmpty(CatList catItems) {
         if (auto* img = x->element().image()) img->color = Color::Clear();
         x->cat.typeCat = CatType::CATEMPTY;
         x->checkCat = false;
-        if (uIGame) uIGame->ActionAddTextCoin(s / 20);
+        CountCat(s);
         Audiomanager::PlayCatItemDes();
     }
     CatItem* from = catItems[static_cast<std::size_t>((n - 1) / 2)];

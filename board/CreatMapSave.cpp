@@ -3,6 +3,7 @@
 
 #include "board/CreatMap.h"
 #include "engine/Log.h"
+#include "gameui/UIGame.h"
 #include "persistence/Data.h"
 #include "persistence/ModePair.h"
 #include "persistence/SaveLoad.h"
@@ -35,10 +36,23 @@ void CreatMap::SaveMap() {
             const std::size_t i = static_cast<std::size_t>(r * Col + c);
             if (i >= data->CatType.size()) continue;
             const CatItem* cell = catItems.Contains(r, c) ? catItems(r, c) : nullptr;
-            data->CatType[i] = WirteMap(cell ? TypeName(cell->cat.typeCat) : "CATEMPTY");
+            const bool gone = !cell || cell->checkCat;
+            data->CatType[i] = WirteMap(gone ? "CATEMPTY" : TypeName(cell->cat.typeCat));
         }
     }
     SaveLoad::SaveGame(*data, path);
+}
+
+void CreatMap::TakeMove(int points) {
+    SaveMap();
+    if (!uIGame) return;
+    uIGame->BankScore(points);
+    bankedLeft_ += points;
+}
+
+void CreatMap::CountCat(int points) {
+    bankedLeft_ = std::max(0, bankedLeft_ - points);
+    if (uIGame) uIGame->ActionAddTextCoin(points / 20);
 }
 
 }  // namespace wp

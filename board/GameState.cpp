@@ -4,7 +4,7 @@ namespace wp {
 
 void ResetGameState() {
     GAMEINFO::GAMEWIN = GAMEINFO::CLEAR = GAMEINFO::GAMEPAUSE = GAMEINFO::GAMELOSE = GAMEINFO::REWARD = false;
-    SKILL::PAW = SKILL::RERANGE = SKILL::BOMB = SKILL::RAINBOW = false;
+    SKILL::PAW = SKILL::RERANGE = SKILL::BOMB = SKILL::RAINBOW = SKILL::INUSE = false;
     TIMEGAME::TimeSecon = 300;
     TIMEGAME::TimeReward = 5;
     TIMEGAME::CheckTimeReward = false;

@@ -36,6 +36,8 @@ struct SKILL {
     static inline bool RERANGE = false;
     static inline bool BOMB = false;
     static inline bool RAINBOW = false;
+    // The armed item has been taken by a tap and its routine is running.
+    static inline bool INUSE = false;
 };
 
 struct TIMEGAME {

@@ -7,17 +7,33 @@
 #include "board/PoolManager.h"
 #include "engine/Components.h"
 #include "engine/Element.h"
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "gameui/TouchItemTutorials.h"
 
 namespace wp {
 
+namespace {
+bool IsEmptyCell(const Element* e) {
+    if (!e || e->tag != CatItem::kTag) return false;
+    const CatItem* cell = e->GetComponent<CatItem>();
+    return cell && cell->IsEmpty();
+}
+bool IsEmptyCell(const Element& e) {
+    return IsEmptyCell(&e);
+}
+}  // namespace
+
 void MapTouch::OnPointerDown(const PointerEvent& e) {
     if (TouchItemTutorials::BOMBTUTORIALS || TouchItemTutorials::CATPAWTUTORIALS ||
         TouchItemTutorials::CATRAINBOWTUTORIALS || TouchItemTutorials::EXCHAGETUTORIALS)
         return;
-    if (!e.hit || e.hit->tag != CatItem::kTag) return;
-    CatItem* cat = e.hit->GetComponent<CatItem>();
+    // An empty cell is drawn transparent and never takes a finger: the tap goes
+    // to what is drawn under it (an empty cell rising through a falling column,
+    // or sliding right past the cats, may lie over a cat's centre).
+    Element* hit = IsEmptyCell(e.hit) ? engine().HitTest(e.position, IsEmptyCell) : e.hit;
+    if (!hit || hit->tag != CatItem::kTag) return;
+    CatItem* cat = hit->GetComponent<CatItem>();
     if (!cat || cat->IsEmpty()) return;
     if (TouchCat::touchCat) return;
     CreatMap* board = CreatMap::Instance;
@@ -28,6 +44,8 @@ void MapTouch::OnPointerDown(const PointerEvent& e) {
     TouchCat::touchCat = true;
     if (Random::Range(0, 100) > 74) Audiomanager::PlayClipMoew();
 
+    // Once a tap has taken the armed item, its button can no longer hand it back.
+    SKILL::INUSE = SKILL::BOMB || SKILL::PAW || SKILL::RAINBOW || SKILL::RERANGE;
     if (SKILL::BOMB)
         board->ActionUseBomb(cat);
     else if (SKILL::PAW)

@@ -15,6 +15,7 @@
 #include "board/Talk.h"
 #include "content/EndPanels.h"
 #include "content/GameArt.h"
+#include "content/HomeScreen.h"
 #include "content/ItemsContent.h"
 #include "content/Layouts.h"
 #include "content/UiKit.h"
@@ -24,6 +25,7 @@
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "gameui/UIGame.h"
+#include "home/GooglePlayLeaderboad.h"
 #include "persistence/Data.h"
 #include "persistence/DataPrefabs.h"
 #include "persistence/SaveLoadControll.h"
@@ -404,6 +406,14 @@ void BuildGameScreen(Engine& engine, Element& root) {
     Element& screen = root.CreateChild("GameUI");
     UIGame& ui = screen.AddComponent<UIGame>();
     UIGame* game = &ui;
+    // Reports the best scores when the player leaves for the home screen.
+    GooglePlayLeaderboad& boards = system.AddComponent<GooglePlayLeaderboad>();
+    const HomeServices& services = CurrentHomeServices();
+    boards.services = services.gameServices;
+    boards.scoreLeaderboardId = services.scoreLeaderboardId;
+    boards.timeLeaderboardId = services.timeLeaderboardId;
+    boards.loadAtStart = false;
+    ui.leaderboards = &boards;
 
     Hud hud = BuildHud(root, game);
 

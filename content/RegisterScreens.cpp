@@ -22,6 +22,9 @@ namespace {
 
 char CellChar(const CatItem* cell) {
     if (!cell) return '?';
+    // A cat of the move being played is already banked and saved as gone,
+    // though it waits its turn to pop: it is no longer there to be tapped.
+    if (cell->checkCat) return '.';
     switch (cell->cat.typeCat) {
         case CatType::CATYELLOW:
             return 'Y';

@@ -295,18 +295,24 @@ bool IsRaycastTarget(const Element& e) {
 }
 // Draw order, carrying each parent's transform down instead of rebuilding it
 // from the root for every element.
-void HitWalk(Element& e, const Affine& parentToRoot, Vec2 rootPos, Element*& hit) {
+void HitWalk(Element& e, const Affine& parentToRoot, Vec2 rootPos, bool (*skip)(const Element&),
+             Element*& hit) {
     if (!e.activeSelf()) return;
     Affine toRoot = e.LocalToParent().Then(parentToRoot);
-    if (IsRaycastTarget(e) && Contains(e, toRoot, rootPos)) hit = &e;  // the last one drawn is on top
-    for (auto& c : e.Children()) HitWalk(*c, toRoot, rootPos, hit);
+    // the last one drawn is on top
+    if (IsRaycastTarget(e) && Contains(e, toRoot, rootPos) && !(skip && skip(e))) hit = &e;
+    for (auto& c : e.Children()) HitWalk(*c, toRoot, rootPos, skip, hit);
 }
 }  // namespace
 
 Element* Engine::HitTest(Vec2 rootPos) {
+    return HitTest(rootPos, nullptr);
+}
+
+Element* Engine::HitTest(Vec2 rootPos, bool (*skip)(const Element&)) {
     Element* hit = nullptr;
-    HitWalk(*screenRoot_, Affine{}, rootPos, hit);
-    HitWalk(*persistentRoot_, Affine{}, rootPos, hit);
+    HitWalk(*screenRoot_, Affine{}, rootPos, skip, hit);
+    HitWalk(*persistentRoot_, Affine{}, rootPos, skip, hit);
     return hit;
 }
 

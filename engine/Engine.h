@@ -92,6 +92,8 @@ public:
     void PointerUp(Vec2 rootPos);
     // The topmost active raycast target under the point, in draw order.
     Element* HitTest(Vec2 rootPos);
+    // The same, passing over the targets for which `skip` holds.
+    Element* HitTest(Vec2 rootPos, bool (*skip)(const Element&));
     // Presses and releases whatever is drawn at the element's centre.
     void ClickAt(const Element& e);
 

@@ -30,6 +30,19 @@ void ShakeCell(CatItem& x, float seconds) {
 void Clear(CatItem& x) {
     if (auto* img = x.element().image()) img->color = Color::Clear();
     x.cat.typeCat = CatType::CATEMPTY;
+    x.checkCat = false;
+}
+
+// The cells an item takes are marked from the moment it is used, so the board
+// saved then already has them gone.
+void Mark(CatList& cells) {
+    for (CatItem* x : cells) x->checkCat = true;
+}
+
+// The armed item has done its work: the buttons are free again.
+void Disarm(bool& flag) {
+    flag = false;
+    SKILL::INUSE = false;
 }
 
 // The pop burst takes the colour of the cat it replaces, so it is asked for
@@ -84,6 +97,10 @@ Routine CreatMap::UseItemPaw(CatItem* cat) {
     // Empty cells count towards the size, so a paw always pays as a full column.
     const int n = static_cast<int>(column.size());
     const int s = SCORE::PerCat(n);
+    const int cats = static_cast<int>(
+        std::count_if(column.begin(), column.end(), [](CatItem* x) { return !x->IsEmpty(); }));
+    Mark(column);
+    TakeMove(cats * s);
     for (CatItem* x : column) {
         if (x->IsEmpty()) continue;
         x->CatSmile();
@@ -91,13 +108,13 @@ Routine CreatMap::UseItemPaw(CatItem* cat) {
         co_await Seconds(0.1f);
         Burst(*this, *x);
         Clear(*x);
-        if (uIGame) uIGame->ActionAddTextCoin(s / 20);
+        CountCat(s);
         Audiomanager::PlayCatItemDes();
     }
-    FlyItemScore(*cat, (n - 1) * s);
+    FlyItemScore(*cat, cats * s);
     if (uIGame) uIGame->checkGameWin();
     co_await Seconds(0.5f);
-    SKILL::PAW = false;
+    Disarm(SKILL::PAW);
     CheckCatItemEmpty();
 }
 
@@ -113,14 +130,16 @@ Routine CreatMap::UseItemBomb(CatItem* cat) {
     // Empty neighbours are caught in the blast too and score like cats.
     const int n = static_cast<int>(blast.size());
     const int s = SCORE::PerCat(n);
+    Mark(blast);
+    TakeMove(n * s);
     Effect(*this, StringData::BOMB, cat->element().position().xy());
     // The blast jolts the whole board; a punch ends where it began.
     if (Map) engine().tweens().PunchPosition(*Map, {22, 14, 0}, 0.35f, 14, 0.7f);
-    FlyItemScore(*cat, (n - 1) * s);
+    FlyItemScore(*cat, n * s);
     for (CatItem* x : blast) {
         x->CatSmile();
         co_await Seconds(0.1f);
-        if (uIGame) uIGame->ActionAddTextCoin(s / 20);
+        CountCat(s);
         x->engine()
             .tweens()
             .ShakeScale(x->element(), 0.5f, kShakeStrength, kShakeVibrato, 90, true)
@@ -129,28 +148,29 @@ Routine CreatMap::UseItemBomb(CatItem* cat) {
                 x->engine().tweens().Fade(x->element(), 0.0f, 0.25f);
                 Burst(*this, *x);
                 x->cat.typeCat = CatType::CATEMPTY;
+                x->checkCat = false;
             });
     }
     if (uIGame) uIGame->checkGameWin();
     Audiomanager::PlayEffectBomb();
     co_await Seconds(1.0f);  // the last shake and fade end within it
-    SKILL::BOMB = false;
+    Disarm(SKILL::BOMB);
     CheckCatItemEmpty();
 }
 
 Routine CreatMap::UseItemCatRainBow(CatItem* cat) {
     if (!cat) co_return;
-    Audiomanager::PlayEffectCatRainBow();
-    co_await Seconds(0.1f);
     const CatType::Type colour = cat->cat.typeCat;
     CatList same;
-    for (CatItem* x : catItems) {
-        if (!x || x->cat.typeCat != colour) continue;
-        same.push_back(x);
-        Effect(*this, StringData::CATRAINBOW, x->element().position().xy());
-    }
+    for (CatItem* x : catItems)
+        if (x && x->cat.typeCat == colour) same.push_back(x);
     const int n = static_cast<int>(same.size());
     const int s = SCORE::PerCat(n);
+    Mark(same);
+    TakeMove(n * s);
+    Audiomanager::PlayEffectCatRainBow();
+    co_await Seconds(0.1f);
+    for (CatItem* x : same) Effect(*this, StringData::CATRAINBOW, x->element().position().xy());
     for (CatItem* x : same) {
         x->CatSmile();
         x->Squash();
@@ -158,38 +178,53 @@ Routine CreatMap::UseItemCatRainBow(CatItem* cat) {
         Burst(*this, *x);
         Clear(*x);
         Audiomanager::PlayCatItemDes();
-        if (uIGame) uIGame->ActionAddTextCoin(s / 20);
+        CountCat(s);
     }
-    FlyItemScore(*cat, (n - 1) * s);
+    FlyItemScore(*cat, n * s);
     if (uIGame) uIGame->checkGameWin();
     co_await Seconds(1.0f);
-    SKILL::RAINBOW = false;
+    Disarm(SKILL::RAINBOW);
     CheckCatItemEmpty();
 }
 
 Routine CreatMap::UseSkillRerange() {
     if (CatPos.Empty()) co_return;
     const Vec2 centre = CatPos(std::min(5, Row - 1), std::min(5, Col - 1));
-    // The cats leave for the centre one a frame, take a new colour there and go home.
+    // The new colours are drawn and saved at once; each cat shows its own when it
+    // reaches the centre, so leaving at any moment keeps the rearranged board.
+    if (PoolManager* pools = PoolManager::Instance) {
+        for (CatItem* x : catItems) {
+            if (!x || x->IsEmpty()) continue;
+            Image* img = x->element().image();
+            const Sprite* shown = img ? img->sprite : nullptr;
+            pools->CatRerangeItem(*x);
+            if (img) img->sprite = shown;
+        }
+    }
+    SaveMap();
+    // The cats leave for the centre one a frame and go home smiling; a cat at rest shows its normal face.
     for (CatItem* x : catItems) {
         if (!x || x->IsEmpty()) continue;
         engine()
             .tweens()
             .LocalMove(x->element(), Vec3(centre, 0), 0.25f)
             .SetEase(Ease::OutCirc)
-            .OnComplete([this, x] {
-                if (PoolManager::Instance) PoolManager::Instance->CatRerangeItem(*x);
-                engine().tweens().LocalMove(x->element(), Vec3(PlaceOf(*x), 0), 0.25f).SetEase(Ease::OutCirc);
+            // The cell may be back in its pool, and the board gone, before this ends.
+            .OnComplete([x, home = PlaceOf(*x)] {
+                x->CatSmile();
+                x->engine()
+                    .tweens()
+                    .LocalMove(x->element(), Vec3(home, 0), 0.25f)
+                    .SetEase(Ease::OutCirc)
+                    .OnComplete([x] { x->CatNomarl(); });
             });
         co_await NextFrame();
     }
     co_await NextFrame();
-    for (CatItem* x : catItems)
-        if (x && !x->IsEmpty()) x->CatNomarl();
     if (PoolManager::Instance) PoolManager::Instance->RemoveCatSkill();
-    SKILL::RERANGE = false;
+    Disarm(SKILL::RERANGE);
     co_await Seconds(0.5f);
-    // No settle step: the new colours are saved, and judged, after the next tap.
+    // No settle step: the new colours are judged after the next tap.
     TouchCat::touchCat = false;
 }
 

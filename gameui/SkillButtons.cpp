@@ -78,6 +78,8 @@ void Press(UIGame& ui, const SkillButton& x) {
         }
     }
     if (AnyOther(x, &SkillButton::armed)) return;
+    // The item is at work on the board: it was spent by the tap that took it.
+    if (SKILL::INUSE) return;
 
     const int stock = PreferenceStore::GetInt(x.stockKey);
     if (!*x.armed) {

@@ -1,5 +1,7 @@
 #include "gameui/UIGame.h"
 
+#include <algorithm>
+
 #include "ads/APIHelper.h"
 #include "audio/Audiomanager.h"
 #include "board/CreatMap.h"
@@ -8,6 +10,7 @@
 #include "board/MapTouch.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "gameui/BestScoreReports.h"
 #include "gameui/CoinShop.h"
 #include "gameui/REWARD.h"
 #include "gameui/TouchItemTutorials.h"
@@ -113,9 +116,14 @@ void UIGame::UpdateText() {
     SetNumber(stage, level + 1);
     SetNumber(Coin, PreferenceStore::GetInt(StringData::COIN));
     SetNumber(Goal, SCORE::Target(level));
-    SetNumber(Score, PreferenceStore::GetInt(ModePairs::SCORE.Current()));
-    SetNumber(HighScore, PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current()));
-    ShowGoalProgress(PreferenceStore::GetInt(ModePairs::SCORE.Current()));
+    SetNumber(Score, ShownScore());
+    if (banked_ == 0) shownBest_ = PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current());
+    SetNumber(HighScore, shownBest_);
+    ShowGoalProgress(ShownScore());
+}
+
+int UIGame::ShownScore() const {
+    return PreferenceStore::GetInt(ModePairs::SCORE.Current()) - banked_;
 }
 
 void UIGame::UpdateScoreHightScore() {
@@ -130,30 +138,40 @@ void UIGame::ActionAddTextCoin(int index) {
     StartRoutine(AddText(index));
 }
 
+void UIGame::BankScore(int points) {
+    if (points <= 0) return;
+    const std::string_view scoreKey = ModePairs::SCORE.Current();
+    const std::string_view bestKey = ModePairs::HIGHSCORE.Current();
+    const int score = PreferenceStore::GetInt(scoreKey) + points;
+    PreferenceStore::SetInt(scoreKey, score);
+    if (PreferenceStore::GetInt(bestKey) < score) PreferenceStore::SetInt(bestKey, score);
+    banked_ += points;
+}
+
+void UIGame::ShowBanked(int points) {
+    banked_ -= std::min(std::max(points, 0), banked_);
+    UpdateText();
+}
+
 Routine UIGame::AddText(int index) {
     constexpr int kStep = 20;  // points a frame
-    // What is left is taken off when the routine ends, stopped or not.
-    struct OnItsWay {
-        int& total;
-        int left;
-        ~OnItsWay() { total -= left; }
-    } onItsWay{scoreOnItsWay_, index * kStep};
-    scoreOnItsWay_ += onItsWay.left;
     for (int step = 0; step < index; ++step) {
         const int mode = PreferenceStore::GetInt(StringData::MODE);
         const std::string_view scoreKey = ModePairs::SCORE.For(mode);
         const std::string_view bestKey = ModePairs::HIGHSCORE.For(mode);
-        const int score = PreferenceStore::AddInt(scoreKey, kStep);
-        onItsWay.left -= kStep;
-        scoreOnItsWay_ -= kStep;
-        SetNumber(Score, score);
-        ShowGoalProgress(score);
+        if (banked_ >= kStep)
+            banked_ -= kStep;
+        else
+            PreferenceStore::AddInt(scoreKey, kStep);
+        SetNumber(Score, ShownScore());
+        ShowGoalProgress(ShownScore());
         Show(firstHint, false);
         co_await NextFrame();
         const int running = PreferenceStore::GetInt(scoreKey);
-        if (PreferenceStore::GetInt(bestKey) < running) {
-            PreferenceStore::SetInt(bestKey, running);
-            SetNumber(HighScore, running);
+        if (PreferenceStore::GetInt(bestKey) < running) PreferenceStore::SetInt(bestKey, running);
+        if (shownBest_ < running - banked_) {
+            shownBest_ = running - banked_;
+            SetNumber(HighScore, shownBest_);
         }
     }
     checkGameWin();
@@ -211,13 +229,19 @@ void UIGame::OnClickUnPauseGame() {
 }
 
 void UIGame::OnClickButtonMainMenu() {
+    if (leaderboards) {
+        leaderboards->PostScore();
+        leaderboards->PostScoreTime();
+    }
     AnimationClosePanel(Lose);
     PreferenceStore::SetInt(StringData::CONTINUE, 0);
     Engine* eng = &engine();
     auto toHome = [eng] { eng->LoadScreen(0); };
-    if (CreatMap::Instance)
+    if (CreatMap::Instance) {
+        // The board's moves end here: none may go on handling cells that are back in their pool.
+        CreatMap::Instance->StopAllRoutines();
         CreatMap::Instance->RemoveCatitem(toHome);
-    else
+    } else
         toHome();
 }
 

@@ -12,6 +12,7 @@
 
 namespace wp {
 
+class BestScoreReports;
 class Element;
 
 // The game screen: HUD labels, score counter, time bar, item buttons and the
@@ -88,6 +89,7 @@ class UIGame : public Behaviour {
     static constexpr float kWarningSeconds = 30;
     static constexpr Color kTimeColour = Color::White();
     static constexpr Color kWarningColour = Color::Rgb(0xff5a4a);
+    BestScoreReports* leaderboards = nullptr;  // wired by the scene set-up
 
     // Where floating scores fly to.
     Element* PosMove() const { return Score; }
@@ -103,8 +105,13 @@ class UIGame : public Behaviour {
     void UpdateScoreHightScore();
     void ActionAddTextCoin(int index);
     Routine AddText(int index);
-    // Points popped cats are still counting up; the score will have them.
-    int ScoreOnItsWay() const { return scoreOnItsWay_; }
+    // A move's points go into the store the moment the move is taken, with the
+    // best score, so a board saved then agrees with the counters whenever the
+    // player leaves; the labels catch up as the cats pop. Counters take their
+    // steps from what is banked first.
+    void BankScore(int points);
+    // Banked points no counter will show (a move cut short): the labels jump.
+    void ShowBanked(int points);
     void LoadImgBarTime(float time);
     void AnimationOpenPanel(Element* panel);
     void AnimationClosePanel(Element* panel);
@@ -163,7 +170,9 @@ class UIGame : public Behaviour {
     void CheckRenderSoundButton();
     bool initialised_ = false;
     bool timesUpShown_ = false;
-    int scoreOnItsWay_ = 0;
+    int banked_ = 0;     // in the store, not yet on the score label
+    int shownBest_ = 0;  // what the best-score label shows
+    int ShownScore() const;
     // The reward panel or revive offer waiting for the player's answer; none
     // once answered, so a second press or a late video changes nothing.
     Element* openOffer_ = nullptr;

@@ -7,6 +7,7 @@
 #include "board/Rounding.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "gameui/REWARD.h"
@@ -29,12 +30,19 @@ void InterstitialOnSkip() {
     if (APIHelper::Instance) APIHelper::Instance->ShowInterstitial([] { LogEvent("FULL_BANNER"); });
 }
 
-bool ShowVideo(Callback<void()> finish) {
-    return APIHelper::Instance && APIHelper::Instance->ShowReward(std::move(finish), nullptr);
+bool ShowVideo(Callback<void()> finish, Callback<void()> unrewarded = {}) {
+    return APIHelper::Instance && APIHelper::Instance->ShowReward(std::move(finish), std::move(unrewarded));
 }
 
 void AddToKey(std::string_view key, int amount) {
     PreferenceStore::AddInt(key, amount);
+}
+
+// A video button with nothing to show says so on its panel rather than do nothing.
+void SayNoVideo(Element* panel) {
+    Log::Info("No rewarded video is ready");
+    if (Element* info = panel ? panel->FindDeep("Info") : nullptr)
+        SetLabel(info, "No video yet, try again soon");
 }
 
 std::string CountdownText(float seconds) {
@@ -50,8 +58,8 @@ bool UIGame::AnswerOffer(Element* panel) {
 }
 
 void UIGame::checkGameWin() {
-    const int level = PreferenceStore::GetInt(StringData::CURRENT);
-    if (PreferenceStore::GetInt(ModePairs::SCORE.Current()) < SCORE::Target(level)) return;
+    // Judged on the score shown, so the banner comes as the label reaches the target.
+    if (ShownScore() < SCORE::Target(PreferenceStore::GetInt(StringData::CURRENT))) return;
     if (GAMEINFO::CLEAR) return;
     GAMEINFO::CLEAR = true;
     Audiomanager::PlaySoundClearStart();
@@ -108,7 +116,7 @@ void UIGame::OnClickSkipRewardCoin() {
 void UIGame::OnClickRewardCoin() {
     if (openOffer_ != panelRewardCoin || !panelRewardCoin) return;
     LogEvent("REWARD_COIN");
-    ShowVideo([this] {
+    const bool showing = ShowVideo([this] {
         if (GAMEINFO::REWARD || !AnswerOffer(panelRewardCoin)) return;
         TIMEGAME::CheckTimeReward = false;
         AnimationClosePanel(panelRewardCoin);
@@ -118,6 +126,7 @@ void UIGame::OnClickRewardCoin() {
         ShowCoinReward(REWARD::COINREWARD);
         GAMEINFO::REWARD = true;
     });
+    if (!showing) SayNoVideo(panelRewardCoin);
 }
 
 void UIGame::GameLose() {
@@ -154,17 +163,24 @@ void UIGame::OnClickSkipRewardScore() {
 void UIGame::OnClickRewardScore() {
     if (openOffer_ != panelRewardScore || !panelRewardScore) return;
     LogEvent("REWARD_LEVEL");
-    const bool showing = ShowVideo([this] {
-        if (GAMEINFO::REWARD || !AnswerOffer(panelRewardScore)) return;
+    const bool showing = ShowVideo(
+        [this] {
+            if (GAMEINFO::REWARD || !AnswerOffer(panelRewardScore)) return;
+            TIMEGAME::CheckTimeReward = false;
+            AnimationClosePanel(panelRewardScore);
+            if (CreatMap::Instance) CreatMap::Instance->RemoveAndCreatCat();
+            PreferenceStore::SetInt(StringData::NEXT, 1);
+            GAMEINFO::REWARD = true;
+        },
+        // No reward after all: the countdown goes on from where it stood.
+        [this] {
+            if (openOffer_ == panelRewardScore) TIMEGAME::CheckTimeReward = true;
+        });
+    // The countdown holds while the video plays, so watching it cannot run the offer out.
+    if (showing)
         TIMEGAME::CheckTimeReward = false;
-        AnimationClosePanel(panelRewardScore);
-        if (CreatMap::Instance) CreatMap::Instance->RemoveAndCreatCat();
-        PreferenceStore::SetInt(StringData::NEXT, 1);
-        GAMEINFO::REWARD = true;
-    });
-    // The countdown holds while the video plays, so watching it cannot run the
-    // offer out; a video closed early leaves the offer to the skip button.
-    if (showing) TIMEGAME::CheckTimeReward = false;
+    else
+        SayNoVideo(panelRewardScore);
 }
 
 void UIGame::OnOpenGameLosepanel() {

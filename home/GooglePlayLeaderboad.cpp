@@ -1,7 +1,10 @@
 #include "home/GooglePlayLeaderboad.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "persistence/StringData.h"
 
 namespace wp {
 
@@ -14,6 +17,7 @@ void GooglePlayLeaderboad::OnDestroy() {
 }
 
 void GooglePlayLeaderboad::Start() {
+    if (!loadAtStart) return;
     if (!services) {
         Log::Error("Leaderboards: no game services package wired");
         return;
@@ -36,12 +40,23 @@ void GooglePlayLeaderboad::Start() {
 }
 
 void GooglePlayLeaderboad::PostScore() {
-    if (services) services->ReportScore(std::int64_t{PreferenceStore::GetInt("HIGHSCORE")}, scoreLeaderboardId, [](bool) {});
+    Report(StringData::HIGHSCORE, StringData::POSTSCORE, scoreLeaderboardId);
 }
 
 void GooglePlayLeaderboad::PostScoreTime() {
-    if (services)
-        services->ReportScore(std::int64_t{PreferenceStore::GetInt("HIGHSCORETIME")}, timeLeaderboardId, [](bool) {});
+    Report(StringData::HIGHSCORETIME, StringData::POSTSCORETIME, timeLeaderboardId);
+}
+
+void GooglePlayLeaderboad::Report(std::string_view bestKey, std::string_view pendingKey,
+                                  const std::string& id) {
+    // A best score only grows: sending the highest one waiting covers every earlier report.
+    const int value = std::max(PreferenceStore::GetInt(bestKey), PreferenceStore::GetInt(pendingKey));
+    if (value > 0) PreferenceStore::SetInt(pendingKey, value);
+    if (!services) return;
+    // The answer may come after this screen is gone; it only touches the store.
+    services->ReportScore(std::int64_t{value}, id, [pendingKey, value](bool taken) {
+        if (taken && PreferenceStore::GetInt(pendingKey) <= value) PreferenceStore::SetInt(pendingKey, 0);
+    });
 }
 
 void GooglePlayLeaderboad::ParseLeaderboardScore(std::string IdLeaderBoard) { Parse(kScore, std::move(IdLeaderBoard)); }

@@ -8,6 +8,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
+#include "gameui/BestScoreReports.h"
 #include "home/GameServicesPackage.h"
 #include "home/PlayGameLeaderboardData.h"
 
@@ -15,13 +16,15 @@ namespace wp {
 
 // Signs the player in, reports both best scores and loads both leaderboards,
 // names and pictures, into the two static lists the home screen shows.
-class GooglePlayLeaderboad : public Behaviour {
-public:
+class GooglePlayLeaderboad : public Behaviour, public BestScoreReports {
+  public:
     static inline GooglePlayLeaderboad* Instance = nullptr;
 
     // Wired by the scene set-up; the identifiers are settings.
     gameservices::Package* services = nullptr;
     std::string scoreLeaderboardId, timeLeaderboardId;
+    // The game screen's copy only reports; the home screen's signs in and loads.
+    bool loadAtStart = true;
 
     std::shared_ptr<gameservices::Leaderboard> lbDataScore, lbDataTime;
     // Outlive any one component: the last loaded entries stay while the app runs.
@@ -33,8 +36,10 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    void PostScore();
-    void PostScoreTime();
+    // A report is kept in the store until the game services take it, and sent
+    // again after each sign-in, so a score reported offline is not lost.
+    void PostScore() override;
+    void PostScoreTime() override;
     void ParseLeaderboardScore(std::string IdLeaderBoard);
     void ParseLeaderboardTime(std::string IdLeaderBoard);
     std::string IdUse() const;
@@ -44,6 +49,7 @@ public:
 
 private:
     enum Board { kScore = 0, kTime = 1 };
+    void Report(std::string_view bestKey, std::string_view pendingKey, const std::string& id);
     void Parse(Board board, std::string id);
     void ScoresLoaded(Board board, std::uint64_t generation);
     void ProfilesLoaded(Board board, std::uint64_t generation, gameservices::Profiles users);

@@ -19,6 +19,10 @@ struct StringData {
     static constexpr std::string_view MODE = "MODE";
     static constexpr std::string_view HIGHSCORE = "HIGHSCORE";
     static constexpr std::string_view HIGHSCORETIME = "HIGHSCORETIME";
+    // A best score reported to its leaderboard and not yet taken by the game
+    // services (0 when none waits); sent again at the next sign-in.
+    static constexpr std::string_view POSTSCORE = "POSTSCORE";
+    static constexpr std::string_view POSTSCORETIME = "POSTSCORETIME";
     // Pool and effect names, not keys.
     static constexpr std::string_view CAT = "CAT";
     static constexpr std::string_view BOMB = "BOMB";

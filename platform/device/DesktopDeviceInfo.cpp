@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 
 #include "engine/Log.h"
 #include "platform/files/DataFile.h"
@@ -67,10 +68,7 @@ NetworkRoute ParseNetworkRoute(std::string_view text) {
 
 DesktopDeviceInfo::DesktopDeviceInfo(Options options) : options_(std::move(options)) {}
 
-DesktopDeviceInfo::~DesktopDeviceInfo() {
-    for (auto& t : workers_)
-        if (t.joinable()) t.join();
-}
+DesktopDeviceInfo::~DesktopDeviceInfo() = default;
 
 // Shaped like a phone's description, "<system> OS <release> / API-<level> (<build>)",
 // so the service sees the same kind of text from every platform.
@@ -150,7 +148,8 @@ std::string DesktopDeviceInfo::LoadOrCreateAdvertisingId() {
 
 void DesktopDeviceInfo::RequestAdvertisingId(AdvertisingIdCallback callback) {
     int delay = options_.advertisingIdDelayMs;
-    workers_.emplace_back([this, delay, cb = std::move(callback)] {
+    // One thread for every request, in order, rather than one each.
+    events_.Post([this, delay, cb = std::move(callback)] {
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         std::string id = LoadOrCreateAdvertisingId();
         cb(id, true, id.empty() ? "no identifier" : "");

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "ads/DeviceInfo.h"
+#include "platform/services/EventThread.h"
 
 namespace wp {
 
@@ -29,7 +29,7 @@ class DesktopDeviceInfo : public DeviceInfo {
         int advertisingIdDelayMs = 100;
     };
     explicit DesktopDeviceInfo(Options options);
-    ~DesktopDeviceInfo() override;  // waits for identifier deliveries still under way
+    ~DesktopDeviceInfo() override;  // a delivery still waiting is dropped
 
     std::string PackageName() override { return options_.packageName; }
     std::string Version() override { return options_.version; }
@@ -47,7 +47,7 @@ class DesktopDeviceInfo : public DeviceInfo {
     std::string LoadOrCreateAdvertisingId();
     Options options_;
     std::mutex idLock_;
-    std::vector<std::thread> workers_;
+    EventThread events_;  // last: stops before the rest goes
 };
 
 }  // namespace wp

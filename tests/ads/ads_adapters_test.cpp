@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ads_world.h"
 
 namespace wp::test {
@@ -36,13 +38,47 @@ TEST_F(AdsAdapters, AdmobLoadWhileInFlightKeepsTheIdForTheNextRequest) {
     w.admobPkg.LastInterstitial().OnAdFailedToLoad.Raise("No fill");
     w.Frames(1);
     EXPECT_TRUE(w.log.Contains("Admob full failed to load: No fill"));
-    EXPECT_EQ(w.admobPkg.interstitials.size(), 1u) << "no retry after a failure";
+    EXPECT_EQ(w.admobPkg.interstitials.size(), 1u) << "the retry waits";
 
     int ran = 0;
     w.admob->ShowFull([&] { ++ran; });
     EXPECT_EQ(ran, 1) << "nothing loaded: the callback runs at once";
+    EXPECT_EQ(w.admobPkg.interstitials.size(), 1u) << "no second request while the retry waits";
+    w.Advance(5.1);
     ASSERT_EQ(w.admobPkg.interstitials.size(), 2u);
     EXPECT_EQ(w.admobPkg.interstitials[1]->id, "second");
+}
+
+// A failed load is asked for again after 5 s, then 10, 20 ... at most 5 minutes
+// apart, one request at a time; a load that succeeds starts the count again.
+TEST_F(AdsAdapters, FailedLoadsAreRetriedWithAGrowingWait) {
+    w.admob->LoadReward("v1");
+    std::vector<double> gaps;
+    double last = w.engine.time();
+    for (int failures = 0; failures < 8; ++failures) {
+        const std::size_t asked = w.admobPkg.video.requests.size();
+        w.admobPkg.video.OnAdFailedToLoad.Raise("No fill");
+        w.Frames(1);
+        w.admob->LoadReward("v1");  // the game asking meanwhile adds no request
+        while (w.admobPkg.video.requests.size() == asked) w.Advance(0.25);
+        gaps.push_back(std::round(w.engine.time() - last));
+        last = w.engine.time();
+    }
+    EXPECT_EQ(gaps, (std::vector<double>{5, 10, 20, 40, 80, 160, 300, 300}));
+    w.admobPkg.video.Load();
+    w.Frames(1);
+    w.admobPkg.video.OnAdFailedToLoad.Raise("No fill");
+    w.Frames(1);
+    const std::size_t asked = w.admobPkg.video.requests.size();
+    w.Advance(5.1);
+    EXPECT_EQ(w.admobPkg.video.requests.size(), asked + 1) << "back to 5 s after a load";
+
+    w.fb->LoadInterstitial("fb-full");
+    w.fbPkg.interstitials.back()->InterstitialAdDidFailWithError.Raise("No fill");
+    w.fb->LoadInterstitial("fb-full");
+    EXPECT_EQ(w.fbPkg.interstitials.size(), 1u);
+    w.Advance(5.1);
+    EXPECT_EQ(w.fbPkg.interstitials.size(), 2u) << "the other networks retry alike";
 }
 
 TEST_F(AdsAdapters, AdmobShowFullWithoutAnyInterstitial) {
@@ -85,8 +121,10 @@ TEST_F(AdsAdapters, AdmobShowRewardWithNothingLoadedReloadsAndKeepsNoCallback) {
     int paid = 0;
     w.admob->ShowReward([&] { ++paid; });
     EXPECT_EQ(w.admobPkg.video.shows, 0);
-    EXPECT_EQ(w.admobPkg.video.requests.size(), 2u);
+    EXPECT_EQ(w.admobPkg.video.requests.size(), 1u) << "the retry already waits";
     EXPECT_FALSE(static_cast<bool>(w.admob->onRewardComplete));
+    w.Advance(5.1);
+    EXPECT_EQ(w.admobPkg.video.requests.size(), 2u);
 }
 
 TEST_F(AdsAdapters, AdmobEventsAfterTheAdapterIsGoneAreDropped) {
@@ -123,17 +161,31 @@ TEST_F(AdsAdapters, FacebookRewardInvalidStoresTheCallbackReloadsAndShowsNothing
     EXPECT_TRUE(w.log.Contains("load_facebook_reward:fb-v"));
     int paid = 0;
     w.fb->ShowReward([&] { ++paid; });
-    ASSERT_EQ(w.fbPkg.rewarded.size(), 2u);
+    ASSERT_EQ(w.fbPkg.rewarded.size(), 1u) << "its load is still in flight: no second request";
     EXPECT_EQ(w.fbPkg.rewarded[0]->shows, 0);
     EXPECT_TRUE(static_cast<bool>(w.fb->OnRewardComplete));
 
-    w.fbPkg.rewarded[1]->Load();
+    w.fbPkg.rewarded[0]->Load();
     w.fb->ShowReward([&] { ++paid; });
-    ASSERT_EQ(w.fbPkg.rewarded[1]->shows, 1);
-    w.fbPkg.rewarded[1]->RewardedVideoAdWillLogImpression.Raise();
+    ASSERT_EQ(w.fbPkg.rewarded[0]->shows, 1);
+    w.fbPkg.rewarded[0]->RewardedVideoAdWillLogImpression.Raise();
     EXPECT_EQ(paid, 1);
     EXPECT_TRUE(w.log.Contains("reward video ad logged impression"));
-    EXPECT_EQ(w.fbPkg.rewarded.size(), 3u) << "reloaded at the impression";
+    EXPECT_EQ(w.fbPkg.rewarded.size(), 2u) << "reloaded at the impression";
+}
+
+TEST_F(AdsAdapters, FacebookDisposesTheInterstitialItReplacesAndIgnoresItsLateEvents) {
+    w.fb->LoadInterstitial("fb-full");
+    auto first = w.fbPkg.interstitials.back();
+    first->InterstitialAdDidLoad.Raise();
+    w.fb->ShowInterstitial({});
+    first->InterstitialAdWillLogImpression.Raise();  // the next one is asked for
+    ASSERT_EQ(w.fbPkg.interstitials.size(), 2u);
+    EXPECT_TRUE(first->disposed);
+    first->InterstitialAdDidLoad.Raise();  // late, from the object that was replaced
+    EXPECT_FALSE(w.fb->IsInterstitialReady()) << "the new one has not loaded";
+    w.fbPkg.interstitials[1]->InterstitialAdDidLoad.Raise();
+    EXPECT_TRUE(w.fb->IsInterstitialReady());
 }
 
 TEST_F(AdsAdapters, FacebookDisposesItsObjectsWhenDestroyed) {

@@ -8,11 +8,13 @@
 #include "ads/MainThreadDispatcher.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace wp::test {
 namespace {
 
 struct Dispatcher : ::testing::Test {
+    CaptureSink log;
     Engine engine;
     MainThreadDispatcher* d = &engine.PersistentRoot().CreateChild("Dispatcher").AddComponent<MainThreadDispatcher>();
     void SetUp() override { engine.Awaken(); }
@@ -65,6 +67,13 @@ TEST_F(Dispatcher, SecondDispatcherStaysInertAndTheLiveOnesEndClearsTheQueue) {
     engine.DestroyNow(d->element());
     EXPECT_FALSE(MainThreadDispatcher::Exists());
     EXPECT_FALSE(MainThreadDispatcher::EnqueueIfLive([&] { ++ran; }));
+    EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0);
+    Frame();
+    EXPECT_EQ(ran, 0);
+
+    // Asked for with none live: an error line, and a dispatcher that drops the work; the game goes on.
+    MainThreadDispatcher::Instance().Enqueue([&] { ++ran; });
+    EXPECT_TRUE(log.Contains("no dispatcher object is present in the scene"));
     EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0);
     Frame();
     EXPECT_EQ(ran, 0);

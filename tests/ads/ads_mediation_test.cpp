@@ -178,6 +178,8 @@ TEST(AdsMediation, NothingReadyMeansNoRewardAndNoReload) {
     w.admobPkg.video.OnAdFailedToLoad.Raise("No fill");
     w.Frames(1);
     w.api->ShowReward(Callback<void()>([&] { ++paid; }));
+    EXPECT_EQ(w.admobPkg.video.requests.size(), 1u) << "the failed load's retry already waits";
+    w.Advance(5.1);
     EXPECT_EQ(w.admobPkg.video.requests.size(), 2u);
     EXPECT_EQ(paid, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "ads/APIHelper.h"
 #include "ads/ConfigReader.h"
@@ -97,13 +98,83 @@ TEST_F(Config, RefusedConnectionUsesTheShippedCopy) {
     EXPECT_EQ(api.apiInfor->app_info.app_id, "shipped-app-3");
 }
 
-TEST_F(Config, BodyThatDoesNotDecodeLeavesNoRecordAndSkipsTheShippedCopy) {
-    if (!StartService({"--garbage"})) GTEST_SKIP() << "whiskerpop-server or redis-server missing";
-    APIHelper& api = MakeFront(service.BaseAddress());
-    ASSERT_TRUE(RunUntil([&] { return log.Contains("configuration does not decode"); }));
-    RunFrames(30);
-    EXPECT_FALSE(api.apiInfor.has_value());
-    EXPECT_FALSE(log.Contains("faild"));
+// Answers every GET at once with one body, and keeps the addresses asked for.
+struct CannedHttp : HttpClient {
+    struct Answer : HttpRequest {
+        std::string error, body;
+        bool Done() const override { return true; }
+        const std::string& Error() const override { return error; }
+        const std::string& Body() const override { return body; }
+    };
+    std::string body;
+    std::vector<std::string> asked;
+    std::unique_ptr<HttpRequest> Get(const std::string& url) override {
+        asked.push_back(url);
+        auto a = std::make_unique<Answer>();
+        a->body = body;
+        return a;
+    }
+    void Poll() override {}
+};
+
+// An answer that is no record is treated like a failed fetch: the shipped copy serves.
+TEST_F(Config, AnAnswerThatIsNoRecordFallsBackToTheShippedCopy) {
+    const std::pair<const char*, std::string> answers[] = {
+        {"garbage", "%%% not base64 at all %%%"},
+        {"html", "<html><body>502 Bad Gateway</body></html>"},
+        {"base64 of no whole block", "QUJD"},
+        {"json array", Crypt::Encrypt("[1, 2, 3]", kTestKey).text},
+        {"json of another shape", Crypt::Encrypt("{\"network\": \"none\"}", kTestKey).text},
+    };
+    for (const auto& [what, body] : answers) {
+        SCOPED_TRACE(what);
+        engine = std::make_unique<Engine>();
+        log.lines.clear();
+        CannedHttp canned;
+        canned.body = body;
+        device.delivery = FakeDevice::IdDelivery::Immediately;
+        APIHelper& api = MakeFront("http://config.test");
+        api.http = &canned;
+        RunFrames(3);
+        ASSERT_EQ(canned.asked.size(), 1u);
+        ASSERT_TRUE(api.apiInfor.has_value());
+        EXPECT_EQ(api.apiInfor->app_info.app_id, "shipped-app-3");
+        EXPECT_EQ(Ids(api.apiInfor->network.reward), (std::vector<std::string>{"unity:shipped-unity"}));
+        EXPECT_TRUE(
+            log.Contains("load data from server faild with error: the answer is not a configuration record"));
+    }
+}
+
+// The identifier arrives from another thread after it is asked for; the
+// first fetch waits for it a little, and every later query carries it.
+TEST_F(Config, TheAdvertisingIdIsAwaitedOnceAndKeptForEveryLaterQuery) {
+    CannedHttp canned;
+    device.delivery = FakeDevice::IdDelivery::Later;
+    APIHelper& api = MakeFront("http://config.test");
+    api.http = &canned;
+    RunFrames(10);
+    EXPECT_TRUE(canned.asked.empty()) << "the first fetch waits for the identifier";
+    ASSERT_EQ(device.held.size(), 1u);
+    std::thread late([&] { device.held[0]("late-id", true, ""); });
+    late.join();
+    RunFrames(2);
+    ASSERT_EQ(canned.asked.size(), 1u);
+    EXPECT_NE(QueryOf(canned.asked[0]).find("&device_id=late-id&"), std::string::npos);
+    for (bool config : {true, false})
+        EXPECT_NE(QueryOf(api.GetAPILink(config)).find("&device_id=late-id&"), std::string::npos);
+    EXPECT_EQ(device.idRequests, 1) << "stable for the install: asked once";
+}
+
+TEST_F(Config, TheFirstFetchWaitsForTheIdAtMostHalfASecond) {
+    CannedHttp canned;
+    device.delivery = FakeDevice::IdDelivery::Never;
+    APIHelper& api = MakeFront("http://config.test");
+    api.http = &canned;
+    RunFrames(27);
+    EXPECT_TRUE(canned.asked.empty());
+    RunFrames(6);
+    ASSERT_EQ(canned.asked.size(), 1u);
+    EXPECT_NE(QueryOf(canned.asked[0]).find("&device_id=&"), std::string::npos);
 }
 
 TEST_F(Config, WrongKeyOnTheServiceFailsInTheJsonReading) {
@@ -185,26 +256,16 @@ TEST_F(Config, QueryRowsInOrder) {
 }
 
 TEST_F(Config, DeviceIdCarriesOnlyWhatHasArrivedWhenTheRowIsBuilt) {
+    device.online = false;
     APIHelper& api = MakeFront("http://config.test");
-    device.delivery = FakeDevice::IdDelivery::Immediately;
-    EXPECT_NE(QueryOf(api.GetAPILink(true)).find("&device_id=38400000-8cf0-11bd-b23e-10b96e40000d&"),
-              std::string::npos);
-
     device.delivery = FakeDevice::IdDelivery::Later;
     std::string link = api.GetAPILink(true);
     ASSERT_EQ(device.held.size(), 1u);
     std::thread late([&] { device.held[0]("late-id", false, "not yet"); });
     late.join();
-    EXPECT_NE(QueryOf(link).find("&device_id=&"), std::string::npos);
+    EXPECT_NE(QueryOf(link).find("&device_id=&"), std::string::npos) << "a query already built keeps its row";
     RunFrames(1);  // the callback's line reaches the log on the main loop
     EXPECT_TRUE(log.Contains("advertisingId late-id False not yet"));
-    EXPECT_TRUE(log.Contains("advertisingId 38400000-8cf0-11bd-b23e-10b96e40000d True "));
-
-    // Asked again with the same answer, as each start's second query does: no second line.
-    device.delivery = FakeDevice::IdDelivery::Immediately;
-    api.GetAPILink(false);
-    RunFrames(1);
-    EXPECT_EQ(log.Count("advertisingId 38400000-8cf0-11bd-b23e-10b96e40000d True "), 1);
 }
 
 TEST_F(Config, EscapingOfTheEncryptedQuery) {

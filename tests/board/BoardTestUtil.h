@@ -9,6 +9,7 @@
 #include "board/ScoreImage.h"
 #include "engine/Element.h"
 #include "engine/PreferenceStore.h"
+#include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 #include "support/GameHarness.h"
 
@@ -16,6 +17,11 @@ namespace wp {
 
 inline int RunningScore() {
     return PreferenceStore::GetInt(StringData::SCOREUSE);
+}
+
+// What the score label shows; it counts up behind the banked score.
+inline int ShownScore(UIGame& ui) {
+    return std::stoi(ui.Score->text()->text);
 }
 
 // The floating numbers on screen now.

@@ -14,6 +14,20 @@ TEST(Script, DumpBoardPrintsRowsByLogicalPosition) {
     EXPECT_EQ(printed, text);
 }
 
+// The move's points are banked at the tap while its cats still pop one by one:
+// a driver that reads the board as soon as the score moves must not be shown
+// them as a group left to tap.
+TEST(Script, DumpBoardShowsTheCatsOfTheMoveBeingPlayedAsGone) {
+    ReadyBoard b(Paint(NoMoveBoard(), RowCells(9, 0, 5), 'Y'));
+    const int before = RunningScore();
+    b.h.Tap(9, 0);
+    b.h.RunFor(0.2f);
+    ASSERT_GT(RunningScore(), before);
+    ASSERT_FALSE(b.h.Cell(9, 5)->IsEmpty()) << "the fixture must catch the group mid-pop";
+    ASSERT_EQ(b.h.engine().script().Execute("dump board"), "");
+    EXPECT_EQ(b.h.TakeOutput().at(9).substr(0, 6), "......");
+}
+
 TEST(Script, TapRefusesWhatIsNotACell) {
     ReadyBoard b(NoMoveBoard());
     ScriptRunner& script = b.h.engine().script();

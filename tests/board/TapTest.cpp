@@ -23,7 +23,7 @@ TEST(Tap, TwoByTwoBlockIsFoundInSearchOrderAndScored) {
     EXPECT_EQ(RunningScore() - before, 560);
     auto numbers = ShownNumbers(board);
     ASSERT_EQ(numbers.size(), 1u);
-    EXPECT_EQ(ShownDigits(*numbers[0]), (std::vector<int>{0, 2, 4}));
+    EXPECT_EQ(ShownDigits(*numbers[0]), (std::vector<int>{0, 6, 5})) << "the points the group added";
     EXPECT_TRUE(board.talk->COOL()->activeSelf());
     EXPECT_FALSE(board.talk->GOOD()->activeSelf());
     EXPECT_FALSE(board.talk->EXCELLENT()->activeSelf());
@@ -61,8 +61,7 @@ TEST(Tap, LoneCatRemovesNothingButSettles) {
 
 struct LongGroup {
     int size;
-    int gain;
-    int number;
+    int gain;  // also the floating number
 };
 
 class LongGroups : public ::testing::TestWithParam<LongGroup> {};
@@ -79,12 +78,11 @@ TEST_P(LongGroups, ScoreNumberAndBigPraise) {
     auto numbers = ShownNumbers(board);
     ASSERT_EQ(numbers.size(), 1u);
     std::vector<int> digits;
-    for (int n = g.number; n; n /= 10) digits.push_back(n % 10);
+    for (int n = g.gain; n; n /= 10) digits.push_back(n % 10);
     EXPECT_EQ(ShownDigits(*numbers[0]), digits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tap, LongGroups,
-                         ::testing::Values(LongGroup{9, 2160, 1920}, LongGroup{10, 2600, 2340}));
+INSTANTIATE_TEST_SUITE_P(Tap, LongGroups, ::testing::Values(LongGroup{9, 2160}, LongGroup{10, 2600}));
 
 TEST(Tap, IgnoredOnAnEmptyCellAndWhileLocked) {
     std::string text = Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {6, 5}, {6, 6}}, 'Y');
@@ -104,6 +102,36 @@ TEST(Tap, IgnoredOnAnEmptyCellAndWhileLocked) {
     EXPECT_EQ(RunningScore() - before, 560);
     EXPECT_EQ(b.h.Cell(6, 5)->cat.typeCat, CatType::CATYELLOW);
     EXPECT_EQ(b.h.Cell(6, 6)->cat.typeCat, CatType::CATYELLOW);
+}
+
+// Empty cells rise invisibly through the cats falling in their column, and
+// columns slide over each other; wherever an empty cell passes over a cat's
+// centre, a tap there still reaches the cat.
+TEST(Tap, AnEmptyCellPassingOverACatNeverTakesItsTap) {
+    ReadyBoard b(Paint(NoMoveBoard(), ColumnCells(4, 7, 9), 'Y'));
+    CreatMap& board = b.h.Board();
+    b.h.Tap(9, 4);
+    b.h.RunFor(0.3f + 2 * GameHarness::kFrame);  // three pops and the settle step: taps are taken again
+    int covered = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        b.h.Frame();
+        for (CatItem* cat : board.catItems) {
+            if (cat->IsEmpty()) continue;
+            Element* top = b.h.engine().HitTest(cat->element().position().xy());
+            CatItem* under = top ? top->GetComponent<CatItem>() : nullptr;
+            if (!under || !under->IsEmpty()) continue;
+            ++covered;
+            b.h.engine().PointerDown(cat->element().position().xy());
+            b.h.engine().PointerUp(cat->element().position().xy());
+            b.h.Frame();
+            ASSERT_FALSE(board.LCat.empty());
+            EXPECT_FALSE(board.LCat.front()->IsEmpty()) << "the tap went to a cat, frame " << frame;
+            EXPECT_NE(board.LCat.size(), 3u) << "the tap was taken, frame " << frame;
+            break;
+        }
+        if (covered) break;
+    }
+    EXPECT_GT(covered, 0) << "no empty cell crossed a cat: the fixture shows nothing";
 }
 
 TEST(Tap, ArmedItemTakesTheTapInsteadOfTheGroupSearch) {

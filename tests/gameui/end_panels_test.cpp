@@ -202,9 +202,51 @@ TEST(ReviveOffer, NoVideoReadyLeavesTheCountdownRunning) {
     w.h.Click("OnClickRewardScore");
     EXPECT_EQ(w.Count("Zindle_REWARD_LEVEL"), 1);
     EXPECT_TRUE(TIMEGAME::CheckTimeReward);
+    EXPECT_EQ(EndWorld::TextOf(w.Screen().panelRewardScore->FindDeep("Info")), "No video yet, try again soon")
+        << "the button says why nothing plays";
     w.h.RunFor(5.5f);
     EXPECT_EQ(w.Count("Zindle_SKIP_REWARD_SCORE"), 1);
     EXPECT_EQ(EndWorld::Pref(StringData::NEXT), 0);
+}
+
+// A video that ends without its reward hands the offer back to the countdown,
+// which goes on from where it stood and runs out as usual.
+TEST(ReviveOffer, AVideoEndingWithoutItsRewardLetsTheCountdownRunOut) {
+    struct Ending {
+        const char* what;
+        void (*end)(EndWorld&);
+    };
+    const Ending endings[] = {
+        {"unity skipped", [](EndWorld& w) { w.unityPkg.Answer(unityads::ShowResult::Skipped); }},
+        {"unity failed to show", [](EndWorld& w) { w.unityPkg.Answer(unityads::ShowResult::Failed); }},
+        {"admob closed early", [](EndWorld& w) { w.admobPkg.video.OnAdClosed.Raise(); }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.what);
+        EndWorld w;
+        const bool unity = std::string_view(e.what).starts_with("unity");
+        w.UseAds({{}, {}, {unity ? ContentAds{"unity", "game"} : ContentAds{"admob", "video"}}});
+        if (unity)
+            w.unityPkg.ready = true;
+        else
+            w.admobPkg.video.Load();
+        w.h.Frame();
+        w.EndWithPair(0, PairBoard());
+        UIGame& ui = w.Screen();
+        w.h.RunFor(1.0f);
+        w.h.Click("OnClickRewardScore");
+        EXPECT_FALSE(TIMEGAME::CheckTimeReward) << "held while the video plays";
+        w.h.RunFor(2.0f);
+        const std::string held = EndWorld::TextOf(ui.txtTimeCoundown);
+        EXPECT_EQ(held, "CONTINUE(4)");
+        e.end(w);
+        w.h.Frame();
+        EXPECT_TRUE(TIMEGAME::CheckTimeReward) << "the countdown resumes";
+        w.h.RunFor(4.2f);
+        EXPECT_EQ(w.Count("Zindle_SKIP_REWARD_SCORE"), 1) << "the offer ran out";
+        EXPECT_FALSE(EndWorld::Shown(ui.panelRewardScore));
+        EXPECT_EQ(EndWorld::Pref(StringData::NEXT), 0);
+    }
 }
 
 // The simulated networks serve the video: the revive moves on to the next level.

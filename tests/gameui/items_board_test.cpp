@@ -49,7 +49,7 @@ TEST(ItemsPaw, ColumnOfSixCatsAndFourEmptyCellsPaysAsTen) {
     EXPECT_EQ(RunningScore() - before, 6 * 260);
     auto numbers = ShownNumbers(t.Board());
     ASSERT_EQ(numbers.size(), 1u);
-    EXPECT_EQ(ShownDigits(*numbers[0]), (std::vector<int>{0, 4, 3, 2}));
+    EXPECT_EQ(ShownDigits(*numbers[0]), (std::vector<int>{0, 6, 5, 1})) << "the points the six cats added";
     EXPECT_EQ(Stock(StringData::PAWITEM), 1) << "using the item keeps the stock taken when arming";
 }
 
@@ -111,12 +111,12 @@ TEST_P(ItemsBomb, ClearsTheCellAndItsNeighboursEmptyOnesIncluded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemsBomb,
-                         ::testing::Values(BombCase{"inside", {5, 5}, {{4, 4}, {6, 6}}, 9, {0, 2, 9, 1}},
-                                           BombCase{"edge", {0, 5}, {}, 6, {0, 0, 9}},
-                                           BombCase{"corner", {9, 0}, {}, 4, {0, 2, 4}}),
+                         ::testing::Values(BombCase{"inside", {5, 5}, {{4, 4}, {6, 6}}, 9, {0, 6, 1, 2}},
+                                           BombCase{"edge", {0, 5}, {}, 6, {0, 8, 0, 1}},
+                                           BombCase{"corner", {9, 0}, {}, 4, {0, 6, 5}}),
                          [](const auto& info) { return std::string(info.param.where); });
 
-TEST(ItemsRainbow, ALoneColourPaysEightyInFourStepsAndFloatsZero) {
+TEST(ItemsRainbow, ALoneColourPaysEightyInFourStepsAndFloatsIt) {
     ItemBoard t(KeepsAMove(Paint(NoMoveBoard(), {{4, 6}}, 'Y')));
     GameHarness& h = t.h();
     CatItem* lone = h.Cell(4, 6);
@@ -125,17 +125,18 @@ TEST(ItemsRainbow, ALoneColourPaysEightyInFourStepsAndFloatsZero) {
     h.Tap(4, 6);
     EXPECT_EQ(t.sounds.Count(&Audiomanager::clipEffectCatRainBow), 1);
 
+    EXPECT_EQ(RunningScore() - before, 80) << "banked when the item is used";
     std::vector<int> steps;
-    for (int frame = 0, last = RunningScore(); frame < 90; ++frame) {
+    for (int frame = 0, last = ShownScore(t.Screen()); frame < 90; ++frame) {
         h.Frame();
-        if (RunningScore() != last) steps.push_back(RunningScore() - last);
-        last = RunningScore();
+        if (ShownScore(t.Screen()) != last) steps.push_back(ShownScore(t.Screen()) - last);
+        last = ShownScore(t.Screen());
     }
-    EXPECT_EQ(steps, (std::vector<int>{20, 20, 20, 20}));
+    EXPECT_EQ(steps, (std::vector<int>{20, 20, 20, 20})) << "the label counts it up";
     EXPECT_EQ(RunningScore() - before, 80);
     auto numbers = ShownNumbers(t.Board());
     ASSERT_EQ(numbers.size(), 1u);
-    EXPECT_TRUE(ShownDigits(*numbers[0]).empty()) << "a floating 0 shows no digit";
+    EXPECT_EQ(ShownDigits(*numbers[0]), (std::vector<int>{0, 8}));
     EXPECT_TRUE(lone->IsEmpty());
 }
 
@@ -159,7 +160,7 @@ TEST(ItemsRainbow, TwelveCatsOfOneColourAllBurstInThatColour) {
     EXPECT_EQ(RunningScore() - before, 12 * 300);
     auto numbers = ShownNumbers(t.Board());
     ASSERT_EQ(numbers.size(), 1u);
-    EXPECT_EQ(ShownDigits(*numbers[0]), (std::vector<int>{0, 0, 3, 3}));
+    EXPECT_EQ(ShownDigits(*numbers[0]), (std::vector<int>{0, 0, 6, 3}));
     EXPECT_TRUE(SKILL::RAINBOW);
     h.RunFor(0.8f);
     EXPECT_FALSE(SKILL::RAINBOW);
@@ -209,10 +210,10 @@ TEST(ItemsRearrange, RecoloursTheCatsKeepsEmptyCellsAndUnlocksHalfASecondLater) 
     }
     EXPECT_EQ(RunningScore(), before);
     EXPECT_EQ(t.sounds.Count(&Audiomanager::clipEffectReRange), 0) << "no sound of its own";
-    // The first cats were home before the faces were reset; the last one still
-    // travelled and kept the smile its new colour gave it.
-    EXPECT_TRUE(Shows(h.Cell(0, 2), h.Cell(0, 2)->cat.CatNormal));
-    EXPECT_TRUE(Shows(h.Cell(9, 9), h.Cell(9, 9)->cat.CatSmile));
+    // Smiles belong to popping cats: every cat at rest shows its normal face,
+    // the last to come home too.
+    for (CatItem* x : board.catItems)
+        if (!x->IsEmpty()) EXPECT_TRUE(Shows(x, x->cat.CatNormal)) << x->cat.idX << " " << x->cat.idY;
 }
 
 TEST(ItemsSwap, ExchangesTwoCatsAndIsReachableFromCodeOnly) {

@@ -29,6 +29,28 @@ int ArmedCount() {
     return SKILL::PAW + SKILL::RERANGE + SKILL::BOMB + SKILL::RAINBOW;
 }
 
+TEST(ShopButtons, AnItemTakenByATapCannotBeHandedBack) {
+    for (const ButtonCase& b : kButtons) {
+        SCOPED_TRACE(b.operation);
+        ItemBoard t(KeepsAMove(NoMoveBoard()));
+        GameHarness& h = t.h();
+        PreferenceStore::SetInt(b.stockKey, 2);
+        h.Click(b.operation);
+        h.Tap(2, 2);     // green, so the pair that keeps a move stays
+        h.RunFor(0.2f);  // the item is at work on the board
+        ASSERT_TRUE(*b.armed);
+        h.Click(b.operation);
+        EXPECT_EQ(Stock(b.stockKey), 1) << "no refund once used";
+        EXPECT_TRUE(*b.armed) << "the press changes nothing";
+        h.RunFor(5.0f);  // a rainbow of 25 cats is the longest
+        EXPECT_FALSE(*b.armed);
+        EXPECT_EQ(Stock(b.stockKey), 1);
+        h.Click(b.operation);  // free again: arms the next one
+        EXPECT_TRUE(*b.armed);
+        EXPECT_EQ(Stock(b.stockKey), 0);
+    }
+}
+
 TEST(ShopButtons, ArmingTakesOneAndDisarmingGivesItBack) {
     for (const ButtonCase& b : kButtons) {
         SCOPED_TRACE(b.operation);

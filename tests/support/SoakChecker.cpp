@@ -155,7 +155,10 @@ bool SoakChecker::BoardInPlay(const CreatMap& board) {
     if (out > 0 && idle > 0)
         Fail("board grid: " + std::to_string(idle) + " of its cells are back in the pool, " +
              std::to_string(out) + " still out");
-    return idle == 0 && out > 0;
+    // A board dealt and saved but waiting for its drop-in has no places yet.
+    const bool placed = std::any_of(board.catItems.begin(), board.catItems.end(),
+                                    [](const CatItem* cell) { return cell && cell->cat.idX >= 0; });
+    return idle == 0 && out > 0 && placed;
 }
 
 void SoakChecker::CheckGrid(const CreatMap& board) {
