@@ -135,6 +135,7 @@ void UIGame::SetUpButtonSkillColor(bool bomb, bool exchange, bool paw, bool catr
 
 void UIGame::ShowPurchase() {
     checkTextSkill();
+    StopRoutine(coinCount_);
     SetLabel(Coin, FormatNumber(PreferenceStore::GetInt(StringData::COIN)));
 }
 

@@ -114,6 +114,7 @@ void UIGame::CheckRenderSoundButton() {
 void UIGame::UpdateText() {
     const int level = PreferenceStore::GetInt(StringData::CURRENT);
     SetNumber(stage, level + 1);
+    StopRoutine(coinCount_);
     SetNumber(Coin, PreferenceStore::GetInt(StringData::COIN));
     SetNumber(Goal, SCORE::Target(level));
     SetNumber(Score, ShownScore());

@@ -144,6 +144,8 @@ class UIGame : public Behaviour {
     void DisplayReward();
     // The coin icon and amount on the reward display, flown to the balance.
     void ShowCoinReward(int coins);
+    // The balance label holds the old balance while the coins fly, then counts up to the new one.
+    Routine CountCoinsUp(int from);
     void SetTxtSkip(Element* text);
 
     // Item buttons and shop
@@ -173,6 +175,7 @@ class UIGame : public Behaviour {
     int banked_ = 0;     // in the store, not yet on the score label
     int shownBest_ = 0;  // what the best-score label shows
     int ShownScore() const;
+    RoutineId coinCount_ = 0;  // the balance counting up after a reward
     // The reward panel or revive offer waiting for the player's answer; none
     // once answered, so a second press or a late video changes nothing.
     Element* openOffer_ = nullptr;

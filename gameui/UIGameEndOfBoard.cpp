@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "ads/APIHelper.h"
@@ -108,7 +109,6 @@ void UIGame::OnClickSkipRewardCoin() {
     InterstitialOnSkip();
     AnimationClosePanel(panelRewardCoin);
     AddToKey(StringData::COIN, REWARD::COINREWARDLEVEL);
-    SetLabel(Coin, FormatNumber(PreferenceStore::GetInt(StringData::COIN)));
     ShowCoinReward(REWARD::COINREWARDLEVEL);
     if (CreatMap::Instance) CreatMap::Instance->CheckActionGameWin();
 }
@@ -121,7 +121,6 @@ void UIGame::OnClickRewardCoin() {
         TIMEGAME::CheckTimeReward = false;
         AnimationClosePanel(panelRewardCoin);
         AddToKey(StringData::COIN, REWARD::COINREWARD);
-        SetLabel(Coin, FormatNumber(PreferenceStore::GetInt(StringData::COIN)));
         if (CreatMap::Instance) CreatMap::Instance->CheckActionGameWin();
         ShowCoinReward(REWARD::COINREWARD);
         GAMEINFO::REWARD = true;
@@ -203,6 +202,25 @@ void UIGame::ShowCoinReward(int coins) {
     if (imgReward && imgReward->image()) imgReward->image()->sprite = spCoin;
     rewardFliesTo = Coin;
     DisplayReward();
+    StopRoutine(coinCount_);
+    coinCount_ = StartRoutine(CountCoinsUp(PreferenceStore::GetInt(StringData::COIN) - coins));
+}
+
+Routine UIGame::CountCoinsUp(int from) {
+    constexpr float kSeconds = 0.4f;
+    SetLabel(Coin, FormatNumber(from));
+    if (posReward) co_await Until([this] { return !posReward->activeSelf(); });
+    int shown = from;
+    for (float t = 0;; t += engine().deltaTime()) {
+        // Towards the live balance, so a purchase meanwhile is never counted past.
+        const int to = PreferenceStore::GetInt(StringData::COIN);
+        const int now =
+            t >= kSeconds ? to : std::min(to, from + static_cast<int>((to - from) * t / kSeconds));
+        if (now != shown) SetLabel(Coin, FormatNumber(shown = now));
+        if (now == to) break;
+        co_await NextFrame();
+    }
+    coinCount_ = 0;
 }
 
 void UIGame::DisplayReward() {

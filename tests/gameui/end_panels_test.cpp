@@ -49,7 +49,6 @@ TEST(RewardPanel, SkipPaysFourFliesTheCoinAndPlaysTheWinSequence) {
     EXPECT_EQ(EndWorld::Pref(StringData::PAWITEM), paws + 1);
     EXPECT_EQ(EndWorld::TextOf(ui.numSkillPaw), std::to_string(paws + 1));
     EXPECT_EQ(EndWorld::Pref(StringData::COIN), 11);
-    EXPECT_EQ(EndWorld::TextOf(ui.Coin), "11") << "the balance shows at once, not with the next board";
     EXPECT_EQ(w.Count("Zindle_SKIP_REWARD_COIN"), 1);
     EXPECT_EQ(full.shows, 1) << "the skip asks for an interstitial";
     EXPECT_TRUE(EndWorld::Shown(ui.posReward));
@@ -60,6 +59,8 @@ TEST(RewardPanel, SkipPaysFourFliesTheCoinAndPlaysTheWinSequence) {
     EXPECT_FALSE(EndWorld::Shown(ui.panelRewardCoin));
     w.h.RunFor(4.0f);
     EXPECT_FALSE(EndWorld::Shown(ui.posReward)) << "flown off and hidden";
+    EXPECT_EQ(EndWorld::TextOf(ui.Coin), "11")
+        << "the balance shows once the coins land, not with the next board";
     EXPECT_EQ(ui.posReward->anchoredPosition().y, 0.0f);
     w.h.RunFor(14.0f);
     EXPECT_EQ(EndWorld::Pref(StringData::COIN), 11) << "paid once";
@@ -94,13 +95,13 @@ TEST(RewardPanel, VideoPaysTenOnceWhateverTheNetworkDelivers) {
         for (int i = 0; i < c.deliveries; ++i) w.unityPkg.Answer(unityads::ShowResult::Finished);
         EXPECT_EQ(EndWorld::Pref(StringData::COIN), c.coins) << c.what;
         if (!c.skipFirst) {
-            EXPECT_EQ(EndWorld::TextOf(ui.Coin), std::to_string(c.coins)) << "the balance shows at once";
             EXPECT_EQ(EndWorld::TextOf(ui.rewardDisPlay), "+10");
             EXPECT_TRUE(GAMEINFO::REWARD);
         }
         w.h.RunFor(18.0f);
         EXPECT_EQ(EndWorld::Pref(StringData::CURRENT), 1) << "one win sequence; " << c.what;
         EXPECT_EQ(EndWorld::Pref(StringData::COIN), c.coins) << c.what;
+        EXPECT_EQ(EndWorld::TextOf(ui.Coin), std::to_string(c.coins)) << c.what;
     }
 }
 
@@ -115,12 +116,15 @@ std::vector<std::string> CountdownLabels(EndWorld& w, float seconds) {
     return seen;
 }
 
-// The coins land on the balance they paid into, never on the score.
+// The coins land on the balance they paid into, never on the score, and the
+// balance counts up from the old value as they land.
 TEST(RewardPanel, TheCoinsFlyToTheCoinBalance) {
     EndWorld w;
+    EndWorld::SetPref(StringData::COIN, 7);
     w.EndWithPair(SCORE::Target(0), PairBoard());
     UIGame& ui = w.Screen();
     w.h.Click("OnClickSkipRewardCoin");
+    EXPECT_EQ(EndWorld::Pref(StringData::COIN), 11) << "credited at once";
     Element& shown = *ui.posReward;
     float nearestCoin = 1e9f, nearestScore = 1e9f;
     for (int frame = 0; frame < 240 && shown.activeSelf(); ++frame) {
@@ -128,11 +132,20 @@ TEST(RewardPanel, TheCoinsFlyToTheCoinBalance) {
         const Vec2 toCoin = at - ui.Coin->position().xy(), toScore = at - ui.Score->position().xy();
         nearestCoin = std::min(nearestCoin, std::hypot(toCoin.x, toCoin.y));
         nearestScore = std::min(nearestScore, std::hypot(toScore.x, toScore.y));
+        ASSERT_EQ(EndWorld::TextOf(ui.Coin), "7") << "the old balance while the coins fly; frame " << frame;
         w.h.Frame();
     }
     EXPECT_FALSE(shown.activeSelf());
     EXPECT_LT(nearestCoin, 2.0f);
     EXPECT_GT(nearestScore, 150.0f);
+
+    std::vector<std::string> seen{EndWorld::TextOf(ui.Coin)};
+    for (int frame = 0; frame < 60; ++frame) {
+        w.h.Frame();
+        if (seen.back() != EndWorld::TextOf(ui.Coin)) seen.push_back(EndWorld::TextOf(ui.Coin));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"7", "8", "9", "10", "11"}))
+        << "counted up, one coin at a time";
 }
 
 TEST(ReviveOffer, CountsDownToTheLosePanel) {
