@@ -65,7 +65,7 @@ class CountedHttp : public HttpClient {
 
 // Redis, the server and a board of 24 other players, once for the binary.
 struct World {
-    test::TempFolder folder{"bench_remote"};
+    test::ScratchFolder folder{"bench_remote"};
     test::RedisNode redis{folder.path() / "redis"};
     test::ServerNode server{folder.path() / "server"};
     bool ok = false;

@@ -46,7 +46,7 @@ double RssMb(int pid) {
 
 // One private Redis (plus a replica when asked) and one server on it.
 struct Stack {
-    test::TempFolder dir{"server_bench"};
+    test::ScratchFolder dir{"server_bench"};
     test::RedisNode redis{dir.path() / "redis"}, replica{dir.path() / "replica"};
     test::ServerNode server{dir.path() / "server"};
     bool ok = false;
@@ -168,7 +168,7 @@ LoadFigures RunLoad(int port, int serverPid, const std::vector<std::string>& tok
 
 // redis-benchmark's requests per second on one command, with our client count.
 double FloorOps(const test::RedisNode& redis, const std::vector<std::string>& command, int requests) {
-    test::TempFolder dir("redis_benchmark");
+    test::ScratchFolder dir("redis_benchmark");
     std::vector<std::string> args = {"redis-benchmark",
                                      "-h",
                                      "127.0.0.1",

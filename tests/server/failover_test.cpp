@@ -29,7 +29,7 @@ struct Tally {
 TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
     if (!RedisNode::Available() || !ServerNode::Available())
         GTEST_SKIP() << "redis-server or whiskerpop-server missing";
-    TempFolder dir("failover");
+    ScratchFolder dir("failover");
     RedisNode primary(dir.path() / "primary"), replicaA(dir.path() / "replica-a"),
         replicaB(dir.path() / "replica-b"), sentinel(dir.path() / "sentinel");
     ASSERT_TRUE(primary.Start({"--appendonly", "yes", "--appendfsync", "everysec"}));
@@ -170,7 +170,7 @@ long long Calls(const RedisNode& node, const std::string& command) {
 TEST(ReadReplicas, BoardReadsGoToAReplicaAndFallBackToThePrimary) {
     if (!RedisNode::Available() || !ServerNode::Available())
         GTEST_SKIP() << "redis-server or whiskerpop-server missing";
-    TempFolder dir("read_replicas");
+    ScratchFolder dir("read_replicas");
     RedisNode primary(dir.path() / "primary"), replica(dir.path() / "replica"),
         sentinel(dir.path() / "sentinel");
     ASSERT_TRUE(primary.Start());

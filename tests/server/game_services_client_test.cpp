@@ -52,8 +52,8 @@ bool WallUntil(const std::function<void()>& frame, const std::function<bool()>& 
 // A private Redis and one server on it; the server can go away and come back
 // on the same port, as after a crash.
 struct WithServer : ::testing::Test {
-    TempFolder folder{"client_server_test"};
-    TempFolder dataFolder{"client_data"};
+    ScratchFolder folder{"client_server_test"};
+    ScratchFolder dataFolder{"client_data"};
     RedisNode redis{folder.path() / "redis"};
     std::unique_ptr<ServerNode> server;
     int port = 0, starts = 0;

@@ -76,7 +76,7 @@ class ApiClient {
 class ServerTest : public ::testing::Test {
   protected:
     static void StartAll(const std::vector<std::string>& flags) {
-        dir = std::make_unique<TempFolder>("server_test");
+        dir = std::make_unique<ScratchFolder>("server_test");
         redis = std::make_unique<RedisNode>(dir->path() / "redis");
         server = std::make_unique<ServerNode>(dir->path() / "server");
         if (!RedisNode::Available() || !ServerNode::Available() || !redis->Start()) return;
@@ -98,7 +98,7 @@ class ServerTest : public ::testing::Test {
         return link.Run(std::move(cmd));
     }
 
-    static inline std::unique_ptr<TempFolder> dir;
+    static inline std::unique_ptr<ScratchFolder> dir;
     static inline std::unique_ptr<RedisNode> redis;
     static inline std::unique_ptr<ServerNode> server;
     std::unique_ptr<ApiClient> client;

@@ -91,7 +91,7 @@ std::string ChildProcess::Output() const {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TempFolder::TempFolder(const std::string& prefix) {
+ScratchFolder::ScratchFolder(const std::string& prefix) {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
             (prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
@@ -99,7 +99,7 @@ TempFolder::TempFolder(const std::string& prefix) {
     std::filesystem::create_directories(path_);
 }
 
-TempFolder::~TempFolder() {
+ScratchFolder::~ScratchFolder() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

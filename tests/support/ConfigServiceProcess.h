@@ -41,7 +41,7 @@ class ConfigServiceProcess {
     bool StartStandIn(const std::string& key, const std::string& config, const std::string& apps,
                       const std::vector<std::string>& faults);
 
-    TempFolder dir_;
+    ScratchFolder dir_;
     std::unique_ptr<RedisNode> redis_;
     std::unique_ptr<ServerNode> server_;
     std::unique_ptr<httplib::Server> standIn_;
