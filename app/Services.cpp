@@ -6,7 +6,7 @@
 #include "content/HomeScreen.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "platform/ConfigServices.h"
+#include "app/ConfigServices.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/Outbox.h"
 #include "platform/services/OutboxAnalytics.h"

@@ -6,13 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "content/RegisterScreens.h"
+#include "app/Session.h"
 #include "engine/Engine.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Random.h"
-#include "persistence/SaveFiles.h"
-#include "platform/files/PosixSaveFiles.h"
-#include "platform/prefs/SqlitePreferences.h"
 
 namespace wp::bench {
 
@@ -20,26 +15,25 @@ inline constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 struct HeadlessGame {
     std::string dir;
-    SqlitePreferences prefs{":memory:"};
-    std::unique_ptr<PosixSaveFiles> files;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Session> session;
+    Engine* engine = nullptr;
 
     explicit HeadlessGame(const char* folder) {
         dir = (std::filesystem::temp_directory_path() / folder).string() + "/";
         std::filesystem::create_directories(dir);
-        PreferenceStore::Install(&prefs);
-        files = std::make_unique<PosixSaveFiles>(dir, PosixSaveFiles::Sync::None);
-        SaveFiles::Install(files.get());
-        Random::Seed(11);
-        engine = std::make_unique<Engine>();
-        RegisterScreens(*engine);
-        engine->LoadScreenNow(1);
+        SessionOptions o;
+        o.dataDir = dir;
+        o.seed = 11;
+        o.firstScreen = 1;
+        o.prefsInMemory = true;
+        o.writes = SessionOptions::Writes::Inline;
+        o.services = false;
+        session = std::make_unique<Session>(std::move(o));
+        engine = &session->engine();
         Run(6.0f);
     }
     ~HeadlessGame() {
-        engine.reset();
-        SaveFiles::Install(nullptr);
-        PreferenceStore::Install(nullptr);
+        session.reset();
         std::filesystem::remove_all(dir);
     }
     HeadlessGame(const HeadlessGame&) = delete;
@@ -48,10 +42,7 @@ struct HeadlessGame {
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kHeadlessFrame); ++i) Frame();
     }
-    void Frame() {
-        engine->Frame(kHeadlessFrame);
-        PreferenceStore::Commit();
-    }
+    void Frame() { session->Step(kHeadlessFrame); }
 };
 
 }  // namespace wp::bench

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "HeadlessGame.h"
+#include "engine/PreferenceStore.h"
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"

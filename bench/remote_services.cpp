@@ -19,6 +19,8 @@
 
 #include "AllocCounter.h"
 #include "BenchGame.h"
+#include "engine/PreferenceStore.h"
+#include "persistence/StringData.h"
 #include "content/HomeScreen.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "platform/http/CurlHttpClient.h"

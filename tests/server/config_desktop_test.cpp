@@ -10,7 +10,7 @@
 #include "ads/Settings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "platform/ConfigServices.h"
+#include "app/ConfigServices.h"
 #include "support/ConfigServiceProcess.h"
 
 namespace wp {
