@@ -45,6 +45,8 @@ GameHarness::GameHarness(Options options) : options_(options), dataDir_(MakeTemp
     o.prefsInMemory = true;
     o.writes = SessionOptions::Writes::Inline;
     o.services = false;
+    o.prefs = options_.prefs;
+    o.files = options_.files;
     session_ = std::make_unique<Session>(std::move(o));
     engine().script().output = [this](std::string_view line) { output_.emplace_back(line); };
     if (options_.load) LoadScreen(options_.screen);

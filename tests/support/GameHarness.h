@@ -12,6 +12,8 @@ namespace wp {
 
 class CatItem;
 class CreatMap;
+class PreferenceBackend;
+class SaveFiles;
 class Session;
 class UIGame;
 
@@ -26,6 +28,9 @@ class GameHarness {
         std::uint64_t seed = 7;
         int screen = 1;
         bool load = true;  // load the screen at once
+        // Stand-ins for the harness's own store and files; the test keeps them.
+        PreferenceBackend* prefs = nullptr;
+        SaveFiles* files = nullptr;
     };
     static constexpr float kFrame = 1.0f / 60.0f;
 
