@@ -29,7 +29,8 @@ namespace {
 std::vector<std::string> GameKeys() {
     std::vector<std::string> keys;
     for (const PrefValue& d : DataPrefabs::Defaults()) keys.emplace_back(d.key);
-    for (std::string_view k : {StringData::SCOREUSETIME, StringData::DAY, StringData::WHEEL}) keys.emplace_back(k);
+    for (std::string_view k : {StringData::SCOREUSETIME, StringData::DAY, StringData::WHEEL})
+        keys.emplace_back(k);
     return keys;
 }
 
@@ -52,16 +53,16 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
 
     PreferenceBackend* prefs = o.prefs;
     if (!prefs) {
-        prefs_ = std::make_unique<SqlitePreferences>(o.prefsInMemory ? ":memory:" : o.dataDir + "prefs.sqlite3",
-                                                     GameKeys());
+        prefs_ = std::make_unique<SqlitePreferences>(
+            o.prefsInMemory ? ":memory:" : o.dataDir + "prefs.sqlite3", GameKeys());
         prefs = prefs_.get();
     }
     PreferenceStore::Install(prefs);
     SaveFiles* files = o.files;
     if (!files) {
         const bool background = o.writes == SessionOptions::Writes::Background;
-        disk_ = std::make_unique<PosixSaveFiles>(o.dataDir,
-                                                 background ? PosixSaveFiles::Sync::Full : PosixSaveFiles::Sync::None);
+        disk_ = std::make_unique<PosixSaveFiles>(
+            o.dataDir, background ? PosixSaveFiles::Sync::Full : PosixSaveFiles::Sync::None);
         files = disk_.get();
         if (background) {
             writer_ = std::make_unique<BackgroundSaveFiles>(*disk_);

@@ -22,7 +22,7 @@ class SqlitePreferences;
 class StderrSink;
 
 struct SessionOptions {
-    std::string dataDir;  // ends with a separator; the caller makes it (and locks it)
+    std::string dataDir;              // ends with a separator; the caller makes it (and locks it)
     int width = 1080, height = 1920;  // the emulated phone screen
     std::uint64_t seed = 1;
     int firstScreen = 0;      // loaded at once; -1 leaves it to the caller

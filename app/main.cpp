@@ -107,8 +107,9 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
     so.dataDir = dataDir;
     so.width = o.screenW;
     so.height = o.screenH;
-    so.seed = o.seed ? *o.seed
-                     : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    so.seed = o.seed
+                  ? *o.seed
+                  : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     so.logToConsole = so.logToFile = true;
     so.assetDir = assets;
     so.settingsFile = o.settingsFile;

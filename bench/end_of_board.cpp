@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "HeadlessGame.h"
-#include "engine/PreferenceStore.h"
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/PoolManager.h"
+#include "engine/PreferenceStore.h"
 
 namespace wp {
 namespace {

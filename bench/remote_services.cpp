@@ -19,10 +19,10 @@
 
 #include "AllocCounter.h"
 #include "BenchGame.h"
-#include "engine/PreferenceStore.h"
-#include "persistence/StringData.h"
 #include "content/HomeScreen.h"
+#include "engine/PreferenceStore.h"
 #include "home/GooglePlayLeaderboad.h"
+#include "persistence/StringData.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/services/LocalGameServices.h"
 #include "platform/services/Outbox.h"

@@ -52,7 +52,8 @@ DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::mo
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Log::Info(std::string("Window ") + std::to_string(ww) + "x" + std::to_string(wh) + " showing " +
-              std::to_string(config_.screenW) + "x" + std::to_string(config_.screenH) + " (" + info.name + ")");
+              std::to_string(config_.screenW) + "x" + std::to_string(config_.screenH) + " (" + info.name +
+              ")");
     tree_ = std::make_unique<TreeRenderer>(renderer_, fonts, true);
     tree_->Adopt(std::move(config_.firstFrame));
     fence_ = std::make_unique<FrameFence>(renderer_);

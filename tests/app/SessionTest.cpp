@@ -110,9 +110,17 @@ TEST(SessionReset, ASessionBuiltAfterADirtyOneSeesEveryDefault) {
     using T = TouchItemTutorials;
     using L = GooglePlayLeaderboad;
     const Static statics[] = {
-        {"game flags", [] { GAMEINFO::GAMEWIN = GAMEINFO::CLEAR = GAMEINFO::GAMEPAUSE = GAMEINFO::GAMELOSE = GAMEINFO::REWARD = true; },
-         [] { return !GAMEINFO::GAMEWIN && !GAMEINFO::CLEAR && !GAMEINFO::GAMEPAUSE && !GAMEINFO::GAMELOSE && !GAMEINFO::REWARD; }},
-        {"armed item", [] { SKILL::PAW = SKILL::RERANGE = SKILL::BOMB = SKILL::RAINBOW = SKILL::INUSE = true; },
+        {"game flags",
+         [] {
+             GAMEINFO::GAMEWIN = GAMEINFO::CLEAR = GAMEINFO::GAMEPAUSE = GAMEINFO::GAMELOSE =
+                 GAMEINFO::REWARD = true;
+         },
+         [] {
+             return !GAMEINFO::GAMEWIN && !GAMEINFO::CLEAR && !GAMEINFO::GAMEPAUSE && !GAMEINFO::GAMELOSE &&
+                    !GAMEINFO::REWARD;
+         }},
+        {"armed item",
+         [] { SKILL::PAW = SKILL::RERANGE = SKILL::BOMB = SKILL::RAINBOW = SKILL::INUSE = true; },
          [] { return !SKILL::PAW && !SKILL::RERANGE && !SKILL::BOMB && !SKILL::RAINBOW && !SKILL::INUSE; }},
         {"clock",
          [] {
@@ -120,20 +128,33 @@ TEST(SessionReset, ASessionBuiltAfterADirtyOneSeesEveryDefault) {
              TIMEGAME::TimeReward = 1;
              TIMEGAME::CheckTimeReward = true;
          },
-         [] { return TIMEGAME::TimeSecon == 300 && TIMEGAME::TimeReward == 5 && !TIMEGAME::CheckTimeReward; }},
+         [] {
+             return TIMEGAME::TimeSecon == 300 && TIMEGAME::TimeReward == 5 && !TIMEGAME::CheckTimeReward;
+         }},
         {"input lock", [] { TouchCat::touchCat = true; }, [] { return !TouchCat::touchCat; }},
         {"dominant share", [] { CatPercent::percent = 80; }, [] { return CatPercent::percent == 35; }},
-        {"tutorial flags", [] { T::BOMBTUTORIALS = T::EXCHAGETUTORIALS = T::CATPAWTUTORIALS = T::CATRAINBOWTUTORIALS = T::CHECKTUTORIALS = true; },
-         [] { return !T::BOMBTUTORIALS && !T::EXCHAGETUTORIALS && !T::CATPAWTUTORIALS && !T::CATRAINBOWTUTORIALS && !T::CHECKTUTORIALS; }},
-        {"reward hook", [] { MapTouch::DisPlayReward.Add(nullptr, [] {}); }, [] { return MapTouch::DisPlayReward.Count() == 0; }},
-        {"purchase hook", [] { CoinShop::TextSkill.Add(nullptr, [] {}); }, [] { return CoinShop::TextSkill.Count() == 0; }},
+        {"tutorial flags",
+         [] {
+             T::BOMBTUTORIALS = T::EXCHAGETUTORIALS = T::CATPAWTUTORIALS = T::CATRAINBOWTUTORIALS =
+                 T::CHECKTUTORIALS = true;
+         },
+         [] {
+             return !T::BOMBTUTORIALS && !T::EXCHAGETUTORIALS && !T::CATPAWTUTORIALS &&
+                    !T::CATRAINBOWTUTORIALS && !T::CHECKTUTORIALS;
+         }},
+        {"reward hook", [] { MapTouch::DisPlayReward.Add(nullptr, [] {}); },
+         [] { return MapTouch::DisPlayReward.Count() == 0; }},
+        {"purchase hook", [] { CoinShop::TextSkill.Add(nullptr, [] {}); },
+         [] { return CoinShop::TextSkill.Count() == 0; }},
         {"leaderboards",
          [] {
              L::leadersScore.emplace_back();
              L::leadersTime.emplace_back();
              L::offlineScore = L::offlineTime = true;
          },
-         [] { return L::leadersScore.empty() && L::leadersTime.empty() && !L::offlineScore && !L::offlineTime; }},
+         [] {
+             return L::leadersScore.empty() && L::leadersTime.empty() && !L::offlineScore && !L::offlineTime;
+         }},
     };
     {
         GameHarness dirty;
