@@ -1,5 +1,5 @@
 #pragma once
-// The whole game, headless, on the game screen after its opening has played:
+// The whole game, headless, on a screen after its opening has played:
 // preferences in memory, save files in a scratch folder removed afterwards.
 // Lighter than BenchGame: no services, no synced files.
 #include <filesystem>
@@ -18,19 +18,20 @@ struct HeadlessGame {
     std::unique_ptr<Session> session;
     Engine* engine = nullptr;
 
-    explicit HeadlessGame(const char* folder) {
+    // screen: 1 the game, 0 home; opening: the seconds played before the benchmark starts.
+    explicit HeadlessGame(const char* folder, int screen = 1, std::uint64_t seed = 11, float opening = 6.0f) {
         dir = (std::filesystem::temp_directory_path() / folder).string() + "/";
         std::filesystem::create_directories(dir);
         SessionOptions o;
         o.dataDir = dir;
-        o.seed = 11;
-        o.firstScreen = 1;
+        o.seed = seed;
+        o.firstScreen = screen;
         o.prefsInMemory = true;
         o.writes = SessionOptions::Writes::Inline;
         o.services = false;
         session = std::make_unique<Session>(std::move(o));
         engine = &session->engine();
-        Run(6.0f);
+        Run(opening);
     }
     ~HeadlessGame() {
         session.reset();

@@ -2,43 +2,15 @@
 // the game pays it), a frame of it headless, and drawing it in software.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "app/Session.h"
-#include "engine/Engine.h"
+#include "HeadlessGame.h"
 #include "platform/sdl/AssetDir.h"
 #include "platform/sdl/Offscreen.h"
 
 namespace wp {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct Home {
-    std::string dir;
-    std::unique_ptr<Session> session;
-    Engine* engine = nullptr;
-
-    Home() {
-        dir = (std::filesystem::temp_directory_path() / "wp-bench-home").string() + "/";
-        std::filesystem::create_directories(dir);
-        SessionOptions o;
-        o.dataDir = dir;
-        o.seed = 3;
-        o.prefsInMemory = true;
-        o.writes = SessionOptions::Writes::Inline;
-        o.services = false;
-        session = std::make_unique<Session>(std::move(o));
-        engine = &session->engine();
-        Frame();
-    }
-    ~Home() {
-        session.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void Frame() { session->Step(kFrame); }
+struct Home : bench::HeadlessGame {
+    Home() : HeadlessGame("wp-bench-home", 0, 3, bench::kHeadlessFrame) {}
 };
 
 void BM_LoadHomeScreen(benchmark::State& state) {
