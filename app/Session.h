@@ -62,9 +62,6 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     Engine& engine() { return *engine_; }
-    Services* services() { return services_.get(); }
-    SqlitePreferences* prefs() { return prefs_.get(); }  // null with a stand-in store
-    const std::string& DataDir() const { return options_.dataDir; }
 
     // The window or the headless clock, made once the first screen is built;
     // each step presents to it.
