@@ -277,6 +277,7 @@ TEST_F(Remote, RetriesKeepTheSubmissionIdAndHonourRetryAfter) {
     Report(1200);
     ASSERT_TRUE(FramesUntil([&] { return Submissions().size() == 1; }));
     Frames(0.2);  // the answer reaches the client at this clock's time
+    EXPECT_NEAR(engine->NextWake() - engine->time(), 30, 1e-6) << "the idle loop wakes for the retry";
     clock += 29;
     Frames(0.3);
     EXPECT_EQ(Submissions().size(), 1u) << "Retry-After: 30 holds the score back";
