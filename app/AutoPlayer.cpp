@@ -11,7 +11,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "gameui/TouchItemTutorials.h"
 #include "persistence/StringData.h"
 
 namespace wp {

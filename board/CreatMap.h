@@ -17,7 +17,7 @@ namespace wp {
 
 class Element;
 class Talk;
-class UIGame;
+class BoardScreen;
 
 // A Row x Col array indexed [r, c].
 template <typename T>
@@ -62,7 +62,7 @@ class CreatMap : public Behaviour {
     Grid<Vec2> CatPos;
     RingQueue<CatItem*> catEn;
     std::vector<CatItem*> LCat;
-    UIGame* uIGame = nullptr;
+    BoardScreen* uIGame = nullptr;
     Talk* talk = nullptr;
     CatItem* catPaw1 = nullptr;
     CatItem* catPaw2 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ads/APIHelper.h"
 #include "audio/Audiomanager.h"
+#include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/PoolManager.h"
@@ -9,7 +10,6 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
-#include "gameui/UIGame.h"
 #include "persistence/ModePair.h"
 #include "persistence/SaveLoadControll.h"
 #include "persistence/StringData.h"

@@ -1,10 +1,10 @@
 #include "audio/Audiomanager.h"
+#include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/PoolManager.h"
 #include "board/Talk.h"
 #include "engine/Element.h"
-#include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 
 namespace wp {

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "engine/Log.h"
-#include "gameui/UIGame.h"
 #include "persistence/Data.h"
 #include "persistence/ModePair.h"
 #include "persistence/SaveLoad.h"

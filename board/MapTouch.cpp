@@ -9,7 +9,6 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
-#include "gameui/TouchItemTutorials.h"
 
 namespace wp {
 

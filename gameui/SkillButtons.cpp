@@ -6,7 +6,6 @@
 #include "board/PoolManager.h"
 #include "engine/Element.h"
 #include "engine/PreferenceStore.h"
-#include "gameui/TouchItemTutorials.h"
 #include "gameui/UIGame.h"
 #include "persistence/DataTutorials.h"
 #include "persistence/StringData.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "board/GameState.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
-#include "gameui/TouchItemTutorials.h"
 #include "gameui/UIGame.h"
 #include "persistence/DataTutorials.h"
 #include "persistence/StringData.h"

@@ -13,7 +13,6 @@
 #include "gameui/BestScoreReports.h"
 #include "gameui/CoinShop.h"
 #include "gameui/REWARD.h"
-#include "gameui/TouchItemTutorials.h"
 #include "persistence/ModePair.h"
 #include "persistence/StringData.h"
 

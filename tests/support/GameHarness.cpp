@@ -12,7 +12,6 @@
 #include "content/RegisterScreens.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
-#include "gameui/TouchItemTutorials.h"
 #include "gameui/UIGame.h"
 #include "persistence/SaveFiles.h"
 #include "platform/files/PosixSaveFiles.h"
@@ -114,7 +113,8 @@ CreatMap& GameHarness::Board() {
 }
 
 UIGame& GameHarness::Screen() {
-    return *Board().uIGame;
+    // The board knows its screen only as a BoardScreen; the game screen is the one that implements it.
+    return static_cast<UIGame&>(*Board().uIGame);
 }
 
 CatItem* GameHarness::Cell(int row, int col) {

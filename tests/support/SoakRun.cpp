@@ -18,7 +18,6 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
-#include "gameui/TouchItemTutorials.h"
 #include "persistence/SaveFiles.h"
 #include "persistence/SaveLoad.h"
 #include "persistence/StringData.h"

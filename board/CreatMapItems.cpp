@@ -2,13 +2,12 @@
 #include <utility>
 
 #include "audio/Audiomanager.h"
+#include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/MapTouch.h"
 #include "board/PoolManager.h"
 #include "engine/Engine.h"
-#include "gameui/TouchItemTutorials.h"
-#include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 
 namespace wp {
