@@ -62,9 +62,7 @@ struct TouchItemTutorials {
     // A card left showing when its screen goes would block every tap on the
     // next board with nothing on screen to explain it; the tutorial stays not
     // done and is offered again at its level.
-    static void CloseCards() {
-        BOMBTUTORIALS = EXCHAGETUTORIALS = CATPAWTUTORIALS = CATRAINBOWTUTORIALS = false;
-    }
+    static void CloseCards();
 };
 
 // Base share, in percent, of the dominant colour of a new board.

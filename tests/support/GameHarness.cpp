@@ -29,9 +29,6 @@ std::string MakeTempDir() {
 
 void ResetStatics() {
     ResetGameState();
-    TouchItemTutorials::BOMBTUTORIALS = TouchItemTutorials::EXCHAGETUTORIALS = false;
-    TouchItemTutorials::CATPAWTUTORIALS = TouchItemTutorials::CATRAINBOWTUTORIALS = false;
-    TouchItemTutorials::CHECKTUTORIALS = false;
 }
 
 struct Kind {

@@ -37,9 +37,6 @@ constexpr std::size_t kDistinctErrors = 50;
 
 void ResetStatics() {
     ResetGameState();
-    TouchItemTutorials::BOMBTUTORIALS = TouchItemTutorials::EXCHAGETUTORIALS = false;
-    TouchItemTutorials::CATPAWTUTORIALS = TouchItemTutorials::CATRAINBOWTUTORIALS = false;
-    TouchItemTutorials::CHECKTUTORIALS = false;
 }
 
 // Counts the game's error lines by text, so a long run keeps a few entries, not every line.
