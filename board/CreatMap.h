@@ -90,6 +90,10 @@ class CreatMap : public Behaviour {
     // A move
     void DrawCat(CatItem* cat);
     Routine ActionCatEmpty(CatList catItems);
+    // One cat of a move goes: it smiles and squashes, a tenth of a second later
+    // it bursts in its colour and leaves its cell empty, and its points step the
+    // counters. A cat cleared for no points (the end of a board) goes quietly.
+    Routine PopCat(CatItem* x, int points);
     void CheckTalk(int indexCheck);
 
     // Settling

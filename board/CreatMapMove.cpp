@@ -49,24 +49,27 @@ Routine CreatMap::ActionCatEmpty(CatList catItems) {
     const int groupScore = n * s;
     TakeMove(groupScore);  // the group's cells are still marked
     CheckTalk(n);
-    for (CatItem* x : catItems) {
-        x->CatSmile();
-        x->Squash();
-        co_await Seconds(0.1f);
-        if (PoolManager::Instance)
-            PoolManager::Instance->GetEffect(x->element().position().xy(), StringData::CAT, Map, x);
-        if (auto* img = x->element().image()) img->color = Color::Clear();
-        x->cat.typeCat = CatType::CATEMPTY;
-        x->checkCat = false;
-        CountCat(s);
-        Audiomanager::PlayCatItemDes();
-    }
+    for (CatItem* x : catItems) co_await PopCat(x, s);
     CatItem* from = catItems[static_cast<std::size_t>((n - 1) / 2)];
     if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
         PoolManager::Instance->GetScoreImage(from->element(), *uIGame->PosMove(), groupScore,
                                              *posParentScore);
     co_await NextFrame();
     CheckCatItemEmpty();
+}
+
+Routine CreatMap::PopCat(CatItem* x, int points) {
+    x->CatSmile();
+    if (points > 0) x->Squash();
+    co_await Seconds(0.1f);
+    // The burst takes the colour of the cat it replaces, so it is asked for
+    // while the cell still has that colour.
+    if (PoolManager::Instance)
+        PoolManager::Instance->GetEffect(x->element().position().xy(), StringData::CAT, Map, x);
+    x->BecomeEmpty();
+    if (points <= 0) co_return;
+    CountCat(points);
+    Audiomanager::PlayCatItemDes();
 }
 
 void CreatMap::CheckTalk(int indexCheck) {
