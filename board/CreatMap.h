@@ -139,6 +139,7 @@ class CreatMap : public Behaviour {
     void UseItemSwapCat(CatItem* cat);
     Routine ActionUseItemSwapCat(CatItem* cat);
     Routine RewardItem();
+    // A move's points float from this cell to where the screen shows the score.
     void FlyItemScore(CatItem& from, int amount);
 
     // The board-plane place of a cell's current logical position.

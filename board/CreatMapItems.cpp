@@ -66,11 +66,6 @@ void CreatMap::UseItemSwapCat(CatItem* cat) {
     StartRoutine(ActionUseItemSwapCat(cat));
 }
 
-void CreatMap::FlyItemScore(CatItem& from, int amount) {
-    if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
-        PoolManager::Instance->GetScoreImage(from.element(), *uIGame->PosMove(), amount, *posParentScore);
-}
-
 Routine CreatMap::UseItemPaw(CatItem* cat) {
     if (!cat) co_return;
     Audiomanager::PlayEffectPaw();

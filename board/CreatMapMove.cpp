@@ -50,10 +50,7 @@ Routine CreatMap::ActionCatEmpty(CatList catItems) {
     TakeMove(groupScore);  // the group's cells are still marked
     CheckTalk(n);
     for (CatItem* x : catItems) co_await PopCat(x, s);
-    CatItem* from = catItems[static_cast<std::size_t>((n - 1) / 2)];
-    if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
-        PoolManager::Instance->GetScoreImage(from->element(), *uIGame->PosMove(), groupScore,
-                                             *posParentScore);
+    FlyItemScore(*catItems[static_cast<std::size_t>((n - 1) / 2)], groupScore);
     co_await NextFrame();
     CheckCatItemEmpty();
 }
@@ -70,6 +67,11 @@ Routine CreatMap::PopCat(CatItem* x, int points) {
     if (points <= 0) co_return;
     CountCat(points);
     Audiomanager::PlayCatItemDes();
+}
+
+void CreatMap::FlyItemScore(CatItem& from, int amount) {
+    if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
+        PoolManager::Instance->GetScoreImage(from.element(), *uIGame->PosMove(), amount, *posParentScore);
 }
 
 void CreatMap::CheckTalk(int indexCheck) {
