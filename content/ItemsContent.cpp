@@ -34,33 +34,33 @@ const Sprite& RowArt() {
 
 // ---- coin shop ------------------------------------------------------------
 
+// What an offer shows; its price and count per purchase are the items table's.
 struct OfferContent {
+    ItemId item;
     const char* icon;
     const char* name;
-    const char* amount;
-    const std::int32_t* price;
     const char* operation;
     void (CoinShop::*buy)();
     Element* CoinShop::*pill;
 };
 
-const std::array<OfferContent, 4> kOffers = {{
-    {"item_paw", "Cat Paw", "x1", &COIN::COINPAW, "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw,
-     &CoinShop::pillPaw},
-    {"item_rearrange", "Shuffle", "x2", &COIN::COINRERANGE, "BuyCoinItemRerange",
-     &CoinShop::BuyCoinItemRerange, &CoinShop::pillRerange},
-    {"item_bomb", "Bomb", "x2", &COIN::COINBOMB, "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb,
-     &CoinShop::pillBomb},
-    {"item_rainbow_cat", "Rainbow Cat", "x1", &COIN::COINRAINBOW, "BuyCoinItemCatRainBow",
+constexpr std::array<OfferContent, kItemCount> kOffers = {{
+    {ItemId::Paw, "item_paw", "Cat Paw", "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw, &CoinShop::pillPaw},
+    {ItemId::Rerange, "item_rearrange", "Shuffle", "BuyCoinItemRerange", &CoinShop::BuyCoinItemRerange,
+     &CoinShop::pillRerange},
+    {ItemId::Bomb, "item_bomb", "Bomb", "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb, &CoinShop::pillBomb},
+    {ItemId::Rainbow, "item_rainbow_cat", "Rainbow Cat", "BuyCoinItemCatRainBow",
      &CoinShop::BuyCoinItemCatRainBow, &CoinShop::pillRainbow},
 }};
+static_assert(OneRowPerItem(kOffers, &OfferContent::item));
 
 void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     Element& row = ui::Picture(card, std::string("Offer") + o.operation, RowArt(), kCentre, {0, y}, kRowSize);
     Element& slot = ui::Picture(row, "Slot", GameSprite("item_slot"), kCentre, {-310, 0}, {136, 136});
     ui::Picture(slot, "Icon", GameSprite(o.icon), kCentre, {0, 3}, {104, 104});
     ui::Label(row, "Name", o.name, 44, kCentre, {-55, 22}, {330, 58}, ui::kInk);
-    ui::Label(row, "Amount", o.amount, 36, kCentre, {-55, -32}, {330, 46}, ui::kOutline);
+    ui::Label(row, "Amount", "x" + std::to_string(Item(o.item).perPurchase), 36, kCentre, {-55, -32},
+              {330, 46}, ui::kOutline);
 
     // The pill is slim; its touch target takes the row's whole height.
     Element& pad = ui::Pad(row, "ButtonBuy", kCentre, {258, 0}, {246, kRowSize.y});
@@ -70,8 +70,8 @@ void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     Element& buy = ui::Picture(pad, "Pill", GameSprite("button_green"), kCentre, {0, 0}, {246, 82});
     shop.*o.pill = &buy;
     ui::Picture(buy, "Coin", GameSprite("coin"), kCentre, {-72, 2}, {58, 58});
-    ui::Label(buy, "Price", std::to_string(*o.price), 44, kCentre, {28, 2}, {140, 58}, Color::White(), 4,
-              ui::kOutline);
+    ui::Label(buy, "Price", std::to_string(*Item(o.item).price), 44, kCentre, {28, 2}, {140, 58},
+              Color::White(), 4, ui::kOutline);
 }
 
 Element& BuildShop(Element& root, UIGame& game) {

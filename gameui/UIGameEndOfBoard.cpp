@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "gameui/ItemSlots.h"
 #include "gameui/REWARD.h"
 #include "gameui/UIGame.h"
 #include "persistence/ModePair.h"
@@ -224,10 +225,7 @@ Routine UIGame::CountCoinsUp(int from) {
 }
 
 void UIGame::DisplayReward() {
-    AddToKey(StringData::BOMBITEM, numBomItem);
-    AddToKey(StringData::RERANGEITEM, numExchangeItem);
-    AddToKey(StringData::PAWITEM, numPawItem);
-    AddToKey(StringData::RAINBOWITEM, numCatRainBowItem);
+    for (const ItemRow& item : kItems) AddToKey(item.stockKey, this->*SlotOf(item.id).grant);
     Audiomanager::PlayClipRewardItem();
     if (posReward) {
         Element& shown = *posReward;
