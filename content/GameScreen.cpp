@@ -14,11 +14,13 @@
 #include "board/ScoreImage.h"
 #include "board/Shake.h"
 #include "board/Talk.h"
+#include "content/CatPalette.h"
 #include "content/EndPanels.h"
 #include "content/GameArt.h"
 #include "content/HomeScreen.h"
 #include "content/ItemsContent.h"
 #include "content/Layouts.h"
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
@@ -305,16 +307,22 @@ Skills BuildSkills(Element& root, UIGame* game) {
 Element& BuildPausePanel(Element& root, UIGame* game) {
     Element& panel = ui::Stretched(root, "Pause");
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;
-    Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {720, 900});
-    ui::Title(card, "PAUSED", {0, 250}, {640, 110});
+    Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {800, 1000});
+    ui::Title(card, "PAUSED", {0, 320}, {680, 110});
     Element& resume =
-        ui::Picture(card, "ButtonResume", GameSprite("button_green"), kCentre, {0, 10}, {480, 160});
+        ui::Picture(card, "ButtonResume", GameSprite("button_green"), kCentre, {0, 100}, {480, 160});
     ui::MakeButton(resume, "OnClickUnPauseGame", [game] { game->OnClickUnPauseGame(); });
     ui::Label(resume, "Text", "RESUME", 56, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
     Element& home =
-        ui::Picture(card, "ButtonMainMenu", GameSprite("button_orange"), kCentre, {0, -200}, {480, 160});
+        ui::Picture(card, "ButtonMainMenu", GameSprite("button_orange"), kCentre, {0, -90}, {480, 160});
     ui::MakeButton(home, "OnClickButtonMainMenu", [game] { game->OnClickButtonMainMenu(); });
     ui::Label(home, "Text", "MAIN MENU", 50, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
+    // The comfort settings, reachable in the middle of a game.
+    Element& settings =
+        ui::Picture(card, "ButtonSettings", GameSprite("button_blue"), kCentre, {0, -280}, {480, 160});
+    ui::MakeButton(settings, "OnClickOpenSettings", &SettingsPanel::Open);
+    ui::Picture(settings, "Icon", GameSprite("icon_settings"), kCentre, {-165, 6}, {112, 112});
+    ui::Label(settings, "Text", "SETTINGS", 48, kCentre, {45, 4}, {300, 80}, Color::White(), 4, ui::kOutline);
     panel.AddComponent<Shake>().PosShake = &card;  // the card wobbles in each time the panel opens
     panel.SetActive(false);
     return panel;
@@ -395,6 +403,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     FixScreen& fix = system.AddComponent<FixScreen>();
     SetLayouts(fix, engine.ScreenWidth(), engine.ScreenHeight());
     BuildPools(root);
+    system.AddComponent<CatPalette>();
 
     const DistanceCat& d = fix.CatMapFor(engine.ScreenWidth(), engine.ScreenHeight());
 
@@ -434,6 +443,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     Skills skills = BuildSkills(root, game);
     Element& pause = BuildPausePanel(root, game);
     BuildEndPanels(root, ui);
+    BuildSettingsPanel(root);
 
     Talk& talk = BuildPraise(praise);
     BuildCallouts(root, ui, kMapLift + boardCentre.y);
