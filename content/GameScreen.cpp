@@ -443,7 +443,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     Skills skills = BuildSkills(root, game);
     Element& pause = BuildPausePanel(root, game);
     BuildEndPanels(root, ui);
-    BuildSettingsPanel(root);
+    BuildSettingsPanel(root, -110);
 
     Talk& talk = BuildPraise(praise);
     BuildCallouts(root, ui, kMapLift + boardCentre.y);

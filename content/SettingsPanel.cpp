@@ -19,7 +19,9 @@ namespace {
 using ui::kCentre;
 
 constexpr float kCardW = 960, kCardH = kCardW / art::kPanelAspect;
-constexpr float kRowStep = 158, kFirstRowY = 330;
+constexpr float kRowStep = 160, kFirstRowY = 330;
+// A row's control takes a tap anywhere across its row, thumb-high on the smallest phones.
+constexpr float kPadH = kRowStep - 2;
 // Everything keeps inside the card's cream face, 410 either side of its centre.
 constexpr float kEdge = 410;
 constexpr float kSliderW = 340, kSliderH = kSliderW / art::kTimeBarAspect, kSliderX = 80;
@@ -67,7 +69,7 @@ class VolumeSlider : public Behaviour {
 
 void BuildSlider(SettingsPanel& panel, Element& rowNode, const SettingRow& row) {
     // The pad is the thumb-sized target; the bar and knob are drawn inside it.
-    Element& pad = ui::Pad(rowNode, "Slider" + Suffix(row), kCentre, {kSliderX, 0}, {kSliderW + 60, 130});
+    Element& pad = ui::Pad(rowNode, "Slider" + Suffix(row), kCentre, {kSliderX, 0}, {kSliderW + 60, kPadH});
     VolumeSlider& slider = pad.AddComponent<VolumeSlider>();
     slider.row = &row;
     slider.width = kSliderW;
@@ -81,7 +83,7 @@ void BuildSlider(SettingsPanel& panel, Element& rowNode, const SettingRow& row) 
 }
 
 void BuildSwitch(SettingsPanel& panel, Element& rowNode, const SettingRow& row) {
-    Element& pad = ui::Pad(rowNode, "Switch" + Suffix(row), kCentre, {kSwitchX, 0}, {kSwitchW + 40, 130});
+    Element& pad = ui::Pad(rowNode, "Switch" + Suffix(row), kCentre, {kSwitchX, 0}, {kSwitchW + 40, kPadH});
     const SettingRow* r = &row;
     ui::MakeButton(pad, std::string(row.operation), [r] {
         Audiomanager::PlayClickButtonSoundClick();
@@ -129,7 +131,7 @@ void SettingsPanel::OnClickOpenSettings() {
     tw.Kill(*panel);
     tw.Kill(*card);
     tw.Fade(*panel, 0.9f, 0.25f).SetEase(Ease::OutCirc);
-    tw.AnchorMoveY(*card, 0.0f, 0.25f).SetEase(Ease::OutCirc);
+    tw.AnchorMoveY(*card, shownY, 0.25f).SetEase(Ease::OutCirc);
 }
 
 void SettingsPanel::OnClickCloseSettings() {
@@ -143,11 +145,12 @@ void SettingsPanel::OnClickCloseSettings() {
     });
 }
 
-SettingsPanel& BuildSettingsPanel(Element& root) {
+SettingsPanel& BuildSettingsPanel(Element& root, float shownY) {
     SettingsPanel& settings = root.CreateChild("Settings").AddComponent<SettingsPanel>();
     Element& panel = ui::Stretched(root, "PanelSettings");
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;
     settings.panel = &panel;
+    settings.shownY = shownY;
     Element& card =
         ui::Picture(panel, "SettingsCard", GameSprite("panel"), kCentre, {0, kHiddenY}, {kCardW, kCardH});
     card.image()->raycastTarget = true;

@@ -19,6 +19,7 @@ class SettingsPanel : public Behaviour {
 
     Element* panel = nullptr;  // the dimmer; its first child is the card
     Element* card = nullptr;   // slides in
+    float shownY = 0;          // where the card rests while open
     struct Control {
         const SettingRow* row = nullptr;
         Element* knob = nullptr;
@@ -39,7 +40,8 @@ class SettingsPanel : public Behaviour {
 
 // Builds the panel (hidden) as the last child of root, its controller beside it
 // so the gears reach it before it has ever been shown.
-SettingsPanel& BuildSettingsPanel(Element& root);
+// shownY: where the card rests; the game screen keeps its score in sight.
+SettingsPanel& BuildSettingsPanel(Element& root, float shownY = 0);
 // A round gear button opening the panel.
 Element& BuildSettingsButton(Element& parent, Vec2 anchor, Vec2 pos, float side);
 
