@@ -114,7 +114,7 @@ TEST_P(HomeLayout, SettingsPanelOpensFromTheGearOnScreen) {
     s.h.Click("OnClickOpenSettings");
     s.Settle();
     ExpectPanelFits(s, "PanelSettings");
-    s.Shoot("settings");
+    s.Shoot("home-settings");
     s.h.Click("OnClickCloseSettings");
     s.Settle();
     EXPECT_FALSE(s.Find("PanelSettings")->activeSelf());
