@@ -86,7 +86,8 @@ std::string IconRank();   // trophy, the leaderboards
 std::string IconWheel();  // the lucky wheel's button on the home screen
 std::string IconTime();   // stopwatch, time mode
 std::string IconVideo();  // watch a rewarded video
-std::string IconSettings();  // a gear
+// A gear: the settings.
+std::string IconSettings();
 // The settings card's controls: an on/off switch track and a round knob that
 // rides it (and the volume sliders).
 inline constexpr float kSwitchAspect = 1.9f;

@@ -61,7 +61,8 @@ void Ears(svg::Doc& doc, const Fur& fur, bool round) {
 }
 
 void Head(svg::Doc& doc, const Fur& fur) {
-    doc.Add(Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", kHead, Line(fur.outline, 4.5f * fur.weight).c_str()));
+    doc.Add(
+        Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", kHead, Line(fur.outline, 4.5f * fur.weight).c_str()));
     // Lighter muzzle and chin.
     doc.Add(
         Fmt("<ellipse cx=\"50\" cy=\"76\" rx=\"22\" ry=\"13\" fill=\"%s\" opacity=\"0.85\"/>", fur.light));

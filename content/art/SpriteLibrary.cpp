@@ -61,7 +61,8 @@ const char* kMissingSvg =
 }  // namespace
 
 std::string SpriteLibrary::CatName(CatKind kind, bool smiling, bool highContrast) {
-    return "cat_" + std::string(CatKindName(kind)) + (smiling ? "_smile" : "_normal") + (highContrast ? "_hc" : "");
+    return "cat_" + std::string(CatKindName(kind)) + (smiling ? "_smile" : "_normal") +
+           (highContrast ? "_hc" : "");
 }
 
 std::string SpriteLibrary::WordName(std::string_view text) {
