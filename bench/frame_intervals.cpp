@@ -15,7 +15,7 @@
 #include "BenchGame.h"
 #include "RealWindow.h"
 #include "Spawn.h"
-#include "gameui/TouchItemTutorials.h"
+#include "board/GameState.h"
 #include "platform/sdl/DesktopBackend.h"
 
 namespace {
