@@ -171,25 +171,30 @@ TEST_F(DesktopBackendTest, ARestEndsAtInputAndCountsInFullAsGameTime) {
         [[maybe_unused]] IgnoreLeaksHere firstPresent;
         frame();
     }
+    auto since = [](Uint64 t) {
+        return double(SDL_GetPerformanceCounter() - t) / double(SDL_GetPerformanceFrequency());
+    };
+    backend->AwaitNextFrame(engine, false);
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
     frame();  // shown already: this one is not
     Uint64 t0 = SDL_GetPerformanceCounter();
     backend->AwaitNextFrame(engine, true);
-    double rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
-    EXPECT_GE(rested, DesktopBackend::kMaxRest * 0.8);
+    double rested = since(t0);
+    // The rest ends the longest rest after its frame began, however long the
+    // frame itself took (a sanitizer build's take long).
+    EXPECT_GE(since(frameStart), DesktopBackend::kMaxRest * 0.8);
     EXPECT_NEAR(backend->NextFrameTime(), rested, 0.02);
 
     frame();
     Mouse(SDL_MOUSEBUTTONDOWN, InWindow(kTarget));
     t0 = SDL_GetPerformanceCounter();
     backend->AwaitNextFrame(engine, true);
-    rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
-    EXPECT_LT(rested, 0.05) << "input waiting";
+    EXPECT_LT(since(t0), 0.05) << "input waiting";
 
     frame();
     t0 = SDL_GetPerformanceCounter();
     backend->AwaitNextFrame(engine, false);
-    rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
-    EXPECT_LT(rested, 0.05) << "a script running: no rest";
+    EXPECT_LT(since(t0), 0.05) << "a script running: no rest";
 }
 
 // The window's comings and goings reach the game as whether it is in sight.
