@@ -50,6 +50,27 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+// The sounds and the sprite library, made beside the rest of the start-up.
+// Waited for before the first screen is built, and on every way out of Run.
+class ArtInTheBackground {
+  public:
+    ArtInTheBackground()
+        : sounds_(std::async(std::launch::async, [] { GameSounds(); })),
+          sprites_(std::async(std::launch::async, [] { GameSprites(); })) {}
+    ~ArtInTheBackground() {
+        for (auto* f : {&sounds_, &sprites_})
+            if (f->valid()) f->wait();
+    }
+    // Rethrows what failed in the making.
+    void Wait() {
+        for (auto* f : {&sounds_, &sprites_})
+            if (f->valid()) f->get();
+    }
+
+  private:
+    std::future<void> sounds_, sprites_;
+};
+
 // Looked up one by one when a damaged store is salvaged.
 std::vector<std::string> GameKeys() {
     std::vector<std::string> keys;
@@ -118,7 +139,7 @@ void RememberWindow(const DesktopBackend& desktop, const std::string& dataDir) {
 }
 
 // The engine, the backend and the screens; the log sinks and the store outlive them.
-int RunGame(const AppOptions& o, const std::string& dataDir, SqlitePreferences& prefs) {
+int RunGame(const AppOptions& o, const std::string& dataDir, SqlitePreferences& prefs, ArtInTheBackground& art) {
     std::string assets = FindAssetDir();
     if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
@@ -142,6 +163,7 @@ int RunGame(const AppOptions& o, const std::string& dataDir, SqlitePreferences& 
     RegisterScreens(engine);
     RegisterAppCommands(engine);
     StorageNotice::Install(engine, [&prefs] { return prefs.TakeNotice(); });
+    art.Wait();  // the first screen plays the sounds and draws the sprites
     engine.LoadScreenNow(0);
 
     // The first screen is built before the window: its sprites rasterise and
@@ -193,10 +215,7 @@ int Run(int argc, char** argv) {
     if (!o.settingsFile.empty() && !Settings::Load(o.settingsFile))
         return Fail(kExitUsage, "--settings: '" + o.settingsFile + "' is not a settings file (JSON object)");
 
-    // The sounds and the sprite library are made beside the rest of the start-up;
-    // the first screen waits for whatever is not ready by then.
-    std::future<void> sounds = std::async(std::launch::async, [] { GameSounds(); });
-    std::future<void> sprites = std::async(std::launch::async, [] { GameSprites(); });
+    ArtInTheBackground art;
 
     std::string dataDir = DataFolder::Normalise(o.dataDir.empty() ? DataFolder::Default() : o.dataDir);
     if (std::string why; !DataFolder::Ensure(dataDir, &why))
@@ -228,7 +247,7 @@ int Run(int argc, char** argv) {
     PosixSaveFiles disk(dataDir);
     BackgroundSaveFiles saveFiles(disk);
     SaveFiles::Install(&saveFiles);
-    int code = RunGame(o, dataDir, prefs);
+    int code = RunGame(o, dataDir, prefs, art);
     SaveLoad::FinishWrites();  // while the log still has its sinks
     prefs.Finish();
     SaveFiles::Install(nullptr);
