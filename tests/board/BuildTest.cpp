@@ -17,7 +17,9 @@ struct BagCase {
     int level;
     int dominant;  // copies of the dominant colour; 0 when it sits out
 };
-void PrintTo(const BagCase& c, std::ostream* os) { *os << "level" << c.level; }
+void PrintTo(const BagCase& c, std::ostream* os) {
+    *os << "level" << c.level;
+}
 
 class ColourBag : public ::testing::TestWithParam<BagCase> {};
 
@@ -118,7 +120,9 @@ struct ScreenCase {
     int w, h;
     DistanceCat FixScreen::*record;
 };
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h;
+}
 
 class ResolutionChoice : public ::testing::TestWithParam<ScreenCase> {};
 

@@ -80,7 +80,9 @@ struct ClosingCase {
     const char* name;
     std::vector<int> emptied;  // columns filled with one group and removed
 };
-void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClosingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColumnsClose : public ::testing::TestWithParam<ClosingCase> {};
 

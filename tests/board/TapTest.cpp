@@ -63,7 +63,9 @@ struct LongGroup {
     int size;
     int gain;  // also the floating number
 };
-void PrintTo(const LongGroup& g, std::ostream* os) { *os << g.size << "_cats"; }
+void PrintTo(const LongGroup& g, std::ostream* os) {
+    *os << g.size << "_cats";
+}
 
 class LongGroups : public ::testing::TestWithParam<LongGroup> {};
 
@@ -153,7 +155,9 @@ struct StartCell {
     std::pair<int, int> tap;
     std::pair<int, int> start;  // the cell at list index (n - 1) / 2
 };
-void PrintTo(const StartCell& c, std::ostream* os) { *os << "group_of_" << c.group.size(); }
+void PrintTo(const StartCell& c, std::ostream* os) {
+    *os << "group_of_" << c.group.size();
+}
 
 class FloatingStart : public ::testing::TestWithParam<StartCell> {};
 

@@ -16,7 +16,9 @@
 namespace wp {
 
 // Found beside the type, so outside this file's own namespace.
-void PrintTo(NetworkRoute route, std::ostream* os) { *os << (route == NetworkRoute::Online ? "Online" : "Offline"); }
+void PrintTo(NetworkRoute route, std::ostream* os) {
+    *os << (route == NetworkRoute::Online ? "Online" : "Offline");
+}
 
 namespace {
 
@@ -73,7 +75,8 @@ TEST_P(DesktopConfig, ShippedSettingsAndCopyWorkWithTheService) {
     std::filesystem::remove_all(data);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, DesktopConfig, ::testing::Values(NetworkRoute::Online, NetworkRoute::Offline),
+INSTANTIATE_TEST_SUITE_P(Routes, DesktopConfig,
+                         ::testing::Values(NetworkRoute::Online, NetworkRoute::Offline),
                          ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -47,7 +47,9 @@ struct Fault {
     const char* says;
     float seconds = 0;  // watched this long after the plant (one frame when 0)
 };
-void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class Faults : public ::testing::TestWithParam<Fault> {};
 
@@ -99,7 +101,8 @@ const Fault kFaults[] = {
      "cell (5,5) rests at", 1.2f},
 };
 
-INSTANTIATE_TEST_SUITE_P(SoakChecker, Faults, ::testing::ValuesIn(kFaults), ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(SoakChecker, Faults, ::testing::ValuesIn(kFaults),
+                         ::testing::PrintToStringParamName());
 
 // Back to 0 is a fresh start only from the home screen or the lose panel.
 TEST(SoakChecker, LevelBackToZeroMidGameIsAViolation) {
