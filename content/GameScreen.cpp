@@ -307,14 +307,15 @@ Skills BuildSkills(Element& root, UIGame* game) {
 Element& BuildPausePanel(Element& root, UIGame* game) {
     Element& panel = ui::Stretched(root, "Pause");
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;
-    Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {800, 1000});
-    ui::Title(card, "PAUSED", {0, 320}, {680, 110});
+    // The end panels' card size: one raster serves them all.
+    Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {760, 950});
+    ui::Title(card, "PAUSED", {0, 300}, {640, 110});
     Element& resume =
-        ui::Picture(card, "ButtonResume", GameSprite("button_green"), kCentre, {0, 100}, {480, 160});
+        ui::Picture(card, "ButtonResume", GameSprite("button_green"), kCentre, {0, 95}, {480, 160});
     ui::MakeButton(resume, "OnClickUnPauseGame", [game] { game->OnClickUnPauseGame(); });
     ui::Label(resume, "Text", "RESUME", 56, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
     Element& home =
-        ui::Picture(card, "ButtonMainMenu", GameSprite("button_orange"), kCentre, {0, -90}, {480, 160});
+        ui::Picture(card, "ButtonMainMenu", GameSprite("button_orange"), kCentre, {0, -95}, {480, 160});
     ui::MakeButton(home, "OnClickButtonMainMenu", [game] { game->OnClickButtonMainMenu(); });
     ui::Label(home, "Text", "MAIN MENU", 50, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
     // The comfort settings, reachable in the middle of a game.

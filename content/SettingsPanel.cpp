@@ -18,13 +18,16 @@ namespace {
 
 using ui::kCentre;
 
-constexpr float kCardW = 960, kCardH = kCardW / art::kPanelAspect;
-constexpr float kRowStep = 160, kFirstRowY = 330;
-// A row's control takes a tap anywhere across its row, thumb-high on the smallest phones.
-constexpr float kPadH = kRowStep - 2;
-// Everything keeps inside the card's cream face, 410 either side of its centre.
-constexpr float kEdge = 410;
-constexpr float kSliderW = 340, kSliderH = kSliderW / art::kTimeBarAspect, kSliderX = 80;
+// The coin shop's card size: the game screen keeps one raster for both, and
+// every hidden card's raster counts against the sprite cache's budget.
+constexpr float kCardW = 880, kCardH = 1100;
+constexpr float kRowStep = 150, kFirstRowY = 320;
+// A row's control takes a tap anywhere across its row, thumb-high on the
+// smallest phones; neighbouring rows' targets overlap by a hair.
+constexpr float kPadH = 158;
+// Everything keeps inside the card's cream face, 370 either side of its centre.
+constexpr float kEdge = 370;
+constexpr float kSliderW = 300, kSliderH = kSliderW / art::kTimeBarAspect, kSliderX = 60;
 constexpr float kSwitchH = 96, kSwitchW = kSwitchH * art::kSwitchAspect, kSwitchX = kEdge - kSwitchW / 2;
 constexpr float kHiddenY = 2500;
 
@@ -156,19 +159,20 @@ SettingsPanel& BuildSettingsPanel(Element& root, float shownY) {
     card.image()->raycastTarget = true;
     settings.card = &card;
 
-    const float ribbonW = 780;
+    // The praise banner's size: the game screen already has its raster.
+    const Vec2 ribbonSize = {680, 212};
     Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_excellent"), kCentre,
-                                  {0, kCardH / 2 - 20}, {ribbonW, ribbonW / art::kRibbonAspect});
-    Caption(ribbon, "Title", "SETTINGS", 56, {0, 14}, {ribbonW * art::kRibbonWordWidth, 72}, Color::White(),
-            5);
+                                  {0, kCardH / 2 - 20}, ribbonSize);
+    Caption(ribbon, "Title", "SETTINGS", 56, {0, 14}, {ribbonSize.x * art::kRibbonWordWidth, 72},
+            Color::White(), 5);
 
     float y = kFirstRowY;
     for (const SettingRow& row : SettingRows()) {
-        Element& rowNode = ui::Node(card, "Row" + Suffix(row), kCentre, {0, y}, {kCardW - 100, kRowStep});
+        Element& rowNode = ui::Node(card, "Row" + Suffix(row), kCentre, {0, y}, {2 * kEdge, kRowStep});
         // Captions stop short of the controls; long ones shrink to fit.
         const float captionW = row.percent ? 260 : 2 * kEdge - kSwitchW - 40;
         Element& caption =
-            Caption(rowNode, "Caption", row.caption, 44, {-kEdge + captionW / 2, 0}, {captionW, 56});
+            Caption(rowNode, "Caption", row.caption, 42, {-kEdge + captionW / 2, 0}, {captionW, 56});
         caption.text()->align = TextAlign::Left;
         if (row.percent)
             BuildSlider(settings, rowNode, row);
