@@ -48,7 +48,7 @@ void CoinShop::Buy(const Offer& offer) {
         return;
     }
     Audiomanager::PlayClipMoew();
-    PreferenceStore::SetInt(StringData::COIN, coins - *offer.price);
+    PreferenceStore::AddInt(StringData::COIN, -*offer.price);
     PreferenceStore::AddInt(offer.stockKey, offer.items);
     if (CoinShop::TextSkill.Count() > 0) CoinShop::TextSkill.Invoke();
     ShowBalance();

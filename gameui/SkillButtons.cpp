@@ -91,7 +91,7 @@ void Press(UIGame& ui, const SkillButton& x) {
         for (const SkillButton& b : kButtons) *b.armed = false;
         *x.armed = true;
         PutMarker(ui, x.slot);
-        PreferenceStore::SetInt(x.stockKey, stock - 1);
+        PreferenceStore::AddInt(x.stockKey, -1);
         ui.checkTextSkill();
         return;
     }
