@@ -28,8 +28,8 @@ inline constexpr Color kOutline = Color::Rgb(0x8a4b1c);
 Element& Node(Element& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size);
 // A picture that lets taps through.
 Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 anchor, Vec2 pos, Vec2 size);
-// A line of text that lets taps through. Named fields, in this order: most
-// labels give the first four and keep the rest.
+// A line of text that lets taps through. Fields are named at the call, in
+// this order; most labels give the first four and keep the rest.
 struct LabelSpec {
     std::string_view text;
     float fontSize = 0;
