@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -183,6 +184,7 @@ void RemoteGameServices::Authenticate(std::function<void(bool)> done) {
     }
     // Answered when the first registration attempt ends, whichever way.
     signIns_.push_back(std::move(done));
+    engine().KeepAwake();
 }
 
 void RemoteGameServices::AnswerSignIns() {
@@ -239,6 +241,7 @@ void RemoteGameServices::LoadScores(std::shared_ptr<gameservices::Leaderboard> q
     }
     // Waits for the scores just reported, so the player finds their new best on the board.
     waitingLoads_.push_back({std::move(query), std::move(done), Now() + kLoadWaitSeconds});
+    engine().KeepAwake();
 }
 
 bool RemoteGameServices::ScoresSettled() const {
@@ -373,6 +376,23 @@ void RemoteGameServices::Update() {
     StepScores(now);
     StepEvents(now);
     StartLoads(now);
+    AskForFrames(now);
+}
+
+// The idle loop sleeps until the engine's next wake: an answer on its way
+// would otherwise wait out that sleep, and so would a retry or a load's deadline.
+void RemoteGameServices::AskForFrames(double now) {
+    bool inFlight = !calls_.empty() || !soon_.empty();
+    double due = std::numeric_limits<double>::infinity();
+    for (const Channel* c : {&registration_, &name_, &scores_, &events_}) {
+        inFlight = inFlight || c->request;
+        if (c->notBefore > now) due = std::min(due, c->notBefore);
+    }
+    if (!waitingLoads_.empty()) due = std::min(due, waitingLoads_.front().deadline);
+    if (inFlight)
+        engine().KeepAwake();
+    else if (std::isfinite(due))
+        engine().WakeAt(engine().time() + (due - now));
 }
 
 // True when the channel's request has just been answered (and handed to `answered`),
@@ -531,10 +551,12 @@ std::unique_ptr<HttpRequest> RemoteGameServices::Send(const char* method, const 
 void RemoteGameServices::Ask(std::unique_ptr<HttpRequest> request,
                              std::function<void(const HttpRequest&)> answered) {
     calls_.push_back({std::move(request), std::move(answered)});
+    engine().KeepAwake();
 }
 
 void RemoteGameServices::Soon(std::function<void()> fire) {
     soon_.push_back(std::move(fire));
+    engine().KeepAwake();
 }
 
 void RemoteGameServices::WentOffline(const std::string& why) {

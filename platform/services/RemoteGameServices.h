@@ -108,6 +108,7 @@ class RemoteGameServices : public Behaviour, public gameservices::Package {
 
     bool ScoresSettled() const;
     void StartLoads(double now);
+    void AskForFrames(double now);
     void StartLoad(std::shared_ptr<gameservices::Leaderboard> query, std::function<void(bool)> done);
     bool ReadScores(const HttpRequest& r, gameservices::Leaderboard& query);
     void OfflineScores(gameservices::Leaderboard& query);

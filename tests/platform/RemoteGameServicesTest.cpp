@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -213,6 +215,47 @@ TEST_F(Remote, NamesComeWithTheLeaderboardAndADefaultForPlayersWithout) {
     EXPECT_TRUE(server.Requests("GET", "/v1/players").empty()) << "the leaderboard already named everyone";
 }
 
+// The desktop loop rests until the engine's next wake, a quarter second at
+// most: while an answer is on its way it must rest no longer than a frame, so
+// the answer is handled a frame or so after it comes, and then rest again.
+TEST_F(Remote, AnAnswerOnItsWayKeepsTheIdleLoopAwake) {
+    constexpr double kFrame = 1.0 / 60, kLongRest = 0.25;
+    Start();
+    ASSERT_TRUE(SignIn());
+    std::atomic<bool> arrived{false};
+    server.SetAnswer([&](const httplib::Request& q, httplib::Response& r) {
+        Healthy(q, r);
+        if (q.path.rfind("/v1/leaderboards/", 0) != 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // longer than a rest
+        arrived = true;
+    });
+    double rest = kFrame;
+    auto loopFrame = [&] {
+        std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        engine->Frame(static_cast<float>(rest));
+        rest = std::clamp(engine->NextWake() - engine->time(), kFrame, kLongRest);
+    };
+    auto rested = [&] { return rest == kLongRest; };
+    for (int i = 0; i < 120 && !rested(); ++i) loopFrame();  // the name and whatever else sign-in sends
+    ASSERT_TRUE(rested()) << "with nothing on its way the loop rests";
+
+    bool loaded = false;
+    games->LoadScores(games->CreateLeaderboard("lb"), [&](bool) { loaded = true; });
+    rest = std::clamp(engine->NextWake() - engine->time(), kFrame, kLongRest);  // as after a frame
+    double longestRest = 0;
+    int framesAfterArrival = 0;
+    for (int i = 0; i < 600 && !loaded; ++i) {
+        longestRest = std::max(longestRest, rest);
+        framesAfterArrival += arrived;
+        loopFrame();
+    }
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(longestRest, kFrame) << "the loop slept while the answer was on its way";
+    EXPECT_LE(framesAfterArrival, 3);
+    for (int i = 0; i < 3; ++i) loopFrame();
+    EXPECT_TRUE(rested()) << "nothing on its way: the loop rests again";
+}
+
 // A submission keeps its id through every retry, 429 and 503 are waited out,
 // and the score leaves the outbox only when the server took it.
 TEST_F(Remote, RetriesKeepTheSubmissionIdAndHonourRetryAfter) {
@@ -234,6 +277,7 @@ TEST_F(Remote, RetriesKeepTheSubmissionIdAndHonourRetryAfter) {
     Report(1200);
     ASSERT_TRUE(FramesUntil([&] { return Submissions().size() == 1; }));
     Frames(0.2);  // the answer reaches the client at this clock's time
+    EXPECT_NEAR(engine->NextWake() - engine->time(), 30, 1e-6) << "the idle loop wakes for the retry";
     clock += 29;
     Frames(0.3);
     EXPECT_EQ(Submissions().size(), 1u) << "Retry-After: 30 holds the score back";

@@ -61,7 +61,10 @@ class FlakyRelay {
     void Pipe(int client) {
         int up = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a = Loopback(upstream_);
-        std::mt19937 rng(static_cast<unsigned>(client * 7919 + upstream_));
+        // Seeded by the connection, not its descriptor: a closed descriptor's
+        // number comes straight back, and with it the same losses, so a client
+        // retrying alone would meet the same drop on every attempt.
+        std::mt19937 rng(static_cast<unsigned>(++connections_ * 7919 + upstream_));
         auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
         if (down || ::connect(up, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
             ++refused;
@@ -97,6 +100,7 @@ class FlakyRelay {
 
     int upstream_, listener_ = -1, port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<unsigned> connections_{0};
     std::thread acceptor_;
     std::mutex lock_;
     std::vector<std::thread> pipes_;
