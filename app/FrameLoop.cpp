@@ -3,32 +3,17 @@
 #include <cstdio>
 
 #include "app/CommandFeed.h"
+#include "app/Session.h"
 #include "engine/Engine.h"
-#include "engine/PreferenceStore.h"
 #include "engine/Script.h"
-#include "persistence/SaveLoad.h"
+#include "platform/Backend.h"
 #include "platform/LogSinks.h"
-#include "platform/sdl/Backend.h"
 
 namespace wp {
 
-namespace {
-// The frame's boards were written while it was drawn; they reach the disk
-// before its counters do, so a crash after a settled move never brings back
-// the board from before it with its score already counted. A board saved goes
-// with the frame's counters at once; counting alone commits a few times a second.
-void EndFrame(Engine& engine, bool urgent) {
-    urgent = SaveLoad::FinishWrites() || urgent;
-    PreferenceStore::EndFrame(engine.time(), urgent);
-}
-// Exit: everything, now.
-void EndRun() {
-    SaveLoad::FinishWrites();
-    PreferenceStore::Commit();
-}
-}  // namespace
-
-int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
+int RunFrames(Session& session, const LoopConfig& config) {
+    Engine& engine = session.engine();
+    Backend& backend = *session.backend();
     ScriptRunner& script = engine.script();
     int code = kExitOk;
     for (long frame = 0; !config.frames || frame < *config.frames; ++frame) {
@@ -52,10 +37,7 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
                 break;
             }
         }
-        const int screen = engine.CurrentScreen();
-        engine.Frame(backend.NextFrameTime());
-        backend.Present(engine);
-        EndFrame(engine, screen != engine.CurrentScreen() || backend.TakeFocusLost());
+        session.Step(backend.NextFrameTime());
         const bool scriptRuns = script.Active() && !script.Finished();
         backend.AwaitNextFrame(engine, !config.feed && !scriptRuns);
     }
@@ -65,7 +47,7 @@ int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config) {
             if (code == kExitOk) code = kExitFailure;
         }
     }
-    EndRun();
+    session.Finish();
     return code;
 }
 

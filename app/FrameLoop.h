@@ -6,9 +6,8 @@
 
 namespace wp {
 
-class Backend;
 class CommandFeed;
-class Engine;
+class Session;
 
 struct LoopConfig {
     std::optional<long> frames;  // stop after this many
@@ -21,9 +20,8 @@ struct LoopConfig {
 // Exit codes of the game.
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2, kExitScript = 3, kExitFolderBusy = 4 };
 
-// The frame loop: events, the script, the frame, the picture, then the
-// frame's board writes awaited and the preference commit. Returns the process
-// exit code.
-int RunFrames(Engine& engine, Backend& backend, const LoopConfig& config);
+// The frame loop around the session's steps: the backend's events and pacing,
+// and the script. Returns the process exit code.
+int RunFrames(Session& session, const LoopConfig& config);
 
 }  // namespace wp

@@ -15,30 +15,20 @@
 #include "app/KeyShortcuts.h"
 #include "app/MallocTuning.h"
 #include "app/Options.h"
-#include "app/RegisterScreens.h"
-#include "app/ScriptCommands.h"
-#include "app/StorageNotice.h"
-#include "app/Services.h"
+#include "app/Session.h"
 #include "app/WindowMemory.h"
 #include "content/GameArt.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Random.h"
 #include "engine/Script.h"
-#include "persistence/DataPrefabs.h"
-#include "persistence/SaveLoad.h"
-#include "persistence/StringData.h"
 #include "platform/LogSinks.h"
-#include "platform/files/BackgroundSaveFiles.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/FolderLock.h"
-#include "platform/files/PosixSaveFiles.h"
-#include "platform/prefs/SqlitePreferences.h"
 #include "platform/sdl/AssetDir.h"
 #include "platform/sdl/DesktopBackend.h"
 #include "platform/sdl/HeadlessBackend.h"
+#include "platform/sdl/Offscreen.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/TreeRenderer.h"
 
@@ -48,14 +38,6 @@ namespace {
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "whiskerpop: %s\n", PrintableLine(message).c_str());
     return code;
-}
-
-// Looked up one by one when a damaged store is salvaged.
-std::vector<std::string> GameKeys() {
-    std::vector<std::string> keys;
-    for (const PrefValue& d : DataPrefabs::Defaults()) keys.emplace_back(d.key);
-    for (std::string_view k : {StringData::SCOREUSETIME, StringData::DAY, StringData::WHEEL}) keys.emplace_back(k);
-    return keys;
 }
 
 // Said plainly where the player looks: a box on the desktop, one line headless.
@@ -77,12 +59,20 @@ DesktopBackend::Config WindowConfig(const AppOptions& o, const std::string& data
     return config;
 }
 
-std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts, const std::string& dataDir,
-                                     std::string& error) {
-    if (o.headless)
-        return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime}, fonts);
+// Made once the first screen is built.
+std::unique_ptr<Backend> MakeBackend(const AppOptions& o, Engine& engine, const FontFiles& fonts,
+                                     const std::string& dataDir, std::string& error) {
+    if (o.headless) return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime});
     DesktopBackend::Config config = WindowConfig(o, dataDir);
-    auto desktop = std::make_unique<DesktopBackend>(config, fonts);
+    // The first screen's sprites rasterise and its texts are composed on
+    // worker threads while the window and its renderer are made, at the size
+    // they will be drawn in the window.
+    config.firstFrame = TreeRenderer::Prepare(engine, fonts, DesktopBackend::FitScale(config));
+    config.onKey = [&engine](std::string_view key) { return PressShortcut(engine, key); };
+    config.onClose = [dataDir](int w, int h) {
+        if (w > 0 && h > 0) WindowMemory{w, h}.Write(dataDir);
+    };
+    auto desktop = std::make_unique<DesktopBackend>(std::move(config), fonts);
     if (!desktop->Ok()) {
         error = desktop->error() + " (try --headless)";
         return nullptr;
@@ -111,54 +101,36 @@ std::string LoadScript(Engine& engine, Backend& backend, const AppOptions& o) {
     return {};
 }
 
-void RememberWindow(const DesktopBackend& desktop, const std::string& dataDir) {
-    WindowMemory size;
-    desktop.WindowSize(size.w, size.h);
-    if (size.w > 0 && size.h > 0) size.Write(dataDir);
-}
-
-// The engine, the backend and the screens; the log sinks and the store outlive them.
-int RunGame(const AppOptions& o, const std::string& dataDir, SqlitePreferences& prefs) {
-    std::string assets = FindAssetDir();
+int RunGame(const AppOptions& o, const std::string& dataDir) {
+    const std::string assets = FindAssetDir();
+    SessionOptions so;
+    so.dataDir = dataDir;
+    so.width = o.screenW;
+    so.height = o.screenH;
+    so.seed = o.seed
+                  ? *o.seed
+                  : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    so.logToConsole = so.logToFile = true;
+    so.assetDir = assets;
+    so.settingsFile = o.settingsFile;
+    so.sandboxFile = o.sandboxFile;
+    // Headless runs keep the engine's silent backend, which follows the game clock.
+    if (!o.headless) so.openAudio = [] { return std::unique_ptr<AudioBackend>(SdlAudio::Open()); };
+    const std::uint64_t seed = so.seed;
+    Session session(std::move(so));
     if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
-    FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
-
-    const std::uint64_t seed =
-        o.seed ? *o.seed
-               : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::Seed(seed);
+    const FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
+    Engine& engine = session.engine();
 
     std::string error;
-    std::unique_ptr<Backend> backend;  // made once the first screen is built, see below
-    // Headless runs keep the engine's silent backend, which follows the game clock.
-    std::unique_ptr<SdlAudio> audio = o.headless ? nullptr : SdlAudio::Open();
-    // The services outlive the engine: its components call them until they go.
-    std::unique_ptr<Services> services;
-    // Declared after the window and the sound device, so its sources stop before they go.
-    Engine engine;
-    engine.SetScreen(o.screenW, o.screenH);
-    services =
-        std::make_unique<Services>(engine, Services::Paths{dataDir, assets, o.settingsFile, o.sandboxFile});
-    RegisterScreens(engine);
-    RegisterAppCommands(engine);
-    StorageNotice::Install(engine, [&prefs] { return prefs.TakeNotice(); });
-    engine.LoadScreenNow(0);
-
-    // The first screen is built before the window: its sprites rasterise and
-    // its texts are composed on worker threads while the window and its renderer are made.
-    // At the size they will be drawn in the window.
-    TreeRenderer::Prepared firstFrame =
-        o.headless ? TreeRenderer::Prepared{}
-                   : TreeRenderer::Prepare(engine, fonts, DesktopBackend::FitScale(WindowConfig(o, dataDir)));
-    backend = MakeBackend(o, fonts, dataDir, error);
-    if (!backend) return Fail(kExitFailure, error);
-    if (auto* desktop = dynamic_cast<DesktopBackend*>(backend.get())) {
-        desktop->Tree().Adopt(std::move(firstFrame));
-        desktop->onKey = [&engine](std::string_view key) { return PressShortcut(engine, key); };
-    }
+    std::unique_ptr<Backend> made = MakeBackend(o, engine, fonts, dataDir, error);
+    if (!made) return Fail(kExitFailure, error);
+    made->SetSnapshot(OffscreenSnapshot(fonts));
+    Backend& backend = *made;
+    session.Attach(std::move(made));
     std::unique_ptr<CommandFeed> feed;
     if (!o.scriptFile.empty()) {
-        if (std::string err = LoadScript(engine, *backend, o); !err.empty()) return Fail(kExitScript, err);
+        if (std::string err = LoadScript(engine, backend, o); !err.empty()) return Fail(kExitScript, err);
         if (o.scriptFile == "-") feed = std::make_unique<CommandFeed>(0, o.headless);
     }
     LoopConfig loop;
@@ -167,20 +139,13 @@ int RunGame(const AppOptions& o, const std::string& dataDir, SqlitePreferences& 
     // With the player at the controls, its levels or the frame count end the run, not the script.
     loop.exitWhenScriptEnds = o.headless && !o.scriptFile.empty() && !o.autoplay;
     loop.feed = feed.get();
-    AutoPlayer* player = nullptr;
-    if (o.autoplay) {
-        player = &engine.PersistentRoot().CreateChild("AutoPlayer").AddComponent<AutoPlayer>();
-        player->config.seed = seed;
-        player->config.levels = o.levels;
-        engine.Awaken();
-        loop.finished = [player] { return player->Done(); };
-    }
-    int code = RunFrames(engine, *backend, loop);
+    AutoPlayer* player = o.autoplay ? &session.AddPlayer(seed, o.levels) : nullptr;
+    if (player) loop.finished = [player] { return player->Done(); };
+    int code = RunFrames(session, loop);
     if (player) {
         std::fputs(player->Report().c_str(), stdout);
         if (player->Stuck() && code == kExitOk) code = kExitFailure;
     }
-    if (auto* desktop = dynamic_cast<DesktopBackend*>(backend.get())) RememberWindow(*desktop, dataDir);
     return code;
 }
 
@@ -218,24 +183,7 @@ int Run(int argc, char** argv) {
             break;
     }
 
-    StderrSink console;
-    FileSink logFile(dataDir + "log.txt");
-    Log::AddSink(&console);
-    if (logFile.IsOpen()) Log::AddSink(&logFile);
-    SqlitePreferences prefs(dataDir + "prefs.sqlite3", GameKeys());
-    PreferenceStore::Install(&prefs);
-    // Boards are written beside the frames, never inside one.
-    PosixSaveFiles disk(dataDir);
-    BackgroundSaveFiles saveFiles(disk);
-    SaveFiles::Install(&saveFiles);
-    int code = RunGame(o, dataDir, prefs);
-    SaveLoad::FinishWrites();  // while the log still has its sinks
-    prefs.Finish();
-    SaveFiles::Install(nullptr);
-    PreferenceStore::Install(nullptr);
-    Log::RemoveSink(&logFile);
-    Log::RemoveSink(&console);
-    return code;
+    return RunGame(o, dataDir);
 }
 
 }  // namespace

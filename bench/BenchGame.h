@@ -1,7 +1,7 @@
 #pragma once
-// The game as the app runs it, in the benchmark's own process: a preference
-// database and saved boards in a temporary folder (synced like the app's, on
-// the app's writer thread), the services, the game screen, fixed frame times.
+// The game as the app runs it, in the benchmark's own process: the app's
+// session with its preference database and saved boards in a temporary
+// folder, the services, the game screen, fixed frame times.
 // Included by one source per binary.
 #include <stdlib.h>
 
@@ -9,21 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "app/Services.h"
+#include "app/Session.h"
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/PoolManager.h"
-#include "content/RegisterScreens.h"
 #include "engine/Engine.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Random.h"
-#include "persistence/SaveFiles.h"
-#include "persistence/SaveLoad.h"
-#include "persistence/StringData.h"
-#include "platform/files/BackgroundSaveFiles.h"
-#include "platform/files/PosixSaveFiles.h"
-#include "platform/prefs/SqlitePreferences.h"
 #include "platform/sdl/AssetDir.h"
 
 namespace wp::bench {
@@ -47,36 +38,16 @@ class BenchGame {
     // mode: 0 the classic game, 1 the time mode.
     explicit BenchGame(int screen = 1, std::uint64_t seed = 11, int width = 1080, int height = 1920,
                        int mode = 0)
-        : prefs_(folder_.path + "prefs.sqlite3"), disk_(folder_.path), files_(disk_) {
-        ResetGameState();
-        PreferenceStore::Install(&prefs_);
-        if (mode != 0) PreferenceStore::SetInt(StringData::MODE, mode);
-        SaveFiles::Install(&files_);
-        Random::Seed(seed);
-        engine_ = std::make_unique<Engine>();
-        engine_->SetScreen(width, height);
-        services_ =
-            std::make_unique<Services>(*engine_, Services::Paths{folder_.path, FindAssetDir(), {}, {}});
-        RegisterScreens(*engine_);
-        engine_->LoadScreenNow(screen);  // 1: the game screen, 0: the home screen
-        Run(6.0f);                       // the build and the drop-in
-    }
-    ~BenchGame() {
-        engine_.reset();
-        services_.reset();
-        SaveFiles::Install(nullptr);
-        PreferenceStore::Install(nullptr);
+        : session_(Options(folder_.path, screen, seed, width, height, mode)) {
+        Run(6.0f);  // the build and the drop-in
     }
 
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return session_.engine(); }
+    Session& session() { return session_; }
 
     // One frame of the app's loop without the drawing: with nothing to draw,
     // the wait for the frame's board writes follows the update at once.
-    void Frame() {
-        engine_->Frame(kFrame);
-        SaveLoad::FinishWrites();
-        PreferenceStore::Commit();
-    }
+    void Frame() { session_.Step(kFrame); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) Frame();
     }
@@ -110,8 +81,8 @@ class BenchGame {
 
     void Tap(int row, int col) {
         Vec2 at = CreatMap::Instance->getCat(row, col)->element().position().xy();
-        engine_->PointerDown(at);
-        engine_->PointerUp(at);
+        engine().PointerDown(at);
+        engine().PointerUp(at);
     }
     // Taps the first cat that has a neighbour of its colour; false when the board has no move.
     bool TapAnyGroup() {
@@ -132,12 +103,21 @@ class BenchGame {
     }
 
   private:
+    static SessionOptions Options(const std::string& folder, int screen, std::uint64_t seed, int width,
+                                  int height, int mode) {
+        SessionOptions o;
+        o.dataDir = folder;
+        o.width = width;
+        o.height = height;
+        o.seed = seed;
+        o.firstScreen = screen;  // 1: the game screen, 0: the home screen
+        if (mode != 0) o.mode = mode;
+        o.assetDir = FindAssetDir();
+        return o;
+    }
+
     TempFolder folder_;
-    SqlitePreferences prefs_;
-    PosixSaveFiles disk_;
-    BackgroundSaveFiles files_;
-    std::unique_ptr<Services> services_;
-    std::unique_ptr<Engine> engine_;
+    Session session_;
 };
 
 }  // namespace wp::bench

@@ -1,18 +1,13 @@
 #pragma once
-// The whole game, headless, on the game screen after its opening has played:
+// The whole game, headless, on a screen after its opening has played:
 // preferences in memory, save files in a scratch folder removed afterwards.
 // Lighter than BenchGame: no services, no synced files.
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "content/RegisterScreens.h"
+#include "app/Session.h"
 #include "engine/Engine.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Random.h"
-#include "persistence/SaveFiles.h"
-#include "platform/files/PosixSaveFiles.h"
-#include "platform/prefs/SqlitePreferences.h"
 
 namespace wp::bench {
 
@@ -20,26 +15,26 @@ inline constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 struct HeadlessGame {
     std::string dir;
-    SqlitePreferences prefs{":memory:"};
-    std::unique_ptr<PosixSaveFiles> files;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Session> session;
+    Engine* engine = nullptr;
 
-    explicit HeadlessGame(const char* folder) {
+    // screen: 1 the game, 0 home; opening: the seconds played before the benchmark starts.
+    explicit HeadlessGame(const char* folder, int screen = 1, std::uint64_t seed = 11, float opening = 6.0f) {
         dir = (std::filesystem::temp_directory_path() / folder).string() + "/";
         std::filesystem::create_directories(dir);
-        PreferenceStore::Install(&prefs);
-        files = std::make_unique<PosixSaveFiles>(dir, PosixSaveFiles::Sync::None);
-        SaveFiles::Install(files.get());
-        Random::Seed(11);
-        engine = std::make_unique<Engine>();
-        RegisterScreens(*engine);
-        engine->LoadScreenNow(1);
-        Run(6.0f);
+        SessionOptions o;
+        o.dataDir = dir;
+        o.seed = seed;
+        o.firstScreen = screen;
+        o.prefsInMemory = true;
+        o.writes = SessionOptions::Writes::Inline;
+        o.services = false;
+        session = std::make_unique<Session>(std::move(o));
+        engine = &session->engine();
+        Run(opening);
     }
     ~HeadlessGame() {
-        engine.reset();
-        SaveFiles::Install(nullptr);
-        PreferenceStore::Install(nullptr);
+        session.reset();
         std::filesystem::remove_all(dir);
     }
     HeadlessGame(const HeadlessGame&) = delete;
@@ -48,10 +43,7 @@ struct HeadlessGame {
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kHeadlessFrame); ++i) Frame();
     }
-    void Frame() {
-        engine->Frame(kHeadlessFrame);
-        PreferenceStore::Commit();
-    }
+    void Frame() { session->Step(kHeadlessFrame); }
 };
 
 }  // namespace wp::bench

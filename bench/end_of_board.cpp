@@ -8,6 +8,7 @@
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/PoolManager.h"
+#include "engine/PreferenceStore.h"
 
 namespace wp {
 namespace {

@@ -101,26 +101,17 @@ int LiveParticles(Engine& engine) {
 // preference commit.
 void UpdateBusiestFrame(benchmark::State& state, Move move) {
     int k = BusiestFrame(move);
-    double updateS = 0, waitS = 0, commitS = 0;
+    StepTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         ToBusiestFrame(move);
         state.ResumeTiming();
-        auto t0 = Clock::now();
-        Game().engine().Frame(kFrame);
-        auto t1 = Clock::now();
-        SaveLoad::FinishWrites();
-        auto t2 = Clock::now();
-        PreferenceStore::Commit();
-        auto t3 = Clock::now();
-        updateS += std::chrono::duration<double>(t1 - t0).count();
-        waitS += std::chrono::duration<double>(t2 - t1).count();
-        commitS += std::chrono::duration<double>(t3 - t2).count();
+        Game().session().Step(kFrame, &times);
     }
     const double n = double(state.iterations());
-    state.counters["update_us"] = updateS / n * 1e6;
-    state.counters["board_wait_us"] = waitS / n * 1e6;
-    state.counters["commit_us"] = commitS / n * 1e6;
+    state.counters["update_us"] = times.frame / n * 1e6;
+    state.counters["board_wait_us"] = times.boardWait / n * 1e6;
+    state.counters["commit_us"] = times.commit / n * 1e6;
     state.counters["frame_of_move"] = k;
     state.counters["tweens"] = Game().engine().tweens().LiveCount();
     state.counters["routines"] = Game().engine().routines().LiveCount();

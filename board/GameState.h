@@ -56,7 +56,4 @@ struct CatPercent {
     static inline std::int32_t percent = 35;
 };
 
-// Back to the values of app start-up (tests, and a fresh process).
-void ResetGameState();
-
 }  // namespace wp

@@ -8,6 +8,13 @@
 
 namespace wp {
 
+void GooglePlayLeaderboad::ForgetLeaders() {
+    leadersScore.clear();
+    leadersTime.clear();
+    offlineScore = offlineTime = false;
+    // The generations keep counting, so an answer still on its way stays recognisably old.
+}
+
 void GooglePlayLeaderboad::Awake() {
     if (!Instance) Instance = this;
 }

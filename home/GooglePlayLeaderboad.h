@@ -31,6 +31,8 @@ class GooglePlayLeaderboad : public Behaviour, public BestScoreReports {
     static inline std::vector<PlayGameLeaderboardData> leadersScore, leadersTime;
     // The list holds only the player's own best: no server answered its load.
     static inline bool offlineScore = false, offlineTime = false;
+    // Both lists empty and online again, as at start-up.
+    static void ForgetLeaders();
 
     void Awake() override;
     void Start() override;

@@ -30,15 +30,14 @@ float DesktopBackend::FitScale(const Config& config) {
     return std::min(float(ww) / float(config.screenW), float(wh) / float(config.screenH));
 }
 
-DesktopBackend::DesktopBackend(const Config& config, FontFiles fonts)
-    : Backend(std::move(fonts)), config_(config) {
+DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::move(config)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         return;
     }
     int ww = 0, wh = 0;
-    WindowSizeFor(config, ww, wh);
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+    WindowSizeFor(config_, ww, wh);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error_ = std::string("no window: ") + SDL_GetError();
@@ -53,14 +52,21 @@ DesktopBackend::DesktopBackend(const Config& config, FontFiles fonts)
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Log::Info(std::string("Window ") + std::to_string(ww) + "x" + std::to_string(wh) + " showing " +
-              std::to_string(config.screenW) + "x" + std::to_string(config.screenH) + " (" + info.name + ")");
-    tree_ = std::make_unique<TreeRenderer>(renderer_, fonts_, true);
+              std::to_string(config_.screenW) + "x" + std::to_string(config_.screenH) + " (" + info.name +
+              ")");
+    tree_ = std::make_unique<TreeRenderer>(renderer_, fonts, true);
+    tree_->Adopt(std::move(config_.firstFrame));
     fence_ = std::make_unique<FrameFence>(renderer_);
     FitOutput();
     lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
 }
 
 DesktopBackend::~DesktopBackend() {
+    if (config_.onClose && Ok()) {
+        int w = 0, h = 0;
+        WindowSize(w, h);
+        config_.onClose(w, h);
+    }
     tree_.reset();
     fence_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -106,8 +112,8 @@ void DesktopBackend::HandleWindow(Engine& engine, int event) {
 }
 
 bool DesktopBackend::HandleKey(int sym) {
-    if (!onKey) return sym != SDLK_ESCAPE;
-    return onKey(SDL_GetKeyName(SDL_Keycode(sym)));
+    if (!config_.onKey) return sym != SDLK_ESCAPE;
+    return config_.onKey(SDL_GetKeyName(SDL_Keycode(sym)));
 }
 
 void DesktopBackend::WindowSize(int& w, int& h) const {

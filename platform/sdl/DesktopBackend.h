@@ -7,8 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/sdl/Backend.h"
+#include "platform/Backend.h"
 #include "platform/sdl/FrameFence.h"
+#include "platform/sdl/TreeRenderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,8 +26,15 @@ class DesktopBackend : public Backend {
         int maxFps = 60;  // pacing when the display does not hold the loop to its refresh
         std::string title = "Whisker Pop";
         int windowW = 0, windowH = 0;  // a remembered window size; 0: fit the desktop
+        // The first screen's rasters, started before the window was made.
+        TreeRenderer::Prepared firstFrame{};
+        // A key press (SDL's key name: "Escape", "P", "M"); returns false to
+        // close the window. Unset, Escape closes it and other keys do nothing.
+        std::function<bool(std::string_view key)> onKey{};
+        // The window's size as it closes, in window coordinates (what windowW/H take).
+        std::function<void(int w, int h)> onClose{};
     };
-    DesktopBackend(const Config& config, FontFiles fonts);
+    DesktopBackend(Config config, FontFiles fonts);
     ~DesktopBackend() override;
     // The scale the emulated screen will be drawn at in the window made for the
     // config, known before the window is made (rasters can start early).
@@ -41,10 +49,6 @@ class DesktopBackend : public Backend {
     Vec2 ScreenToWindow(Vec2 screenPoint) const;
     // The window's size now, in window coordinates (what Config::windowW/H take).
     void WindowSize(int& w, int& h) const;
-
-    // A key press (SDL's key name: "Escape", "P", "M"); returns false to close
-    // the window. Unset, Escape closes it and other keys do nothing.
-    std::function<bool(std::string_view key)> onKey;
 
     bool PollEvents(Engine& engine) override;
     float NextFrameTime() override;

@@ -15,8 +15,8 @@ extern "C" void RequestStop(int) {
 }
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(const Config& config, FontFiles fonts)
-    : Backend(std::move(fonts)), config_(config), dt_(1.0f / float(config.fps > 0 ? config.fps : 60)) {
+HeadlessBackend::HeadlessBackend(const Config& config)
+    : config_(config), dt_(1.0f / float(config.fps > 0 ? config.fps : 60)) {
     // Nothing here may reach for a display, whatever the environment says.
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     stopRequested = false;

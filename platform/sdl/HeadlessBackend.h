@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/sdl/Backend.h"
+#include "platform/Backend.h"
 
 namespace wp {
 
@@ -14,7 +14,7 @@ class HeadlessBackend : public Backend {
         int fps = 60;
         bool realtime = false;
     };
-    HeadlessBackend(const Config& config, FontFiles fonts);
+    explicit HeadlessBackend(const Config& config);
     ~HeadlessBackend() override;
 
     bool PollEvents(Engine& engine) override;  // false after SIGINT or SIGTERM

@@ -47,4 +47,16 @@ std::string Offscreen::SavePng(const std::string& file) const {
     return "cannot write " + file + ": " + (why.empty() ? "write failed" : why);
 }
 
+Backend::Snapshot OffscreenSnapshot(FontFiles fonts) {
+    auto offscreen = std::make_shared<std::unique_ptr<Offscreen>>();
+    return [offscreen, fonts = std::move(fonts)](Engine& engine, const std::string& file) {
+        std::unique_ptr<Offscreen>& o = *offscreen;
+        const int w = engine.ScreenWidth(), h = engine.ScreenHeight();
+        if (!o || o->Width() != w || o->Height() != h) o = std::make_unique<Offscreen>(w, h, fonts);
+        if (!o->Ok()) return o->error();
+        o->Draw(engine);
+        return o->SavePng(file);
+    };
+}
+
 }  // namespace wp

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/Backend.h"
 #include "platform/sdl/TreeRenderer.h"
 
 struct SDL_Surface;
@@ -36,5 +37,9 @@ class Offscreen {
     std::unique_ptr<TreeRenderer> tree_;
     std::string error_;
 };
+
+// A backend's screenshots: the trees drawn offscreen at the engine's screen
+// size, the surface kept from one picture to the next while that size holds.
+Backend::Snapshot OffscreenSnapshot(FontFiles fonts);
 
 }  // namespace wp

@@ -8,9 +8,9 @@
 #include "ads/APIHelper.h"
 #include "ads/CrossPromotionController.h"
 #include "ads/Settings.h"
+#include "app/ConfigServices.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "platform/ConfigServices.h"
 #include "support/ConfigServiceProcess.h"
 
 namespace wp {

@@ -5,18 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Session.h"
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
-#include "board/GameState.h"
 #include "board/PoolManager.h"
-#include "content/RegisterScreens.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Random.h"
-#include "gameui/TouchItemTutorials.h"
 #include "gameui/UIGame.h"
-#include "persistence/SaveFiles.h"
-#include "platform/files/PosixSaveFiles.h"
-#include "platform/prefs/SqlitePreferences.h"
 
 namespace wp {
 
@@ -26,13 +19,6 @@ std::string MakeTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "wp-test-XXXXXX").string();
     char* made = mkdtemp(pattern.data());
     return made ? std::string(made) + "/" : std::string("./");
-}
-
-void ResetStatics() {
-    ResetGameState();
-    TouchItemTutorials::BOMBTUTORIALS = TouchItemTutorials::EXCHAGETUTORIALS = false;
-    TouchItemTutorials::CATPAWTUTORIALS = TouchItemTutorials::CATRAINBOWTUTORIALS = false;
-    TouchItemTutorials::CHECKTUTORIALS = false;
 }
 
 struct Kind {
@@ -49,38 +35,39 @@ constexpr Kind kKinds[] = {
 
 GameHarness::GameHarness() : GameHarness(Options{}) {}
 
-GameHarness::GameHarness(Options options) : options_(options) {
-    ResetStatics();
-    dataDir_ = MakeTempDir();
-    prefs_ = std::make_unique<SqlitePreferences>(":memory:");
-    PreferenceStore::Install(prefs_.get());
-    files_ = std::make_unique<PosixSaveFiles>(dataDir_, PosixSaveFiles::Sync::None);
-    SaveFiles::Install(files_.get());
-    Random::Seed(options_.seed);
-    engine_ = std::make_unique<Engine>();
-    engine_->SetScreen(options_.width, options_.height);
-    engine_->script().output = [this](std::string_view line) { output_.emplace_back(line); };
-    RegisterScreens(*engine_);
+GameHarness::GameHarness(Options options) : options_(options), dataDir_(MakeTempDir()) {
+    SessionOptions o;
+    o.dataDir = dataDir_;
+    o.width = options_.width;
+    o.height = options_.height;
+    o.seed = options_.seed;
+    o.firstScreen = -1;  // the script's output is caught from the first screen on
+    o.prefsInMemory = true;
+    o.writes = SessionOptions::Writes::Inline;
+    o.services = false;
+    o.prefs = options_.prefs;
+    o.files = options_.files;
+    session_ = std::make_unique<Session>(std::move(o));
+    engine().script().output = [this](std::string_view line) { output_.emplace_back(line); };
     if (options_.load) LoadScreen(options_.screen);
 }
 
 GameHarness::~GameHarness() {
-    engine_.reset();
-    SaveFiles::Install(nullptr);
-    PreferenceStore::Install(nullptr);
-    prefs_.reset();
+    session_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
-    ResetStatics();
+}
+
+Engine& GameHarness::engine() {
+    return session_->engine();
 }
 
 void GameHarness::LoadScreen(int index) {
-    engine_->LoadScreenNow(index);
+    engine().LoadScreenNow(index);
 }
 
 void GameHarness::Frame() {
-    engine_->Frame(kFrame);
-    PreferenceStore::Commit();
+    session_->Step(kFrame);
 }
 
 void GameHarness::RunFrames(int frames) {
@@ -97,13 +84,13 @@ void GameHarness::WaitForBoard() {
 }
 
 void GameHarness::Tap(int row, int col) {
-    std::string error = engine_->script().Execute("tap " + std::to_string(row) + " " + std::to_string(col));
+    std::string error = engine().script().Execute("tap " + std::to_string(row) + " " + std::to_string(col));
     ASSERT_EQ(error, "");
     Frame();
 }
 
 void GameHarness::Click(std::string_view name) {
-    std::string error = engine_->script().Execute("click " + std::string(name));
+    std::string error = engine().script().Execute("click " + std::string(name));
     ASSERT_EQ(error, "");
     Frame();
 }

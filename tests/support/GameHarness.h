@@ -12,12 +12,14 @@ namespace wp {
 
 class CatItem;
 class CreatMap;
-class PosixSaveFiles;
-class SqlitePreferences;
+class PreferenceBackend;
+class SaveFiles;
+class Session;
 class UIGame;
 
 // Boots the game headless: an in-memory preference store, a temporary data
-// folder, a fixed seed and fixed frame times. Same test, same game.
+// folder, boards written at once, no services, a fixed seed and fixed frame
+// times. Same test, same game.
 class GameHarness {
   public:
     struct Options {
@@ -26,6 +28,9 @@ class GameHarness {
         std::uint64_t seed = 7;
         int screen = 1;
         bool load = true;  // load the screen at once
+        // Stand-ins for the harness's own store and files; the test keeps them.
+        PreferenceBackend* prefs = nullptr;
+        SaveFiles* files = nullptr;
     };
     static constexpr float kFrame = 1.0f / 60.0f;
 
@@ -35,7 +40,8 @@ class GameHarness {
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    Engine& engine() { return *engine_; }
+    Engine& engine();
+    Session& session() { return *session_; }
     const std::string& DataDir() const { return dataDir_; }
 
     void LoadScreen(int index);
@@ -64,9 +70,7 @@ class GameHarness {
   private:
     Options options_;
     std::string dataDir_;
-    std::unique_ptr<SqlitePreferences> prefs_;
-    std::unique_ptr<PosixSaveFiles> files_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Session> session_;
     std::vector<std::string> output_;
 };
 

@@ -10,22 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
-#include "app/Services.h"
+#include "app/Session.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
-#include "content/RegisterScreens.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Random.h"
-#include "gameui/TouchItemTutorials.h"
-#include "persistence/SaveFiles.h"
-#include "persistence/SaveLoad.h"
-#include "persistence/StringData.h"
-#include "platform/LogSinks.h"
-#include "platform/files/BackgroundSaveFiles.h"
-#include "platform/files/PosixSaveFiles.h"
-#include "platform/prefs/SqlitePreferences.h"
 
 namespace wp {
 
@@ -35,13 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::size_t kDistinctErrors = 50;
-
-void ResetStatics() {
-    ResetGameState();
-    TouchItemTutorials::BOMBTUTORIALS = TouchItemTutorials::EXCHAGETUTORIALS = false;
-    TouchItemTutorials::CATPAWTUTORIALS = TouchItemTutorials::CATRAINBOWTUTORIALS = false;
-    TouchItemTutorials::CHECKTUTORIALS = false;
-}
 
 // Counts the game's error lines by text, so a long run keeps a few entries, not every line.
 class ErrorTally : public LogSink {
@@ -162,42 +144,27 @@ std::string SoakResult::Summary() const {
 SoakResult RunSoak(const SoakOptions& options) {
     SoakResult result;
     const auto wallStart = std::chrono::steady_clock::now();
-    ResetStatics();
     const std::string dataDir = TempDataDir();
     const std::string assets = std::string(WP_BINARY_DIR) + "/assets";
 
     ErrorTally errors(result.errorLines);
-    FileSink logFile(dataDir + "log.txt");
-    Log::AddSink(&logFile);
     {
-        SqlitePreferences prefs(dataDir + "prefs.sqlite3");
-        PreferenceStore::Install(&prefs);
-        PosixSaveFiles disk(dataDir);
-        BackgroundSaveFiles files(disk);  // the boards on a writer thread, as in the game
-        SaveFiles::Install(&files);
-        Random::Seed(options.seed);
-        // Before the first screen, so the first-run defaults leave it alone.
-        PreferenceStore::SetInt(StringData::MODE, options.mode);
-
-        std::unique_ptr<Services> services;  // outlives the engine, as in the game
-        Engine engine;
-        engine.SetScreen(1080, 1920);
-        services = std::make_unique<Services>(
-            engine, Services::Paths{dataDir, assets, "", OfflineSandbox(assets, dataDir)});
-        RegisterScreens(engine);
-        engine.LoadScreenNow(0);
-        AutoPlayer& player = engine.PersistentRoot().CreateChild("AutoPlayer").AddComponent<AutoPlayer>();
-        player.config.seed = options.seed;
-        player.config.levels = options.levels;
-        engine.Awaken();
+        SessionOptions o;
+        o.dataDir = dataDir;
+        o.seed = options.seed;
+        o.mode = options.mode;
+        o.logToFile = true;
+        o.assetDir = assets;
+        o.sandboxFile = OfflineSandbox(assets, dataDir);
+        Session session(std::move(o));
+        Engine& engine = session.engine();
+        AutoPlayer& player = session.AddPlayer(options.seed, options.levels);
 
         SoakChecker checker(engine);
         Mishaps mishaps(options, player);
         int ended = 0;
         while (!player.Done()) {
-            engine.Frame(kFrame);
-            SaveLoad::FinishWrites();
-            PreferenceStore::Commit();
+            session.Step(kFrame);
             checker.AfterFrame();
             const SoakChecker::Tally& t = checker.tally();
             mishaps.AfterFrame(engine, t, result);
@@ -217,13 +184,8 @@ SoakResult RunSoak(const SoakOptions& options) {
         result.gameSeconds = engine.time();
         result.violationCount = checker.ViolationCount();
         result.violations = checker.Describe();
-        SaveLoad::FinishWrites();
-        PreferenceStore::Commit();
+        session.Finish();
     }
-    SaveFiles::Install(nullptr);
-    PreferenceStore::Install(nullptr);
-    Log::RemoveSink(&logFile);
-    ResetStatics();
     std::error_code ec;
     if (!dataDir.empty()) fs::remove_all(dataDir, ec);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

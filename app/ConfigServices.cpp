@@ -1,4 +1,4 @@
-#include "platform/ConfigServices.h"
+#include "app/ConfigServices.h"
 
 #include "ads/APIHelper.h"
 #include "ads/CrossPromotionController.h"

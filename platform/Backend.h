@@ -1,19 +1,20 @@
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
-
-#include "engine/Engine.h"
-#include "platform/sdl/Offscreen.h"
 
 namespace wp {
 
+class Engine;
+
 // Where the frame loop runs: a window on the desktop, or nowhere (headless).
-// The loop per frame: PollEvents, the script, Engine::Frame(NextFrameTime()),
-// Present, then the frame's board writes and the preference commit.
+// The loop per frame: PollEvents, the script, the session's step (which
+// presents), then AwaitNextFrame.
 class Backend {
   public:
-    explicit Backend(FontFiles fonts) : fonts_(std::move(fonts)) {}
+    // Draws the current trees somewhere off the screen and writes a PNG; "" or the error.
+    using Snapshot = std::function<std::string(Engine& engine, const std::string& file)>;
+
     virtual ~Backend() = default;
 
     // Delivers pending input to the engine; false once the player has quit.
@@ -29,14 +30,14 @@ class Backend {
     virtual bool TakeFocusLost() { return false; }
     virtual bool Headless() const = 0;
 
-    // Draws the current trees offscreen and writes a PNG; returns "" or the error.
-    std::string Screenshot(Engine& engine, const std::string& file);
-
-  protected:
-    FontFiles fonts_;
+    // Pictures are drawn by whoever can draw; a backend alone has none to give.
+    void SetSnapshot(Snapshot snapshot) { snapshot_ = std::move(snapshot); }
+    std::string Screenshot(Engine& engine, const std::string& file) {
+        return snapshot_ ? snapshot_(engine, file) : "not available";
+    }
 
   private:
-    std::unique_ptr<Offscreen> offscreen_;
+    Snapshot snapshot_;
 };
 
 }  // namespace wp
