@@ -8,10 +8,10 @@
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
+#include "board/Items.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "gameui/TouchItemTutorials.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -31,34 +31,11 @@ constexpr std::string_view kReviveOffer = "OnClickRewardScore";
 constexpr float kWatchShare = 0.7f;          // how often an offer's video is taken
 constexpr float kPanelSettleSeconds = 0.8f;  // a panel's open animation, before its buttons answer
 
-// A tutorial card asks for its item's button.
-struct Lesson {
-    bool* showing;
-    std::string_view button;
-};
-const std::array<Lesson, 4> kLessons = {{
-    {&TouchItemTutorials::BOMBTUTORIALS, "OnClickButtonSkillBomb"},
-    {&TouchItemTutorials::CATPAWTUTORIALS, "OnClickButtonSkilPaw"},
-    {&TouchItemTutorials::EXCHAGETUTORIALS, "OnClickButtonSkillRerange"},
-    {&TouchItemTutorials::CATRAINBOWTUTORIALS, "OnClickButtonSkillRainBow"},
-}};
-
 // Items in the order they are tried when the board offers only small groups.
-struct Item {
-    std::string_view stockKey, button;
-};
-constexpr std::array<Item, 4> kItems = {{
-    {StringData::BOMBITEM, "OnClickButtonSkillBomb"},
-    {StringData::RAINBOWITEM, "OnClickButtonSkillRainBow"},
-    {StringData::PAWITEM, "OnClickButtonSkilPaw"},
-    {StringData::RERANGEITEM, "OnClickButtonSkillRerange"},
-}};
+constexpr std::array<ItemId, kItemCount> kTryOrder = {ItemId::Bomb, ItemId::Rainbow, ItemId::Paw,
+                                                      ItemId::Rerange};
 constexpr float kItemShare = 0.5f;      // how often a poor board gets an item
 constexpr float kLargestShare = 0.75f;  // how often the largest group is taken
-
-bool TutorialShowing() {
-    return std::any_of(kLessons.begin(), kLessons.end(), [](const Lesson& l) { return *l.showing; });
-}
 
 bool Cat(const CreatMap& board, int r, int c) {
     const CatItem* cell = board.getCat(r, c);
@@ -114,8 +91,8 @@ void AutoPlayer::Stall() {
                   (hit ? hit->name : std::string("nothing"));
         }
     }
-    for (const Lesson& l : kLessons) {
-        if (!*l.showing) continue;
+    for (const ItemRow& l : kItems) {
+        if (!*l.tutorial) continue;
         why = "the tutorial wants " + std::string(l.button);
         if (Button* b = engine().FindButtonFor(l.button)) {
             Element& e = b->element();
@@ -125,11 +102,10 @@ void AutoPlayer::Stall() {
             if (hit && hit->GetComponentInParent<Button>() != b) why += ", which is covered by " + hit->name;
         }
     }
-    auto flag = [](const char* name, bool on) { return on ? std::string(" ") + name : std::string(); };
+    auto flag = [](std::string_view name, bool on) { return on ? " " + std::string(name) : std::string(); };
     std::string state = flag("board-locked", TouchCat::touchCat) + flag("GAMEWIN", GAMEINFO::GAMEWIN) +
-                        flag("GAMELOSE", GAMEINFO::GAMELOSE) + flag("PAW", SKILL::PAW) +
-                        flag("BOMB", SKILL::BOMB) + flag("RAINBOW", SKILL::RAINBOW) +
-                        flag("RERANGE", SKILL::RERANGE);
+                        flag("GAMELOSE", GAMEINFO::GAMELOSE);
+    for (const ItemRow& item : kItems) state += flag(item.name, *item.armed);
     Log::Error("Autoplay stuck after " + std::to_string(int(config.stallSeconds)) + " s: " + why +
                (state.empty() ? "" : "; state:" + state));
     stuck_ = done_ = true;
@@ -237,8 +213,8 @@ bool AutoPlayer::HandlePanels() {
     }
     loseSeen_ = false;
     if (PressFirstOf({"OnClickNewGameButton"})) return true;
-    for (const Lesson& l : kLessons)
-        if (*l.showing) return PressFirstOf({l.button});
+    for (const ItemRow& l : kItems)
+        if (*l.tutorial) return PressFirstOf({l.button});
     return false;
 }
 
@@ -284,8 +260,8 @@ bool AutoPlayer::TapCell(CatItem* cell) {
 }
 
 bool AutoPlayer::PlayBoard(CreatMap& board) {
-    if (TouchCat::touchCat || TutorialShowing() || GAMEINFO::GAMEWIN || GAMEINFO::GAMELOSE) return false;
-    if (SKILL::BOMB || SKILL::PAW || SKILL::RAINBOW || SKILL::RERANGE) return AimItem(board);
+    if (TouchCat::touchCat || AnyTutorialShowing() || GAMEINFO::GAMEWIN || GAMEINFO::GAMELOSE) return false;
+    if (ArmedItem()) return AimItem(board);
     std::vector<Group> groups = Groups(board);
     if (groups.empty()) {
         // A rearranged board can be left without groups; its end is found at
@@ -306,8 +282,8 @@ bool AutoPlayer::PlayBoard(CreatMap& board) {
 
 bool AutoPlayer::ArmItem(CreatMap&, int) {
     if (std::uniform_real_distribution<float>(0, 1)(rng_) >= kItemShare) return false;
-    for (const Item& item : kItems)
-        if (PreferenceStore::GetInt(item.stockKey) > 0 && PressFirstOf({item.button})) return true;
+    for (ItemId id : kTryOrder)
+        if (PreferenceStore::GetInt(Item(id).stockKey) > 0 && PressFirstOf({Item(id).button})) return true;
     return false;
 }
 

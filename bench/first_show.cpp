@@ -54,7 +54,7 @@ void BM_FirstShow(benchmark::State& state) {
                 talk.ActionTalk(banner);
                 state.counters[name] = slowest(0.6f);
             }
-            UIGame& ui = *CreatMap::Instance->uIGame;
+            UIGame& ui = static_cast<UIGame&>(*CreatMap::Instance->uIGame);
             const auto madeBefore = tree.TextureCreations();
             ui.ActionGameWin();
             state.counters["first_panel_ms"] = slowest(0.8f);

@@ -13,6 +13,22 @@ void CatItem::CatNomarl() {
     if (auto* img = element().image()) img->sprite = cat.CatNormal;
 }
 
+void CatItem::TakeKind(const CatType& kind) {
+    cat.typeCat = kind.typeCat;
+    cat.CatNormal = kind.CatNormal;
+    cat.CatSmile = kind.CatSmile;
+}
+
+void CatItem::Vacate() {
+    cat.typeCat = CatType::CATEMPTY;
+    checkCat = false;
+}
+
+void CatItem::BecomeEmpty() {
+    if (auto* img = element().image()) img->color = Color::Clear();
+    Vacate();
+}
+
 void CatItem::Squash() {
     Element& e = element();
     auto& tw = engine().tweens();

@@ -2,6 +2,7 @@
 
 #include "board/FixScreen.h"
 #include "board/GameState.h"
+#include "board/Items.h"
 #include "board/PoolManager.h"
 #include "engine/Element.h"
 
@@ -29,7 +30,8 @@ void CreatMap::ResetData() {
     GAMEINFO::GAMELOSE = false;
     GAMEINFO::CLEAR = false;
     GAMEINFO::REWARD = false;
-    SKILL::PAW = SKILL::RERANGE = SKILL::BOMB = SKILL::RAINBOW = SKILL::INUSE = false;
+    for (const ItemRow& item : kItems) *item.armed = false;
+    SKILL::INUSE = false;
     catPaw1 = nullptr;
     catPaw2 = nullptr;
 }

@@ -17,7 +17,7 @@ namespace wp {
 
 class Element;
 class Talk;
-class UIGame;
+class BoardScreen;
 
 // A Row x Col array indexed [r, c].
 template <typename T>
@@ -62,7 +62,7 @@ class CreatMap : public Behaviour {
     Grid<Vec2> CatPos;
     RingQueue<CatItem*> catEn;
     std::vector<CatItem*> LCat;
-    UIGame* uIGame = nullptr;
+    BoardScreen* uIGame = nullptr;
     Talk* talk = nullptr;
     CatItem* catPaw1 = nullptr;
     CatItem* catPaw2 = nullptr;
@@ -90,6 +90,10 @@ class CreatMap : public Behaviour {
     // A move
     void DrawCat(CatItem* cat);
     Routine ActionCatEmpty(CatList catItems);
+    // One cat of a move goes: it smiles and squashes, a tenth of a second later
+    // it bursts in its colour and leaves its cell empty, and its points step the
+    // counters. A cat cleared for no points (the end of a board) goes quietly.
+    Routine PopCat(CatItem* x, int points);
     void CheckTalk(int indexCheck);
 
     // Settling
@@ -135,6 +139,7 @@ class CreatMap : public Behaviour {
     void UseItemSwapCat(CatItem* cat);
     Routine ActionUseItemSwapCat(CatItem* cat);
     Routine RewardItem();
+    // A move's points float from this cell to where the screen shows the score.
     void FlyItemScore(CatItem& from, int amount);
 
     // The board-plane place of a cell's current logical position.

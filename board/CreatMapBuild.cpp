@@ -2,13 +2,13 @@
 
 #include "ads/APIHelper.h"
 #include "audio/Audiomanager.h"
+#include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/FixScreen.h"
 #include "board/GameState.h"
 #include "board/PoolManager.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
-#include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 
 namespace wp {

@@ -2,6 +2,7 @@
 
 #include "ads/APIHelper.h"
 #include "audio/Audiomanager.h"
+#include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/PoolManager.h"
@@ -9,7 +10,6 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
-#include "gameui/UIGame.h"
 #include "persistence/ModePair.h"
 #include "persistence/SaveLoadControll.h"
 #include "persistence/StringData.h"
@@ -116,12 +116,7 @@ Routine CreatMap::PlayOutBoard(const EndSequence* sequence) {
         for (int c = 0; c < catItems.Cols(); ++c) {
             CatItem* cell = catItems(r, c);
             if (!cell || cell->IsEmpty()) continue;
-            cell->CatSmile();
-            co_await Seconds(0.1f);
-            if (PoolManager::Instance)
-                PoolManager::Instance->GetEffect(cell->element().position().xy(), StringData::CAT, Map, cell);
-            cell->cat.typeCat = CatType::CATEMPTY;
-            if (Image* img = cell->element().image()) img->color = Color::Clear();
+            co_await PopCat(cell, 0);
             co_await Seconds(0.001f);
         }
     }

@@ -1,10 +1,10 @@
 #include "audio/Audiomanager.h"
+#include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/PoolManager.h"
 #include "board/Talk.h"
 #include "engine/Element.h"
-#include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -49,24 +49,29 @@ Routine CreatMap::ActionCatEmpty(CatList catItems) {
     const int groupScore = n * s;
     TakeMove(groupScore);  // the group's cells are still marked
     CheckTalk(n);
-    for (CatItem* x : catItems) {
-        x->CatSmile();
-        x->Squash();
-        co_await Seconds(0.1f);
-        if (PoolManager::Instance)
-            PoolManager::Instance->GetEffect(x->element().position().xy(), StringData::CAT, Map, x);
-        if (auto* img = x->element().image()) img->color = Color::Clear();
-        x->cat.typeCat = CatType::CATEMPTY;
-        x->checkCat = false;
-        CountCat(s);
-        Audiomanager::PlayCatItemDes();
-    }
-    CatItem* from = catItems[static_cast<std::size_t>((n - 1) / 2)];
-    if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
-        PoolManager::Instance->GetScoreImage(from->element(), *uIGame->PosMove(), groupScore,
-                                             *posParentScore);
+    for (CatItem* x : catItems) co_await PopCat(x, s);
+    FlyItemScore(*catItems[static_cast<std::size_t>((n - 1) / 2)], groupScore);
     co_await NextFrame();
     CheckCatItemEmpty();
+}
+
+Routine CreatMap::PopCat(CatItem* x, int points) {
+    x->CatSmile();
+    if (points > 0) x->Squash();
+    co_await Seconds(0.1f);
+    // The burst takes the colour of the cat it replaces, so it is asked for
+    // while the cell still has that colour.
+    if (PoolManager::Instance)
+        PoolManager::Instance->GetEffect(x->element().position().xy(), StringData::CAT, Map, x);
+    x->BecomeEmpty();
+    if (points <= 0) co_return;
+    CountCat(points);
+    Audiomanager::PlayCatItemDes();
+}
+
+void CreatMap::FlyItemScore(CatItem& from, int amount) {
+    if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
+        PoolManager::Instance->GetScoreImage(from.element(), *uIGame->PosMove(), amount, *posParentScore);
 }
 
 void CreatMap::CheckTalk(int indexCheck) {

@@ -1,9 +1,9 @@
 #include <algorithm>
-#include <utility>
 
+#include "board/BoardLetters.h"
+#include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "engine/Log.h"
-#include "gameui/UIGame.h"
 #include "persistence/Data.h"
 #include "persistence/ModePair.h"
 #include "persistence/SaveLoad.h"
@@ -11,12 +11,9 @@
 namespace wp {
 
 int CreatMap::WirteMap(std::string_view type) {
-    static constexpr std::pair<std::string_view, int> kCodes[] = {
-        {"CATYELLOW", 0}, {"CATPURPLE", 1}, {"CATBLUE", 2}, {"CATGREEN", 3}, {"CATWHITE", 4},
-    };
-    for (const auto& [name, code] : kCodes)
-        if (name == type) return code;
-    return 5;
+    for (std::size_t code = 0; code + 1 < kBoardLetters.size(); ++code)
+        if (TypeName(kBoardLetters[code].type) == type) return static_cast<int>(code);
+    return static_cast<int>(kBoardLetters.size()) - 1;  // anything else is saved as an empty cell
 }
 
 void CreatMap::SaveMap() {

@@ -4,12 +4,12 @@
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
+#include "board/Items.h"
 #include "board/PoolManager.h"
 #include "engine/Components.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
-#include "gameui/TouchItemTutorials.h"
 
 namespace wp {
 
@@ -25,9 +25,7 @@ bool IsEmptyCell(const Element& e) {
 }  // namespace
 
 void MapTouch::OnPointerDown(const PointerEvent& e) {
-    if (TouchItemTutorials::BOMBTUTORIALS || TouchItemTutorials::CATPAWTUTORIALS ||
-        TouchItemTutorials::CATRAINBOWTUTORIALS || TouchItemTutorials::EXCHAGETUTORIALS)
-        return;
+    if (AnyTutorialShowing()) return;
     // An empty cell is drawn transparent and never takes a finger: the tap goes
     // to what is drawn under it (an empty cell rising through a falling column,
     // or sliding right past the cats, may lie over a cat's centre).
@@ -45,15 +43,10 @@ void MapTouch::OnPointerDown(const PointerEvent& e) {
     if (Random::Range(0, 100) > 74) Audiomanager::PlayClipMoew();
 
     // Once a tap has taken the armed item, its button can no longer hand it back.
-    SKILL::INUSE = SKILL::BOMB || SKILL::PAW || SKILL::RAINBOW || SKILL::RERANGE;
-    if (SKILL::BOMB)
-        board->ActionUseBomb(cat);
-    else if (SKILL::PAW)
-        board->ActionUsePawSkill(cat);
-    else if (SKILL::RAINBOW)
-        board->ActionUseCatRainBow(cat);
-    else if (SKILL::RERANGE)
-        board->ActionSkillRerange();
+    const ItemRow* armed = ArmedItem();
+    SKILL::INUSE = armed != nullptr;
+    if (armed)
+        armed->run(*board, cat);
     else
         board->DrawCat(cat);
 }

@@ -117,11 +117,8 @@ void PoolManager::PerCentCat() {
 }
 
 void PoolManager::TakeKind(CatItem& cell, int k) {
-    const CatType& kind = pool[k].type;
-    cell.cat.typeCat = kind.typeCat;
-    if (auto* img = cell.element().image()) img->sprite = kind.CatSmile;
-    cell.cat.CatNormal = kind.CatNormal;
-    cell.cat.CatSmile = kind.CatSmile;
+    cell.TakeKind(pool[k].type);
+    cell.CatSmile();
 }
 
 CatItem* PoolManager::GetCatItem(Vec2 pos, int IndexCat) {
@@ -144,9 +141,8 @@ CatItem* PoolManager::GetCatItem(Vec2 pos, int IndexCat) {
             TakeKind(*cell, k);
         } else {
             if (auto* img = cell->element().image()) img->color.a = 0;
-            cell->cat.typeCat = CatType::CATEMPTY;
-            cell->cat.CatNormal = pool[0].type.CatNormal;
-            cell->cat.CatSmile = pool[0].type.CatSmile;
+            cell->TakeKind(pool[0].type);
+            cell->Vacate();
         }
     } else {
         int k = 0;

@@ -8,6 +8,7 @@
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
 #include "board/FixScreen.h"
+#include "board/Items.h"
 #include "board/MapTouch.h"
 #include "board/PoolManager.h"
 #include "board/ScoreImage.h"
@@ -286,29 +287,29 @@ Skills BuildSkills(Element& root, UIGame* game) {
     // Its vertical place comes from the layout record when the screen starts.
     Element& panel = ui::Node(root, "PanelSkill", kBottom, {0, 0}, {1000, kItemSlot + 30});
     s.panel = &panel;
-    struct Item {
+    // The operation each button runs is the items table's.
+    struct SkillContent {
+        ItemId item;
         const char* name;
         const char* icon;
-        const char* operation;
         void (UIGame::*click)();
         Element** button;
         Element** count;
     };
-    const Item items[] = {
-        {"ButtonPaw", "item_paw", "OnClickButtonSkilPaw", &UIGame::OnClickButtonSkilPaw, &s.paw, &s.numPaw},
-        {"ButtonRerange", "item_rearrange", "OnClickButtonSkillRerange", &UIGame::OnClickButtonSkillRerange,
-         &s.rerange, &s.numRerange},
-        {"ButtonBomb", "item_bomb", "OnClickButtonSkillBomb", &UIGame::OnClickButtonSkillBomb, &s.bomb,
-         &s.numBomb},
-        {"ButtonRainBow", "item_rainbow_cat", "OnClickButtonSkillRainBow", &UIGame::OnClickButtonSkillRainBow,
-         &s.rainbow, &s.numRainbow},
-    };
+    const std::array<SkillContent, kItemCount> items = {{
+        {ItemId::Paw, "ButtonPaw", "item_paw", &UIGame::OnClickButtonSkilPaw, &s.paw, &s.numPaw},
+        {ItemId::Rerange, "ButtonRerange", "item_rearrange", &UIGame::OnClickButtonSkillRerange, &s.rerange,
+         &s.numRerange},
+        {ItemId::Bomb, "ButtonBomb", "item_bomb", &UIGame::OnClickButtonSkillBomb, &s.bomb, &s.numBomb},
+        {ItemId::Rainbow, "ButtonRainBow", "item_rainbow_cat", &UIGame::OnClickButtonSkillRainBow, &s.rainbow,
+         &s.numRainbow},
+    }};
     float x = -375;
-    for (const Item& it : items) {
+    for (const SkillContent& it : items) {
         Element& slot =
             ui::Picture(panel, it.name, GameSprite("item_slot"), kCentre, {x, 0}, {kItemSlot, kItemSlot});
         auto click = it.click;
-        ui::MakeButton(slot, it.operation, [game, click] { (game->*click)(); });
+        ui::MakeButton(slot, std::string(Item(it.item).button), [game, click] { (game->*click)(); });
         ui::Picture(slot, "Icon", GameSprite(it.icon), kCentre, {0, 4}, {132, 132});
         Element& badge = ui::Picture(slot, "Badge", GameSprite("badge"), kCentre, {66, 66}, {76, 76});
         *it.count = &ui::Label(badge, "Count",

@@ -34,35 +34,37 @@ const Sprite& RowArt() {
 
 // ---- coin shop ------------------------------------------------------------
 
+// What an offer shows; its price and count per purchase are the items table's.
 struct OfferContent {
+    ItemId item;
     const char* icon;
     const char* name;
-    const char* amount;
-    const std::int32_t* price;
     const char* operation;
     void (CoinShop::*buy)();
     Element* CoinShop::*pill;
 };
 
-const std::array<OfferContent, 4> kOffers = {{
-    {"item_paw", "Cat Paw", "x1", &COIN::COINPAW, "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw,
-     &CoinShop::pillPaw},
-    {"item_rearrange", "Shuffle", "x2", &COIN::COINRERANGE, "BuyCoinItemRerange",
-     &CoinShop::BuyCoinItemRerange, &CoinShop::pillRerange},
-    {"item_bomb", "Bomb", "x2", &COIN::COINBOMB, "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb,
-     &CoinShop::pillBomb},
-    {"item_rainbow_cat", "Rainbow Cat", "x1", &COIN::COINRAINBOW, "BuyCoinItemCatRainBow",
+constexpr std::array<OfferContent, kItemCount> kOffers = {{
+    {ItemId::Paw, "item_paw", "Cat Paw", "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw, &CoinShop::pillPaw},
+    {ItemId::Rerange, "item_rearrange", "Shuffle", "BuyCoinItemRerange", &CoinShop::BuyCoinItemRerange,
+     &CoinShop::pillRerange},
+    {ItemId::Bomb, "item_bomb", "Bomb", "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb, &CoinShop::pillBomb},
+    {ItemId::Rainbow, "item_rainbow_cat", "Rainbow Cat", "BuyCoinItemCatRainBow",
      &CoinShop::BuyCoinItemCatRainBow, &CoinShop::pillRainbow},
 }};
+static_assert(OneRowPerItem(kOffers, &OfferContent::item));
 
 void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     Element& row = ui::Picture(card, std::string("Offer") + o.operation, RowArt(), kCentre, {0, y}, kRowSize);
     Element& slot = ui::Picture(row, "Slot", GameSprite("item_slot"), kCentre, {-310, 0}, {136, 136});
     ui::Picture(slot, "Icon", GameSprite(o.icon), kCentre, {0, 3}, {104, 104});
     ui::Label(row, "Name", {.text = o.name, .fontSize = 44, .pos = {-55, 22}, .size = {330, 58}});
-    ui::Label(
-        row, "Amount",
-        {.text = o.amount, .fontSize = 36, .pos = {-55, -32}, .size = {330, 46}, .color = ui::kOutline});
+    ui::Label(row, "Amount",
+              {.text = "x" + std::to_string(Item(o.item).perPurchase),
+               .fontSize = 36,
+               .pos = {-55, -32},
+               .size = {330, 46},
+               .color = ui::kOutline});
 
     // The pill is slim; its touch target takes the row's whole height.
     Element& pad = ui::Pad(row, "ButtonBuy", kCentre, {258, 0}, {246, kRowSize.y});
@@ -73,7 +75,7 @@ void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     shop.*o.pill = &buy;
     ui::Picture(buy, "Coin", GameSprite("coin"), kCentre, {-72, 2}, {58, 58});
     ui::Label(buy, "Price",
-              {.text = std::to_string(*o.price),
+              {.text = std::to_string(*Item(o.item).price),
                .fontSize = 44,
                .pos = {28, 2},
                .size = {140, 58},

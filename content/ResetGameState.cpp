@@ -1,23 +1,23 @@
 #include "content/ResetGameState.h"
 
 #include "board/GameState.h"
+#include "board/Items.h"
 #include "board/MapTouch.h"
 #include "gameui/CoinShop.h"
-#include "gameui/TouchItemTutorials.h"
 #include "home/GooglePlayLeaderboad.h"
 
 namespace wp {
 
 void ResetGameState() {
     GAMEINFO::GAMEWIN = GAMEINFO::CLEAR = GAMEINFO::GAMEPAUSE = GAMEINFO::GAMELOSE = GAMEINFO::REWARD = false;
-    SKILL::PAW = SKILL::RERANGE = SKILL::BOMB = SKILL::RAINBOW = SKILL::INUSE = false;
+    for (const ItemRow& item : kItems) *item.armed = false;
+    SKILL::INUSE = false;
     TIMEGAME::TimeSecon = 300;
     TIMEGAME::TimeReward = 5;
     TIMEGAME::CheckTimeReward = false;
     TouchCat::touchCat = false;
     CatPercent::percent = 35;
-    TouchItemTutorials::BOMBTUTORIALS = TouchItemTutorials::EXCHAGETUTORIALS = false;
-    TouchItemTutorials::CATPAWTUTORIALS = TouchItemTutorials::CATRAINBOWTUTORIALS = false;
+    TouchItemTutorials::CloseCards();
     TouchItemTutorials::CHECKTUTORIALS = false;
     // Callbacks added without an owner would otherwise run for the next game's screen.
     MapTouch::DisPlayReward.Clear();

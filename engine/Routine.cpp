@@ -93,6 +93,14 @@ void Routine::promise_type::unhandled_exception() {
     std::abort();
 }
 
+bool Routine::await_suspend(Handle parent) noexcept {
+    handle_.promise().wait = WaitKind::None;
+    handle_.resume();
+    if (handle_.done()) return false;  // ended without waiting: the parent goes straight on
+    parent.promise().child = Release();
+    return true;
+}
+
 void Seconds::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.wait = Routine::WaitKind::Seconds;

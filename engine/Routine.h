@@ -13,6 +13,9 @@ using RoutineId = std::uint64_t;
 // A resumable routine: a C++20 coroutine started on a component with
 // StartRoutine. Write routines as member functions taking arguments by value,
 // never as capturing lambdas (the captures die before the routine does).
+// A routine may co_await another: the child runs at once up to its first
+// wait, its waits are the parent's, and the parent goes on in the frame the
+// child ends. Stopping the parent destroys the child with it.
 class Routine {
 public:
     struct promise_type;
@@ -26,6 +29,11 @@ public:
         std::uint64_t suspendFrame = 0;
         bool (*predicate)(void*) = nullptr;
         void* predicateState = nullptr;
+        Handle child{};  // the routine this one awaits; owned here while it waits
+
+        ~promise_type() {
+            if (child) child.destroy();
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         static Routine get_return_object_on_allocation_failure() { return Routine(); }
@@ -53,6 +61,17 @@ public:
     }
     Handle Release() { return std::exchange(handle_, {}); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
+
+    // co_await on a child routine.
+    bool await_ready() const noexcept { return !handle_; }
+    bool await_suspend(Handle parent) noexcept;
+    void await_resume() const noexcept {}
+
+    // The routine that is actually waiting: the deepest child of the chain.
+    static Handle Innermost(Handle h) noexcept {
+        while (h.promise().child) h = h.promise().child;
+        return h;
+    }
 
 private:
     Handle handle_{};

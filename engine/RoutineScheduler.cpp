@@ -23,14 +23,25 @@ bool RoutineScheduler::IsRunning(Routine::Handle h) const {
 void RoutineScheduler::Run(std::size_t index) {
     Routine::Handle h = entries_[index].handle;
     RoutineId id = entries_[index].id;
-    h.promise().wait = Routine::WaitKind::None;
+    // entries_ may grow while a routine runs; find it again by id
+    auto find = [&] { return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; }); };
     running_.push_back(h);
     ++depth_;
-    h.resume();
+    // A child that ends hands the frame back to its parent at once.
+    for (Routine::Handle leaf = Routine::Innermost(h);;) {
+        leaf.promise().wait = Routine::WaitKind::None;
+        leaf.resume();
+        if (leaf == h || !leaf.done()) break;
+        if (auto it = find(); it == entries_.end() || it->dead) break;
+        Routine::Handle parent = h;
+        while (parent.promise().child != leaf) parent = parent.promise().child;
+        parent.promise().child = {};
+        leaf.destroy();
+        leaf = parent;
+    }
     --depth_;
     running_.pop_back();
-    // entries_ may have grown while it ran; find it again by id
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+    auto it = find();
     if (it == entries_.end()) return;
     if (h.done() || it->dead) {
         h.destroy();
@@ -41,7 +52,7 @@ void RoutineScheduler::Run(std::size_t index) {
 }
 
 bool RoutineScheduler::Ready(const Entry& e, double time, std::uint64_t frame) const {
-    const auto& p = e.handle.promise();
+    const auto& p = Routine::Innermost(e.handle).promise();
     if (frame <= p.suspendFrame) return false;  // every wait lasts at least until the next frame
     switch (p.wait) {
         case Routine::WaitKind::Seconds: return time + 1e-9 >= p.wakeTime;
@@ -97,7 +108,7 @@ double RoutineScheduler::NextWake(double time, double untilPoll) const {
     double next = std::numeric_limits<double>::infinity();
     for (const Entry& e : entries_) {
         if (e.dead || !e.handle) continue;
-        const auto& p = e.handle.promise();
+        const auto& p = Routine::Innermost(e.handle).promise();
         switch (p.wait) {
             case Routine::WaitKind::Seconds:
                 next = std::min(next, p.wakeTime);

@@ -1,5 +1,6 @@
 #include "engine/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,6 +9,27 @@
 #include "engine/PreferenceStore.h"
 
 namespace wp {
+
+std::string ScreenBox(const Engine& engine, const Element& e) {
+    if (!e.activeInHierarchy()) return "hidden";
+    // The bounding box of the four corners, so scaled and turned elements fit.
+    Vec2 size = e.RectSize();
+    Affine toRoot = e.LocalToRoot();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (float fx : {0.f, 1.f})
+        for (float fy : {0.f, 1.f}) {
+            Vec2 local{(fx - e.pivot.x) * size.x, (fy - e.pivot.y) * size.y};
+            Vec2 px = engine.RootToScreen(toRoot.Apply(local));
+            x0 = std::min(x0, px.x), x1 = std::max(x1, px.x);
+            y0 = std::min(y0, px.y), y1 = std::max(y1, px.y);
+        }
+    std::string box;
+    for (float v : {x0, y0, x1 - x0, y1 - y0}) {
+        if (!box.empty()) box += ' ';
+        box += std::to_string(std::lround(v));
+    }
+    return box;
+}
 
 std::vector<std::string> SplitWords(std::string_view line) {
     std::vector<std::string> words;

@@ -66,4 +66,9 @@ private:
 // Splits a line on white space; a '#' starts a comment.
 std::vector<std::string> SplitWords(std::string_view line);
 
+class Element;
+// "x y w h": an element's box on the screen, in pixels with the origin top
+// left; "hidden" for an element not shown.
+std::string ScreenBox(const Engine& engine, const Element& e);
+
 }  // namespace wp

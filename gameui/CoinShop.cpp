@@ -1,35 +1,35 @@
 #include "gameui/CoinShop.h"
 
-#include <string_view>
+#include <array>
 
 #include "audio/Audiomanager.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "gameui/ItemSlots.h"
 #include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 
 namespace wp {
 
+// An item's offer: its price, stock and count come from the items table.
 struct CoinShop::Offer {
-    const std::int32_t* price;
-    std::string_view stockKey;
-    int items;
+    ItemId item;
     Element* CoinShop::*pill;
-    Element* UIGame::*button;
 };
 
 namespace {
 
-constexpr CoinShop::Offer kPaw{&COIN::COINPAW, StringData::PAWITEM, 1, &CoinShop::pillPaw,
-                               &UIGame::PosBtnPaw};
-constexpr CoinShop::Offer kBomb{&COIN::COINBOMB, StringData::BOMBITEM, 2, &CoinShop::pillBomb,
-                                &UIGame::PosBtnBomb};
-constexpr CoinShop::Offer kRerange{&COIN::COINRERANGE, StringData::RERANGEITEM, 2, &CoinShop::pillRerange,
-                                   &UIGame::PosBtnExchange};
-constexpr CoinShop::Offer kRainbow{&COIN::COINRAINBOW, StringData::RAINBOWITEM, 1, &CoinShop::pillRainbow,
-                                   &UIGame::PosBtnCatRainBow};
-constexpr const CoinShop::Offer* kOffers[] = {&kPaw, &kBomb, &kRerange, &kRainbow};
+constexpr std::array<CoinShop::Offer, kItemCount> kOffers = {{
+    {ItemId::Paw, &CoinShop::pillPaw},
+    {ItemId::Rerange, &CoinShop::pillRerange},
+    {ItemId::Bomb, &CoinShop::pillBomb},
+    {ItemId::Rainbow, &CoinShop::pillRainbow},
+}};
+static_assert(OneRowPerItem(kOffers, &CoinShop::Offer::item));
+const CoinShop::Offer& OfferOf(ItemId id) {
+    return kOffers[static_cast<std::size_t>(id)];
+}
 
 const Sprite* IconOf(Element* button) {
     Element* icon = button ? button->Find("Icon") : nullptr;
@@ -40,19 +40,23 @@ const Sprite* IconOf(Element* button) {
 
 // A purchase the player cannot afford changes nothing; its pill shakes "no".
 void CoinShop::Buy(const Offer& offer) {
+    const ItemRow& item = Item(offer.item);
     const int coins = PreferenceStore::GetInt(StringData::COIN);
-    if (coins < *offer.price) {
+    if (coins < *item.price) {
         Audiomanager::PlayNoMatch();
         if (Element* pill = this->*offer.pill)
             engine().tweens().PunchPosition(*pill, {18, 0, 0}, 0.4f, 10, 1);
         return;
     }
     Audiomanager::PlayClipMoew();
-    PreferenceStore::AddInt(StringData::COIN, -*offer.price);
-    PreferenceStore::AddInt(offer.stockKey, offer.items);
+    PreferenceStore::AddInt(StringData::COIN, -*item.price);
+    PreferenceStore::AddInt(item.stockKey, item.perPurchase);
     if (CoinShop::TextSkill.Count() > 0) CoinShop::TextSkill.Invoke();
     ShowBalance();
-    if (game) game->FlyPurchase(IconOf(game->*offer.button), offer.items, game->*offer.button);
+    if (game) {
+        Element* button = game->*SlotOf(offer.item).button;
+        game->FlyPurchase(IconOf(button), item.perPurchase, button);
+    }
 }
 
 void CoinShop::OnEnable() {
@@ -62,22 +66,22 @@ void CoinShop::OnEnable() {
 void CoinShop::ShowBalance() {
     const int coins = PreferenceStore::GetInt(StringData::COIN);
     SetLabel(txtCoin, FormatNumber(coins));
-    for (const Offer* o : kOffers)
-        if (Element* pill = this->*o->pill; pill && pill->image())
-            pill->image()->color = coins < *o->price ? kUnaffordable : Color::White();
+    for (const Offer& o : kOffers)
+        if (Element* pill = this->*o.pill; pill && pill->image())
+            pill->image()->color = coins < *Item(o.item).price ? kUnaffordable : Color::White();
 }
 
 void CoinShop::BuyCoinItemPaw() {
-    Buy(kPaw);
+    Buy(OfferOf(ItemId::Paw));
 }
 void CoinShop::BuyCoinItemBomb() {
-    Buy(kBomb);
+    Buy(OfferOf(ItemId::Bomb));
 }
 void CoinShop::BuyCoinItemRerange() {
-    Buy(kRerange);
+    Buy(OfferOf(ItemId::Rerange));
 }
 void CoinShop::BuyCoinItemCatRainBow() {
-    Buy(kRainbow);
+    Buy(OfferOf(ItemId::Rainbow));
 }
 
 }  // namespace wp

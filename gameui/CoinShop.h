@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
+#include "board/Items.h"
 #include "engine/Behaviour.h"
 #include "engine/Hook.h"
 #include "engine/Math.h"
@@ -10,14 +9,6 @@ namespace wp {
 
 class Element;
 class UIGame;
-
-// Prices, in coins, of one purchase of each item.
-struct COIN {
-    static inline std::int32_t COINPAW = 250;
-    static inline std::int32_t COINBOMB = 200;
-    static inline std::int32_t COINRERANGE = 200;
-    static inline std::int32_t COINRAINBOW = 350;
-};
 
 // The coin shop's buy buttons. A purchase runs TextSkill afterwards so the
 // live game screen refreshes its stock labels.

@@ -3,10 +3,10 @@
 
 #include "audio/Audiomanager.h"
 #include "board/GameState.h"
+#include "board/Items.h"
 #include "board/PoolManager.h"
 #include "engine/Element.h"
 #include "engine/PreferenceStore.h"
-#include "gameui/TouchItemTutorials.h"
 #include "gameui/UIGame.h"
 #include "persistence/DataTutorials.h"
 #include "persistence/StringData.h"
@@ -29,55 +29,52 @@ void ClearMarkers(UIGame& ui) {
     ui.SetUpButtonSkillColor(false, false, false, false);
 }
 
+// How an item's button shows it; the flags and keys are the items table's.
 struct SkillButton {
-    std::string_view stockKey;
-    bool* armed;
-    bool* card;  // the item's tutorial card is showing
-    std::string_view tutorialKey;
+    ItemId item;
     Slot slot;
     bool tutorialTakesMarker;  // finishing the tutorial returns a marker to the pool
     void (*disarm)(UIGame&);   // how the marker goes when the item is disarmed
 };
 
-const std::array<SkillButton, 4> kButtons = {{
-    {StringData::PAWITEM, &SKILL::PAW, &TouchItemTutorials::CATPAWTUTORIALS, DataTutorials::CATPAW, Slot::Paw,
-     false, RemoveOneMarker},
-    {StringData::RERANGEITEM, &SKILL::RERANGE, &TouchItemTutorials::EXCHAGETUTORIALS, DataTutorials::EXCHANGE,
-     Slot::Exchange, true, RemoveOneMarker},
-    {StringData::BOMBITEM, &SKILL::BOMB, &TouchItemTutorials::BOMBTUTORIALS, DataTutorials::BOMB, Slot::Bomb,
-     true, ClearMarkers},
-    {StringData::RAINBOWITEM, &SKILL::RAINBOW, &TouchItemTutorials::CATRAINBOWTUTORIALS,
-     DataTutorials::CATRAINBOW, Slot::CatRainbow, true, ClearMarkers},
+constexpr std::array<SkillButton, kItemCount> kButtons = {{
+    {ItemId::Paw, Slot::Paw, false, RemoveOneMarker},
+    {ItemId::Rerange, Slot::Exchange, true, RemoveOneMarker},
+    {ItemId::Bomb, Slot::Bomb, true, ClearMarkers},
+    {ItemId::Rainbow, Slot::CatRainbow, true, ClearMarkers},
 }};
+static_assert(OneRowPerItem(kButtons, &SkillButton::item));
 
-bool AnyOther(const SkillButton& x, bool* SkillButton::*field) {
-    for (const SkillButton& other : kButtons)
+bool AnyOther(const ItemRow& x, bool* ItemRow::*field) {
+    for (const ItemRow& other : kItems)
         if (&other != &x && *(other.*field)) return true;
     return false;
 }
 
-void FinishTutorial(UIGame& ui, const SkillButton& x) {
+void FinishTutorial(UIGame& ui, const SkillButton& b, const ItemRow& x) {
     ui.CloseTutorials();
     PreferenceStore::SetInt(x.tutorialKey, 1);
-    *x.card = false;
-    if (x.tutorialTakesMarker) RemoveOneMarker(ui);
+    *x.tutorial = false;
+    if (b.tutorialTakesMarker) RemoveOneMarker(ui);
     ui.SetUpTouchTutorials(false, false, false, false);
 }
 
 // One press of an item button: arm it (paid from the stock at once), or
 // disarm it and give the item back. An empty stock opens the shop instead.
-void Press(UIGame& ui, const SkillButton& x) {
-    if (AnyOther(x, &SkillButton::card)) return;
-    if (*x.card) {
-        FinishTutorial(ui, x);
+void Press(UIGame& ui, ItemId id) {
+    const SkillButton& b = kButtons[static_cast<std::size_t>(id)];
+    const ItemRow& x = Item(id);
+    if (AnyOther(x, &ItemRow::tutorial)) return;
+    if (*x.tutorial) {
+        FinishTutorial(ui, b, x);
         // Armed before its card came up: the card asked for exactly this press and
         // promises the item on the next tap, so the press must not hand it back.
         if (*x.armed) {
-            if (x.tutorialTakesMarker) PutMarker(ui, x.slot);
+            if (b.tutorialTakesMarker) PutMarker(ui, b.slot);
             return;
         }
     }
-    if (AnyOther(x, &SkillButton::armed)) return;
+    if (AnyOther(x, &ItemRow::armed)) return;
     // The item is at work on the board: it was spent by the tap that took it.
     if (SKILL::INUSE) return;
 
@@ -88,32 +85,32 @@ void Press(UIGame& ui, const SkillButton& x) {
             ui.OnClickButtonShop();
             return;
         }
-        for (const SkillButton& b : kButtons) *b.armed = false;
+        for (const ItemRow& other : kItems) *other.armed = false;
         *x.armed = true;
-        PutMarker(ui, x.slot);
+        PutMarker(ui, b.slot);
         PreferenceStore::AddInt(x.stockKey, -1);
         ui.checkTextSkill();
         return;
     }
     PreferenceStore::AddInt(x.stockKey, 1);
     ui.checkTextSkill();
-    x.disarm(ui);
+    b.disarm(ui);
     *x.armed = false;
 }
 
 }  // namespace
 
 void UIGame::OnClickButtonSkilPaw() {
-    Press(*this, kButtons[0]);
+    Press(*this, ItemId::Paw);
 }
 void UIGame::OnClickButtonSkillRerange() {
-    Press(*this, kButtons[1]);
+    Press(*this, ItemId::Rerange);
 }
 void UIGame::OnClickButtonSkillBomb() {
-    Press(*this, kButtons[2]);
+    Press(*this, ItemId::Bomb);
 }
 void UIGame::OnClickButtonSkillRainBow() {
-    Press(*this, kButtons[3]);
+    Press(*this, ItemId::Rainbow);
 }
 
 void UIGame::SetUpButtonSkillColor(bool bomb, bool exchange, bool paw, bool catrainbow) {

@@ -3,10 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "board/GameState.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
-#include "gameui/TouchItemTutorials.h"
+#include "gameui/ItemSlots.h"
 #include "gameui/UIGame.h"
 #include "persistence/DataTutorials.h"
 #include "persistence/StringData.h"
@@ -17,28 +18,23 @@ namespace {
 
 enum class Hint { Bomb, Exchange, Paw, CatRainbow };
 
-// One item's introduction: the level it waits for and what it shows.
+// One item's introduction: the level it waits for and what it shows. Its
+// flags and keys are the items table's, the free item lands on its button.
 struct Lesson {
+    ItemId item;
     int level;
-    std::string_view doneKey;
     Tutorials UIGame::*card;
-    bool* showing;
     Hint hint;
-    int UIGame::*grant;
-    Element* UIGame::*button;  // where the free item lands
 };
 
-// Tried in this order; each has a level of its own, so at most one matches.
-const std::array<Lesson, 4> kLessons = {{
-    {3, DataTutorials::BOMB, &UIGame::ItemBomb, &TouchItemTutorials::BOMBTUTORIALS, Hint::Bomb,
-     &UIGame::numBomItem, &UIGame::PosBtnBomb},
-    {1, DataTutorials::CATPAW, &UIGame::ItemClaw, &TouchItemTutorials::CATPAWTUTORIALS, Hint::Paw,
-     &UIGame::numPawItem, &UIGame::PosBtnPaw},
-    {2, DataTutorials::EXCHANGE, &UIGame::ItemRechange, &TouchItemTutorials::EXCHAGETUTORIALS, Hint::Exchange,
-     &UIGame::numExchangeItem, &UIGame::PosBtnExchange},
-    {4, DataTutorials::CATRAINBOW, &UIGame::ItemCatRainBow, &TouchItemTutorials::CATRAINBOWTUTORIALS,
-     Hint::CatRainbow, &UIGame::numCatRainBowItem, &UIGame::PosBtnCatRainBow},
+// Each has a level of its own, so at most one matches.
+constexpr std::array<Lesson, kItemCount> kLessons = {{
+    {ItemId::Paw, 1, &UIGame::ItemClaw, Hint::Paw},
+    {ItemId::Rerange, 2, &UIGame::ItemRechange, Hint::Exchange},
+    {ItemId::Bomb, 3, &UIGame::ItemBomb, Hint::Bomb},
+    {ItemId::Rainbow, 4, &UIGame::ItemCatRainBow, Hint::CatRainbow},
 }};
+static_assert(OneRowPerItem(kLessons, &Lesson::item));
 
 constexpr float kCardShown = 0;
 constexpr float kCardAway = 1500;
@@ -52,7 +48,7 @@ Routine UIGame::checkTutorials() {
     const int level = PreferenceStore::GetInt(StringData::CURRENT);
     const Lesson* lesson = nullptr;
     for (const Lesson& l : kLessons) {
-        if (PreferenceStore::GetInt(l.doneKey) == 0 && l.level == level) {
+        if (PreferenceStore::GetInt(Item(l.item).tutorialKey) == 0 && l.level == level) {
             lesson = &l;
             break;
         }
@@ -61,14 +57,15 @@ Routine UIGame::checkTutorials() {
 
     const Hint h = lesson->hint;
     SetUpTouchTutorials(h == Hint::Bomb, h == Hint::Exchange, h == Hint::Paw, h == Hint::CatRainbow);
-    *lesson->showing = true;
+    *Item(lesson->item).tutorial = true;
     const Tutorials& card = this->*lesson->card;
     SetUpTutorials(card);
     // The reward display is readied now; it flies after the first tap that follows the card.
     if (imgReward && imgReward->image()) imgReward->image()->sprite = card.spItem;
     SetLabel(rewardDisPlay, FormatReward(1));
-    rewardFliesTo = this->*lesson->button;
-    this->*lesson->grant = 1;
+    const ItemSlot& slot = SlotOf(lesson->item);
+    rewardFliesTo = this->*slot.button;
+    this->*slot.grant = 1;
     TouchItemTutorials::CHECKTUTORIALS = true;
 
     if (!posTutorials) co_return;

@@ -12,8 +12,8 @@
 #include "engine/PreferenceStore.h"
 #include "gameui/BestScoreReports.h"
 #include "gameui/CoinShop.h"
+#include "gameui/ItemSlots.h"
 #include "gameui/REWARD.h"
-#include "gameui/TouchItemTutorials.h"
 #include "persistence/ModePair.h"
 #include "persistence/StringData.h"
 
@@ -73,7 +73,7 @@ void UIGame::OnDestroy() {
 }
 
 void UIGame::UIGameInit() {
-    numBomItem = numPawItem = numExchangeItem = numCatRainBowItem = 0;
+    for (const ItemSlot& slot : kItemSlots) this->*slot.grant = 0;
     TouchItemTutorials::CHECKTUTORIALS = false;
     TouchInIt();
     Show(stagePanel, false);
@@ -200,10 +200,8 @@ void UIGame::AnimationClosePanel(Element* panel) {
 }
 
 void UIGame::checkTextSkill() {
-    SetNumber(numSkillBomb, PreferenceStore::GetInt(StringData::BOMBITEM));
-    SetNumber(numSkillPaw, PreferenceStore::GetInt(StringData::PAWITEM));
-    SetNumber(numSkillRerange, PreferenceStore::GetInt(StringData::RERANGEITEM));
-    SetNumber(numSkillRainBow, PreferenceStore::GetInt(StringData::RAINBOWITEM));
+    for (const ItemRow& item : kItems)
+        SetNumber(this->*SlotOf(item.id).count, PreferenceStore::GetInt(item.stockKey));
 }
 
 void UIGame::ShowReward() {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardScreen.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -17,7 +18,7 @@ class Element;
 
 // The game screen: HUD labels, score counter, time bar, item buttons and the
 // panels that slide in over the board.
-class UIGame : public Behaviour {
+class UIGame : public Behaviour, public BoardScreen {
   public:
     Element* imgSound = nullptr;
     const Sprite* spActiveSound = nullptr;
@@ -91,8 +92,7 @@ class UIGame : public Behaviour {
     static constexpr Color kWarningColour = Color::Rgb(0xff5a4a);
     BestScoreReports* leaderboards = nullptr;  // wired by the scene set-up
 
-    // Where floating scores fly to.
-    Element* PosMove() const { return Score; }
+    Element* PosMove() const override { return Score; }
 
     void Awake() override;
     void OnEnable() override;
@@ -103,16 +103,16 @@ class UIGame : public Behaviour {
     void UIGameInit();
     void UpdateText();
     void UpdateScoreHightScore();
-    void ActionAddTextCoin(int index);
+    void ActionAddTextCoin(int index) override;
     Routine AddText(int index);
     // A move's points go into the store the moment the move is taken, with the
     // best score, so a board saved then agrees with the counters whenever the
     // player leaves; the labels catch up as the cats pop. Counters take their
     // steps from what is banked first.
-    void BankScore(int points);
+    void BankScore(int points) override;
     // Banked points no counter will show (a move cut short): the labels jump.
-    void ShowBanked(int points);
-    void LoadImgBarTime(float time);
+    void ShowBanked(int points) override;
+    void LoadImgBarTime(float time) override;
     void AnimationOpenPanel(Element* panel);
     void AnimationClosePanel(Element* panel);
     void checkTextSkill();
@@ -136,11 +136,11 @@ class UIGame : public Behaviour {
     void OnClickSkipRewardCoin();
 
     // End of a board and rewards
-    void checkGameWin();
+    void checkGameWin() override;
     void GameWin();
-    void ActionGameWin();
-    void GameLose();
-    void OnOpenGameLosepanel();
+    void ActionGameWin() override;
+    void GameLose() override;
+    void OnOpenGameLosepanel() override;
     void DisplayReward();
     // The coin icon and amount on the reward display, flown to the balance.
     void ShowCoinReward(int coins);

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "gameui/ItemSlots.h"
 #include "gameui/REWARD.h"
 #include "gameui/UIGame.h"
 #include "persistence/ModePair.h"
@@ -216,10 +217,7 @@ Routine UIGame::CountCoinsUp(int from) {
 }
 
 void UIGame::DisplayReward() {
-    PreferenceStore::AddInt(StringData::BOMBITEM, numBomItem);
-    PreferenceStore::AddInt(StringData::RERANGEITEM, numExchangeItem);
-    PreferenceStore::AddInt(StringData::PAWITEM, numPawItem);
-    PreferenceStore::AddInt(StringData::RAINBOWITEM, numCatRainBowItem);
+    for (const ItemRow& item : kItems) PreferenceStore::AddInt(item.stockKey, this->*SlotOf(item.id).grant);
     Audiomanager::PlayClipRewardItem();
     if (posReward) {
         Element& shown = *posReward;

@@ -14,7 +14,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Script.h"
 #include "gameui/CoinShop.h"
-#include "gameui/TouchItemTutorials.h"
+#include "board/GameState.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "persistence/SaveFiles.h"
 #include "support/GameHarness.h"

@@ -9,7 +9,7 @@
 #include "board/GameState.h"
 #include "persistence/ModePair.h"
 #include "tests/board/BoardTestUtil.h"
-#include "tests/gameui/items_util.h"
+#include "tests/board/ItemTestUtil.h"
 
 namespace wp {
 namespace {

@@ -54,6 +54,36 @@ class Runner : public Behaviour {
         co_await NextFrame();
         Mark("inner");
     }
+    // Awaited routines: each marks when it begins and ends.
+    Routine Child(std::string tag, float seconds, bool* destroyed) {
+        FrameGuard guard{destroyed};
+        Mark(tag + " begin");
+        co_await Seconds(seconds);
+        Mark(tag + " end");
+    }
+    Routine Instant() {
+        Mark("instant");
+        co_return;
+    }
+    Routine Parent(bool* childGone) {
+        Mark("parent begin");
+        co_await Child("child", 0.5f, childGone);
+        Mark("parent after child");
+        co_await Instant();
+        Mark("parent after instant");
+        co_await NextFrame();
+        Mark("parent end");
+    }
+    Routine Middle(bool* grandchildGone) {
+        Mark("middle begin");
+        co_await Child("grandchild", 0.2f, grandchildGone);
+        co_await Seconds(0.2f);
+        Mark("middle end");
+    }
+    Routine Nested(bool* grandchildGone) {
+        co_await Middle(grandchildGone);
+        Mark("top end");
+    }
     bool startInUpdate = false;
     void Update() override {
         if (startInUpdate) {
@@ -86,6 +116,42 @@ TEST_F(Routines, RunAtOnceToTheFirstWaitThenResumeWhenEachWaitEnds) {
     Frames(2, 0.25f);
     EXPECT_EQ(r.trace, (std::vector<std::string>{"begin@0", "seconds@2", "next@3", "until@6", "zero@7"}));
     EXPECT_EQ(engine.routines().CountFor(&r), 0);
+}
+
+TEST_F(Routines, AnAwaitedChildRunsAtOnceAndItsParentGoesOnInTheFrameItEnds) {
+    Runner& r = NewRunner();
+    r.StartRoutine(r.Parent(&gone[0]));
+    EXPECT_EQ(r.trace, (std::vector<std::string>{"parent begin@0", "child begin@0"}));
+    Frames(3, 0.25f);
+    // A child that never waits costs the parent no frame.
+    EXPECT_EQ(r.trace, (std::vector<std::string>{"parent begin@0", "child begin@0", "child end@2",
+                                                 "parent after child@2", "instant@2",
+                                                 "parent after instant@2", "parent end@3"}));
+    EXPECT_TRUE(gone[0]);
+    EXPECT_EQ(engine.routines().LiveCount(), 0);
+}
+
+TEST_F(Routines, ChildrenNestAndDieWithTheirParent) {
+    {
+        SCOPED_TRACE("nested to the end");
+        Runner& r = NewRunner("A");
+        r.StartRoutine(r.Nested(&gone[0]));
+        Frames(6, 0.1f);
+        EXPECT_EQ(r.trace, (std::vector<std::string>{"middle begin@0", "grandchild begin@0",
+                                                     "grandchild end@2", "middle end@4", "top end@4"}));
+        EXPECT_TRUE(gone[0]);
+    }
+    {
+        SCOPED_TRACE("stopped inside the grandchild");
+        Runner& r = NewRunner("B");
+        r.StartRoutine(r.Nested(&gone[1]));
+        Frames(1, 0.1f);
+        r.StopAllRoutines();
+        EXPECT_TRUE(gone[1]) << "the waiting grandchild goes with the stopped routine";
+        Frames(4, 0.1f);
+        EXPECT_EQ(r.trace, (std::vector<std::string>{"middle begin@6", "grandchild begin@6"}));
+        EXPECT_EQ(engine.routines().LiveCount(), 0);
+    }
 }
 
 TEST_F(Routines, StartedDuringAFrameWaitAtLeastUntilTheNextOne) {

@@ -6,7 +6,7 @@
 #include "board/CatItem.h"
 #include "board/PoolManager.h"
 #include "board/Talk.h"
-#include "tests/gameui/items_util.h"
+#include "tests/board/ItemTestUtil.h"
 
 namespace wp {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gameui/CoinShop.h"
-#include "tests/gameui/items_util.h"
+#include "tests/board/ItemTestUtil.h"
 
 namespace wp {
 namespace {

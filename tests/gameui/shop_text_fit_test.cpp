@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/sdl/Offscreen.h"
-#include "tests/gameui/items_util.h"
+#include "tests/board/ItemTestUtil.h"
 
 namespace wp {
 namespace {

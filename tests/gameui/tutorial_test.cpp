@@ -5,7 +5,7 @@
 #include "board/MapTouch.h"
 #include "board/PoolManager.h"
 #include "persistence/DataTutorials.h"
-#include "tests/gameui/items_util.h"
+#include "tests/board/ItemTestUtil.h"
 
 namespace wp {
 namespace {

@@ -171,10 +171,19 @@ TEST_F(DesktopBackendTest, ARestEndsAtInputAndCountsInFullAsGameTime) {
         [[maybe_unused]] IgnoreLeaksHere firstPresent;
         frame();
     }
-    frame();  // shown already: this one is not
-    Uint64 t0 = SDL_GetPerformanceCounter();
-    backend->AwaitNextFrame(engine, true);
-    double rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+    Uint64 t0 = 0;
+    double rested = 0;
+    // A window event the X server sends late ends a rest too, rightly, and a
+    // loaded machine can hold the process off the processor: such a rest is
+    // measured again. A loop that never rests fails all three.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        frame();  // shown already: this one is not
+        t0 = SDL_GetPerformanceCounter();
+        backend->AwaitNextFrame(engine, true);
+        rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+        bool woken = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+        if (!woken && rested >= DesktopBackend::kMaxRest * 0.8) break;
+    }
     EXPECT_GE(rested, DesktopBackend::kMaxRest * 0.8);
     EXPECT_NEAR(backend->NextFrameTime(), rested, 0.02);
 

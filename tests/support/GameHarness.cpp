@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/Session.h"
+#include "board/BoardLetters.h"
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
 #include "board/PoolManager.h"
@@ -20,16 +21,6 @@ std::string MakeTempDir() {
     char* made = mkdtemp(pattern.data());
     return made ? std::string(made) + "/" : std::string("./");
 }
-
-struct Kind {
-    char ch;
-    CatType::Type type;
-    int pool;  // index in the pool's list, -1 for empty
-};
-constexpr Kind kKinds[] = {
-    {'Y', CatType::CATYELLOW, 0}, {'P', CatType::CATPURPLE, 1}, {'B', CatType::CATBLUE, 2},
-    {'G', CatType::CATGREEN, 3},  {'W', CatType::CATWHITE, 4},  {'.', CatType::CATEMPTY, -1},
-};
 
 }  // namespace
 
@@ -101,7 +92,8 @@ CreatMap& GameHarness::Board() {
 }
 
 UIGame& GameHarness::Screen() {
-    return *Board().uIGame;
+    // The board knows its screen only as a BoardScreen; the game screen is the one that implements it.
+    return static_cast<UIGame&>(*Board().uIGame);
 }
 
 CatItem* GameHarness::Cell(int row, int col) {
@@ -110,7 +102,6 @@ CatItem* GameHarness::Cell(int row, int col) {
 
 void GameHarness::SetBoard(std::string_view text) {
     CreatMap& board = Board();
-    PoolManager& pools = *PoolManager::Instance;
     int row = 0;
     while (!text.empty() && row < board.Row) {
         auto nl = text.find('\n');
@@ -120,22 +111,7 @@ void GameHarness::SetBoard(std::string_view text) {
         for (int col = 0; col < board.Col && col < static_cast<int>(line.size()); ++col) {
             CatItem* cell = board.getCat(row, col);
             ASSERT_NE(cell, nullptr);
-            const Kind* kind = nullptr;
-            for (const Kind& k : kKinds)
-                if (k.ch == line[col]) kind = &k;
-            ASSERT_NE(kind, nullptr) << "unknown cell '" << line[col] << "'";
-            Image* img = cell->element().image();
-            if (kind->pool >= 0) {
-                const CatType& t = pools.pool[kind->pool].type;
-                cell->cat.typeCat = t.typeCat;
-                cell->cat.CatNormal = t.CatNormal;
-                cell->cat.CatSmile = t.CatSmile;
-                img->sprite = t.CatNormal;
-                img->color = Color::White();
-            } else {
-                cell->cat.typeCat = CatType::CATEMPTY;
-                img->color = Color::Clear();
-            }
+            ASSERT_TRUE(LayCell(*cell, line[col])) << "unknown cell '" << line[col] << "'";
         }
         ++row;
     }
@@ -147,10 +123,7 @@ std::string GameHarness::BoardText() {
     for (int r = 0; r < board.Row; ++r) {
         for (int c = 0; c < board.Col; ++c) {
             CatItem* cell = board.getCat(r, c);
-            char ch = '?';
-            for (const Kind& k : kKinds)
-                if (cell && k.type == cell->cat.typeCat) ch = k.ch;
-            out += ch;
+            out += cell ? LetterOf(cell->cat.typeCat) : '?';
         }
         out += '\n';
     }

@@ -1,9 +1,11 @@
 #include "BoardText.h"
 
+#include "board/BoardLetters.h"
+
 namespace wp {
 
 namespace {
-constexpr std::string_view kLetters = "YPBGW.";
+constexpr std::string_view kLetters = kCellLetters;
 
 std::optional<std::int32_t> CodeOf(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';

@@ -2,13 +2,12 @@
 #include <utility>
 
 #include "audio/Audiomanager.h"
+#include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/MapTouch.h"
 #include "board/PoolManager.h"
 #include "engine/Engine.h"
-#include "gameui/TouchItemTutorials.h"
-#include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -26,13 +25,6 @@ void ShakeCell(CatItem& x, float seconds) {
         .SetEase(Ease::OutQuad);
 }
 
-// A removed cell stays on the board as a transparent empty cell.
-void Clear(CatItem& x) {
-    if (auto* img = x.element().image()) img->color = Color::Clear();
-    x.cat.typeCat = CatType::CATEMPTY;
-    x.checkCat = false;
-}
-
 // The cells an item takes are marked from the moment it is used, so the board
 // saved then already has them gone.
 void Mark(CatList& cells) {
@@ -45,8 +37,7 @@ void Disarm(bool& flag) {
     SKILL::INUSE = false;
 }
 
-// The pop burst takes the colour of the cat it replaces, so it is asked for
-// while the cell still has that colour.
+// The bomb's cells burst as their fade begins, while they still have their colour.
 void Burst(CreatMap& board, CatItem& x) {
     if (PoolManager::Instance)
         PoolManager::Instance->GetEffect(x.element().position().xy(), StringData::CAT, board.Map, &x);
@@ -75,11 +66,6 @@ void CreatMap::UseItemSwapCat(CatItem* cat) {
     StartRoutine(ActionUseItemSwapCat(cat));
 }
 
-void CreatMap::FlyItemScore(CatItem& from, int amount) {
-    if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
-        PoolManager::Instance->GetScoreImage(from.element(), *uIGame->PosMove(), amount, *posParentScore);
-}
-
 Routine CreatMap::UseItemPaw(CatItem* cat) {
     if (!cat) co_return;
     Audiomanager::PlayEffectPaw();
@@ -101,16 +87,8 @@ Routine CreatMap::UseItemPaw(CatItem* cat) {
         std::count_if(column.begin(), column.end(), [](CatItem* x) { return !x->IsEmpty(); }));
     Mark(column);
     TakeMove(cats * s);
-    for (CatItem* x : column) {
-        if (x->IsEmpty()) continue;
-        x->CatSmile();
-        x->Squash();
-        co_await Seconds(0.1f);
-        Burst(*this, *x);
-        Clear(*x);
-        CountCat(s);
-        Audiomanager::PlayCatItemDes();
-    }
+    for (CatItem* x : column)
+        if (!x->IsEmpty()) co_await PopCat(x, s);
     FlyItemScore(*cat, cats * s);
     if (uIGame) uIGame->checkGameWin();
     co_await Seconds(0.5f);
@@ -147,8 +125,7 @@ Routine CreatMap::UseItemBomb(CatItem* cat) {
             .OnComplete([this, x] {
                 x->engine().tweens().Fade(x->element(), 0.0f, 0.25f);
                 Burst(*this, *x);
-                x->cat.typeCat = CatType::CATEMPTY;
-                x->checkCat = false;
+                x->Vacate();
             });
     }
     if (uIGame) uIGame->checkGameWin();
@@ -171,15 +148,7 @@ Routine CreatMap::UseItemCatRainBow(CatItem* cat) {
     Audiomanager::PlayEffectCatRainBow();
     co_await Seconds(0.1f);
     for (CatItem* x : same) Effect(*this, StringData::CATRAINBOW, x->element().position().xy());
-    for (CatItem* x : same) {
-        x->CatSmile();
-        x->Squash();
-        co_await Seconds(0.1f);
-        Burst(*this, *x);
-        Clear(*x);
-        Audiomanager::PlayCatItemDes();
-        CountCat(s);
-    }
+    for (CatItem* x : same) co_await PopCat(x, s);
     FlyItemScore(*cat, n * s);
     if (uIGame) uIGame->checkGameWin();
     co_await Seconds(1.0f);

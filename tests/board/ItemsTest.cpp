@@ -3,7 +3,7 @@
 
 #include "board/CreatMap.h"
 #include "board/MapTouch.h"
-#include "tests/gameui/items_util.h"
+#include "tests/board/ItemTestUtil.h"
 
 namespace wp {
 namespace {

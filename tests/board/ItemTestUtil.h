@@ -9,7 +9,6 @@
 #include "engine/Behaviour.h"
 #include "engine/Components.h"
 #include "engine/Hook.h"
-#include "gameui/TouchItemTutorials.h"
 #include "gameui/UIGame.h"
 #include "tests/board/BoardTestUtil.h"
 
