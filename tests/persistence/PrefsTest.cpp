@@ -7,6 +7,7 @@
 #include "persistence/DataPrefabs.h"
 #include "persistence/DataTutorials.h"
 #include "persistence/ModePair.h"
+#include "persistence/PlayerSettings.h"
 #include "persistence/StringData.h"
 #include "platform/prefs/SqlitePreferences.h"
 
@@ -138,6 +139,44 @@ TEST_F(Prefs, ModePairsFollowMode) {
     }
     P::DeleteAll();  // no "MODE" at all reads as score mode
     EXPECT_EQ(ModePairs::SCORE.Current(), S::SCOREUSE);
+}
+
+}  // namespace
+}  // namespace wp
+
+namespace wp {
+namespace {
+
+// A first start, a kept choice, and a store edited by hand (out-of-range values).
+TEST_F(Prefs, PlayerSettingsReadDefaultsKeepChoicesAndClampStrangeValues) {
+    PlayerSettings first = PlayerSettings::Load();
+    EXPECT_EQ(first.musicVolume, 100);
+    EXPECT_EQ(first.effectsVolume, 100);
+    EXPECT_FALSE(first.reducedMotion || first.fastSpeed || first.highContrast);
+    EXPECT_TRUE(first.hint);
+
+    PlayerSettings chosen;
+    chosen.musicVolume = 35;
+    chosen.effectsVolume = 0;
+    chosen.reducedMotion = chosen.fastSpeed = chosen.highContrast = true;
+    chosen.hint = false;
+    chosen.Store();
+    PlayerSettings back = PlayerSettings::Load();
+    EXPECT_EQ(back.musicVolume, 35);
+    EXPECT_EQ(back.effectsVolume, 0);
+    EXPECT_TRUE(back.reducedMotion && back.fastSpeed && back.highContrast);
+    EXPECT_FALSE(back.hint);
+
+    P::SetInt(PlayerSettings::MUSICVOLUME, 400);
+    P::SetInt(PlayerSettings::EFFECTSVOLUME, -3);
+    P::SetInt(PlayerSettings::HINT, 7);
+    PlayerSettings odd = PlayerSettings::Load();
+    EXPECT_EQ(odd.musicVolume, 100);
+    EXPECT_EQ(odd.effectsVolume, 0);
+    EXPECT_TRUE(odd.hint);
+
+    P::DeleteAll();
+    EXPECT_EQ(PlayerSettings::Load().musicVolume, 100);
 }
 
 }  // namespace
