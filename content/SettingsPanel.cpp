@@ -33,8 +33,9 @@ constexpr float kHiddenY = 2500;
 
 Element& Caption(Element& parent, std::string name, std::string_view text, float size, Vec2 pos, Vec2 box,
                  Color color = ui::kInk, float outline = 0) {
-    return ui::Label(parent, std::move(name),
-                     {.text = text, .fontSize = size, .pos = pos, .size = box, .color = color, .outline = outline});
+    return ui::Label(
+        parent, std::move(name),
+        {.text = text, .fontSize = size, .pos = pos, .size = box, .color = color, .outline = outline});
 }
 
 std::string Suffix(const SettingRow& row) {
