@@ -14,11 +14,13 @@
 #include "board/ScoreImage.h"
 #include "board/Shake.h"
 #include "board/Talk.h"
+#include "content/CatPalette.h"
 #include "content/EndPanels.h"
 #include "content/GameArt.h"
 #include "content/HomeScreen.h"
 #include "content/ItemsContent.h"
 #include "content/Layouts.h"
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
@@ -330,11 +332,12 @@ Skills BuildSkills(Element& root, UIGame* game) {
 Element& BuildPausePanel(Element& root, UIGame* game) {
     Element& panel = ui::Stretched(root, "Pause");
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;
-    Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {720, 900});
-    ui::Title(card, "PAUSED", {0, 250}, {640, 110});
+    // The end panels' card size: one raster serves them all.
+    Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {760, 950});
+    ui::Title(card, "PAUSED", {0, 300}, {640, 110});
     ui::PillButton(card, "ButtonResume",
                    {.sprite = &GameSprite("button_green"),
-                    .pos = {0, 10},
+                    .pos = {0, 95},
                     .size = {480, 160},
                     .operation = "OnClickUnPauseGame",
                     .onClick = [game] { game->OnClickUnPauseGame(); },
@@ -343,13 +346,25 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
                     .captionBox = {420, 80}});
     ui::PillButton(card, "ButtonMainMenu",
                    {.sprite = &GameSprite("button_orange"),
-                    .pos = {0, -200},
+                    .pos = {0, -95},
                     .size = {480, 160},
                     .operation = "OnClickButtonMainMenu",
                     .onClick = [game] { game->OnClickButtonMainMenu(); },
                     .caption = "MAIN MENU",
                     .fontSize = 50,
                     .captionBox = {420, 80}});
+    // The comfort settings, reachable in the middle of a game.
+    Element& settings = ui::PillButton(card, "ButtonSettings",
+                                       {.sprite = &GameSprite("button_blue"),
+                                        .pos = {0, -280},
+                                        .size = {480, 160},
+                                        .operation = "OnClickOpenSettings",
+                                        .onClick = &SettingsPanel::Open,
+                                        .caption = "SETTINGS",
+                                        .fontSize = 48,
+                                        .captionAt = {45, 4},
+                                        .captionBox = {300, 80}});
+    ui::Picture(settings, "Icon", GameSprite("icon_settings"), kCentre, {-165, 6}, {112, 112});
     panel.AddComponent<Shake>().PosShake = &card;  // the card wobbles in each time the panel opens
     panel.SetActive(false);
     return panel;
@@ -433,6 +448,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     FixScreen& fix = system.AddComponent<FixScreen>();
     SetLayouts(fix, engine.ScreenWidth(), engine.ScreenHeight());
     BuildPools(root);
+    system.AddComponent<CatPalette>();
 
     const DistanceCat& d = fix.CatMapFor(engine.ScreenWidth(), engine.ScreenHeight());
 
@@ -472,6 +488,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     Skills skills = BuildSkills(root, game);
     Element& pause = BuildPausePanel(root, game);
     BuildEndPanels(root, ui);
+    BuildSettingsPanel(root, -110);
 
     Talk& talk = BuildPraise(praise);
     BuildCallouts(root, ui, kMapLift + boardCentre.y);
