@@ -30,6 +30,7 @@ void CatItem::BecomeEmpty() {
 }
 
 void CatItem::Squash() {
+    if (engine().ReducedMotion()) return;
     Element& e = element();
     auto& tw = engine().tweens();
     tw.Scale(e, Vec3{1.22f, 0.8f, 1}, 0.05f).SetEase(Ease::OutQuad).OnComplete([&e] {
@@ -38,6 +39,7 @@ void CatItem::Squash() {
 }
 
 void CatItem::Wiggle() {
+    if (engine().ReducedMotion()) return;  // the no-match sound is answer enough
     Element& e = element();
     if (e.rotation != 0) return;  // still wiggling from the last tap
     auto& tw = engine().tweens();
