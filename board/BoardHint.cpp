@@ -71,8 +71,12 @@ void BoardHint::Update() {
             Hide();
             return;
         }
-        Breathe(static_cast<float>(now - shownAt_));
-        e.KeepAwake();  // it is for the player who is not touching anything
+        // An idle animation like any other: once the player has been away
+        // long enough it holds where it is, still showing, and the game sleeps.
+        if (!e.IdleAnimationsRun()) return;
+        breath_ += std::min(e.deltaTime(), 0.1f);
+        Breathe(breath_);
+        e.KeepAwake();
         return;
     }
     if (now - quietSince < kWait) {
@@ -89,6 +93,7 @@ void BoardHint::Show(std::vector<CatItem*> group) {
     if (group.empty()) return;
     group_ = std::move(group);
     shownAt_ = engine().time();
+    breath_ = 0;
     element().SetAsLastSibling();  // over every cell
     for (std::size_t i = 0; i < glows.size(); ++i) {
         const bool on = i < group_.size();

@@ -40,6 +40,7 @@ class BoardHint : public Behaviour {
 
     std::vector<CatItem*> group_;
     double waitingSince_ = 0, shownAt_ = 0, lookedAt_ = -1;
+    float breath_ = 0;  // seconds the glow has breathed
 };
 
 }  // namespace wp
