@@ -31,6 +31,7 @@ void CatItem::BecomeEmpty() {
 }
 
 void CatItem::Squash() {
+    if (engine().ReducedMotion()) return;
     Element& e = element();
     auto& tw = engine().tweens();
     const float half = BoardPace::Of(0.05f);  // the squash fits in its cat's pop
@@ -40,6 +41,7 @@ void CatItem::Squash() {
 }
 
 void CatItem::Wiggle() {
+    if (engine().ReducedMotion()) return;  // the no-match sound is answer enough
     Element& e = element();
     if (e.rotation != 0) return;  // still wiggling from the last tap
     auto& tw = engine().tweens();

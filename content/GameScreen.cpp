@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/Audiomanager.h"
+#include "board/BoardHint.h"
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
 #include "board/FixScreen.h"
@@ -436,6 +437,18 @@ void BuildFirstHint(Element& hud, UIGame& game) {
     game.firstHint = &hint;
 }
 
+// The gentle hint's glows over the board, one for each cell, a little larger than a cat.
+void BuildBoardHint(Element& map, float catSize) {
+    Element& layer = ui::Node(map, "Hint", kCentre, {0, 0}, {0, 0});
+    BoardHint& hint = layer.AddComponent<BoardHint>();
+    const float side = catSize * 1.12f;
+    for (int i = 0; i < kCells; ++i) {
+        Element& glow = ui::Picture(layer, "Glow", GameSprite("hint_glow"), kCentre, {0, 0}, {side, side});
+        glow.SetActive(false);
+        hint.glows.push_back(&glow);
+    }
+}
+
 }  // namespace
 
 void BuildGameScreen(Engine& engine, Element& root) {
@@ -482,6 +495,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     tray.AddImage(&GameSprite("board_tray")).raycastTarget = false;
     tray.SetLocalPosition(Vec3(boardCentre, 0));
     map.AddComponent<MapTouch>();
+    BuildBoardHint(map, d.CatSize);
 
     Element& praise = ui::Node(root, "Praise", kTop, {0, kMapLift + boardCentre.y + 2.5f * d.DirY}, {0, 0});
     Element& scores = ui::Stretched(root, "ScoreLayer");

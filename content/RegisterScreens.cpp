@@ -5,12 +5,23 @@
 #include "content/HomeScreen.h"
 #include "content/SettingsScript.h"
 #include "engine/Engine.h"
+#include "persistence/PlayerSettings.h"
 
 namespace wp {
 
+void ApplyReducedMotion(Engine& engine) {
+    engine.SetReducedMotion(PlayerSettings::Load().reducedMotion);
+}
+
 void RegisterScreens(Engine& engine) {
-    engine.RegisterScreen(0, [](Engine& e, Element& root) { BuildHomeScreen(e, root, CurrentHomeServices()); });
-    engine.RegisterScreen(1, [](Engine& e, Element& root) { BuildGameScreen(e, root); });
+    engine.RegisterScreen(0, [](Engine& e, Element& root) {
+        ApplyReducedMotion(e);
+        BuildHomeScreen(e, root, CurrentHomeServices());
+    });
+    engine.RegisterScreen(1, [](Engine& e, Element& root) {
+        ApplyReducedMotion(e);
+        BuildGameScreen(e, root);
+    });
     RegisterBoardCommands(engine);
     RegisterSettingsCommands(engine);
 }

@@ -105,6 +105,7 @@ std::string Heart();
 std::string Claw();   // paw item's scratch
 std::string Ring();   // expanding shock ring
 std::string Burst();  // bomb flash
+std::string HintGlow();  // soft warm ring laid over each cat of the hinted group
 std::string GiftBox();
 std::string Trophy();
 std::string RankStar();

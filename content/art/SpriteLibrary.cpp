@@ -47,6 +47,7 @@ const Square kSquares[] = {
     {"particle_claw", art::Claw},
     {"particle_ring", art::Ring},
     {"particle_burst", art::Burst},
+    {"hint_glow", art::HintGlow},
     {"gift_box", art::GiftBox},
     {"trophy", art::Trophy},
     {"rank_star", art::RankStar},
