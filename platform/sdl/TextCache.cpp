@@ -241,15 +241,18 @@ std::vector<std::pair<TextCache::Key, TextCache::Composed>> TextCache::Batch::Ta
     return out;
 }
 
-std::unique_ptr<TextCache::Batch> TextCache::StartBatch(const FontFiles& files, const std::vector<Request>& requests) {
+std::unique_ptr<TextCache::Batch> TextCache::StartBatch(const FontFiles& files,
+                                                        const std::vector<Request>& requests) {
     // Set up here, on the caller's thread, so no cache made meanwhile sets it up beside the worker.
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     std::error_code ec;
-    if (!std::filesystem::exists(files.regular, ec) && !std::filesystem::exists(files.bold, ec)) return nullptr;
+    if (!std::filesystem::exists(files.regular, ec) && !std::filesystem::exists(files.bold, ec))
+        return nullptr;
     std::vector<Key> keys;
     for (const Request& r : requests) {
         if (r.px <= 0 || r.text.empty()) continue;
-        Key k{std::string(r.text), r.px, std::max(r.maxWidthPx, 0), std::max(r.outlinePx, 0), r.bold, r.align};
+        Key k{std::string(r.text),      r.px,   std::max(r.maxWidthPx, 0),
+              std::max(r.outlinePx, 0), r.bold, r.align};
         bool dup = false;
         for (const Key& other : keys) dup = dup || Equal::Same(other.View(), k.View());
         if (!dup) keys.push_back(std::move(k));
@@ -319,12 +322,24 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
             e = cached(k);
         }
     }
-    if (!e) {
-        Key key{std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align};
-        e = &entries_.emplace(std::move(key), Entry{Upload(k, ComposeAll(k)), frame_}).first->second;
-        pixels_ += e->Pixels();
-    }
+    if (!e) e = &Insert(k);
     return e->r.fill ? &e->r : nullptr;
+}
+
+TextCache::Entry& TextCache::Insert(const KeyView& k) {
+    Key key{std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align};
+    Entry& e = entries_.emplace(std::move(key), Entry{Upload(k, ComposeAll(k)), frame_}).first->second;
+    pixels_ += e.Pixels();
+    return e;
+}
+
+bool TextCache::Make(const Request& req) {
+    if (!fontsOk_ || req.px <= 0 || req.text.empty()) return false;
+    if (adopted_) TakeBatch();
+    KeyView k{req.text, req.px, std::max(req.maxWidthPx, 0), std::max(req.outlinePx, 0), req.bold, req.align};
+    if (entries_.find(k) != entries_.end()) return false;
+    Insert(k);
+    return true;
 }
 
 std::int64_t TextCache::Entry::Pixels() const {
