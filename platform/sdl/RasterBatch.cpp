@@ -117,10 +117,10 @@ std::string CropRows(std::string_view svg, int w, int h, int top, int bottom) {
 struct RasterBatch::Item {
     Request request;
     SDL_Surface* surface = nullptr;  // the whole raster, or the one the bands are stitched into
-    int bands = 1;                   // set before the workers start
-    int bandsLeft = 0;               // under the lock
-    int fittedW = 0, fittedH = 0;    // the whole raster's size, when it is made in bands
-    bool bandFailed = false;         // then the last band's worker rasterises it whole
+    int bands = 1;      // set before the workers start
+    int bandsLeft = 0;  // under the lock
+    int fittedW = 0, fittedH = 0;  // the whole raster's size, when it is made in bands
+    bool bandFailed = false;  // then the last band's worker rasterises it whole
 };
 
 SDL_Surface* RasterBatch::Rasterise(std::string_view svg, int w, int h) {
@@ -141,10 +141,9 @@ RasterBatch::RasterBatch(const std::vector<Request>& requests) {
         const Request& r = items_[j.item].request;
         return long(r.w) * (j.bottom > j.top ? j.bottom - j.top : r.h);
     };
-    std::stable_sort(jobs_.begin(), jobs_.end(),
-                     [&](const Job& a, const Job& b) { return pixels(a) > pixels(b); });
-    const unsigned n =
-        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), kMaxThreads, jobs_.size()});
+    std::stable_sort(jobs_.begin(), jobs_.end(), [&](const Job& a, const Job& b) { return pixels(a) > pixels(b); });
+    const unsigned n = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), kMaxThreads,
+                                              jobs_.size()});
     // SDL keeps one shared description of each pixel format behind a spin lock
     // that ThreadSanitizer cannot see. Made here, before the workers start, the
     // rasters' format is visibly older than all of them, and stays while they run.
@@ -200,7 +199,8 @@ void RasterBatch::Plan(std::size_t i) {
 
 int RasterBatch::Bands(const Sprite& sprite, int w, int h) const {
     for (const Item& item : items_)
-        if (item.request.sprite == &sprite && item.request.w == w && item.request.h == h) return item.bands;
+        if (item.request.sprite == &sprite && item.request.w == w && item.request.h == h)
+            return item.bands;
     return 0;
 }
 
@@ -244,8 +244,8 @@ void RasterBatch::Run(const Job& job) {
                 SDL_CreateRGBSurfaceWithFormat(0, item.fittedW, item.fittedH, 32, SDL_PIXELFORMAT_RGBA32);
         into = item.surface;
     }
-    const bool fits = band && into && band->w == into->w && band->h >= job.drawn &&
-                      band->h <= job.drawn + 1 && band->format->format == into->format->format;
+    const bool fits = band && into && band->w == into->w && band->h >= job.drawn && band->h <= job.drawn + 1 &&
+                      band->format->format == into->format->format;
     if (fits)
         for (int y = 0; y < rows; ++y)
             std::memcpy(static_cast<Uint8*>(into->pixels) + std::size_t(job.top + y) * into->pitch,

@@ -241,18 +241,15 @@ std::vector<std::pair<TextCache::Key, TextCache::Composed>> TextCache::Batch::Ta
     return out;
 }
 
-std::unique_ptr<TextCache::Batch> TextCache::StartBatch(const FontFiles& files,
-                                                        const std::vector<Request>& requests) {
+std::unique_ptr<TextCache::Batch> TextCache::StartBatch(const FontFiles& files, const std::vector<Request>& requests) {
     // Set up here, on the caller's thread, so no cache made meanwhile sets it up beside the worker.
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     std::error_code ec;
-    if (!std::filesystem::exists(files.regular, ec) && !std::filesystem::exists(files.bold, ec))
-        return nullptr;
+    if (!std::filesystem::exists(files.regular, ec) && !std::filesystem::exists(files.bold, ec)) return nullptr;
     std::vector<Key> keys;
     for (const Request& r : requests) {
         if (r.px <= 0 || r.text.empty()) continue;
-        Key k{std::string(r.text),      r.px,   std::max(r.maxWidthPx, 0),
-              std::max(r.outlinePx, 0), r.bold, r.align};
+        Key k{std::string(r.text), r.px, std::max(r.maxWidthPx, 0), std::max(r.outlinePx, 0), r.bold, r.align};
         bool dup = false;
         for (const Key& other : keys) dup = dup || Equal::Same(other.View(), k.View());
         if (!dup) keys.push_back(std::move(k));

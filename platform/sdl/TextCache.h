@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Element.h"
