@@ -381,6 +381,11 @@ void BuildFirstHint(Element& hud, UIGame& game) {
     ui::Label(hint, "Text", "Tap 2+ touching cats of one colour!", 34, kCentre, {0, 0}, {580, 46}, ui::kInk);
     hint.SetActive(false);
     game.firstHint = &hint;
+    // The daily board's note sits in the same row: the daily has no clock and no first-level hint.
+    Element& note = ui::Picture(hud, "DailyNote", GameSprite("plate"), kTop, {0, -385}, {760, 76});
+    ui::Label(note, "Text", "", 32, kCentre, {0, 0}, {700, 46}, ui::kInk);
+    note.SetActive(false);
+    game.dailyNote = &note;
 }
 
 }  // namespace

@@ -18,10 +18,12 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "home/Daily.h"
+#include "home/DailyBoard.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "home/RankItem.h"
 #include "home/UIHome.h"
 #include "home/WheelSpin.h"
+#include "persistence/DailyPlay.h"
 #include "persistence/Data.h"
 #include "persistence/DataPrefabs.h"
 #include "persistence/SaveLoadControll.h"
@@ -217,6 +219,18 @@ class SpinHint : public Behaviour {
     }
 };
 
+// The daily board's pill says whether today's ranked attempt is done.
+class DailyPillLook : public Behaviour {
+  public:
+    const Sprite *open = nullptr, *played = nullptr;
+    Element* caption = nullptr;
+    void Update() override {
+        const bool done = DailyPlay::Played(DailyBoard::Today());
+        if (element().image()) element().image()->sprite = done ? played : open;
+        if (caption && caption->text()) caption->text()->text = done ? "DAILY: PLAYED" : "DAILY BOARD";
+    }
+};
+
 // A slow bob, each cat a little after the one before.
 class Bob : public Behaviour {
   public:
@@ -340,6 +354,18 @@ Main BuildMain(Element& root, UIHome* home) {
     // What the time mode is, in one line, under the switch.
     ui::Label(*m.play, "ModeInfo", "Time mode: 5 minutes for every board", 32, kCentre, {0, -318}, {700, 44},
               ui::kCream, 3, ui::kOutline);
+    // Today's daily board, the same for every player.
+    const Vec2 dailySize = {540, 160};
+    const float dailyAspect = dailySize.x / dailySize.y;
+    Element& daily = PillButton(
+        *m.play, "ButtonDaily",
+        Variant("home_daily_open", art::ButtonPill(ButtonColour::Green, dailyAspect, false), dailyAspect),
+        {0, -422}, dailySize, "OnClickButtonDaily", [home] { home->OnClickButtonDaily(); }, "DAILY BOARD", 44);
+    DailyPillLook& dailyLook = daily.AddComponent<DailyPillLook>();
+    dailyLook.open = daily.image()->sprite;
+    dailyLook.played =
+        &Variant("home_daily_played", art::ButtonPill(ButtonColour::Blue, dailyAspect, false), dailyAspect);
+    dailyLook.caption = daily.Find("Text");
 
     // Sound, wheel, leaderboards and the store page.
     m.bottom = &ui::Node(root, "BottomButtons", kBottom, {0, 200}, {1000, 260});

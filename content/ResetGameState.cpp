@@ -1,10 +1,12 @@
 #include "content/ResetGameState.h"
 
 #include "board/GameState.h"
+#include "board/HintGate.h"
 #include "board/Items.h"
 #include "board/MapTouch.h"
 #include "gameui/CoinShop.h"
 #include "home/GooglePlayLeaderboad.h"
+#include "persistence/DailyPlay.h"
 
 namespace wp {
 
@@ -23,6 +25,8 @@ void ResetGameState() {
     MapTouch::DisPlayReward.Clear();
     CoinShop::TextSkill.Clear();
     GooglePlayLeaderboad::ForgetLeaders();
+    DailyPlay::Reset();
+    HintGate::allowed = true;
 }
 
 }  // namespace wp

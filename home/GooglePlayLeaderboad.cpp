@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "persistence/DailyPlay.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -41,6 +42,7 @@ void GooglePlayLeaderboad::Start() {
         }
         PostScore();
         PostScoreTime();
+        PostDailyScore();
         ParseLeaderboardScore(scoreLeaderboardId);
         ParseLeaderboardTime(timeLeaderboardId);
     });
@@ -52,6 +54,16 @@ void GooglePlayLeaderboad::PostScore() {
 
 void GooglePlayLeaderboad::PostScoreTime() {
     Report(StringData::HIGHSCORETIME, StringData::POSTSCORETIME, timeLeaderboardId);
+}
+
+void GooglePlayLeaderboad::PostDailyScore() {
+    const int date = PreferenceStore::GetInt(DailyPlay::POSTDATE), value = PreferenceStore::GetInt(DailyPlay::POST);
+    if (date == 0 || !services) return;
+    services->ReportScore(std::int64_t{value}, DailyPlay::LeaderboardId(date), [date](bool taken) {
+        if (!taken || PreferenceStore::GetInt(DailyPlay::POSTDATE) != date) return;
+        PreferenceStore::SetInt(DailyPlay::POSTDATE, 0);
+        PreferenceStore::SetInt(DailyPlay::POST, 0);
+    });
 }
 
 void GooglePlayLeaderboad::Report(std::string_view bestKey, std::string_view pendingKey,

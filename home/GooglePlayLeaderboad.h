@@ -42,6 +42,7 @@ class GooglePlayLeaderboad : public Behaviour, public BestScoreReports {
     // again after each sign-in, so a score reported offline is not lost.
     void PostScore() override;
     void PostScoreTime() override;
+    void PostDailyScore() override;
     void ParseLeaderboardScore(std::string IdLeaderBoard);
     void ParseLeaderboardTime(std::string IdLeaderBoard);
     std::string IdUse() const;

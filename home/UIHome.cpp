@@ -10,9 +10,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "home/DailyBoard.h"
 #include "home/ExternalLink.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "home/RankItem.h"
+#include "persistence/DailyPlay.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -31,6 +33,7 @@ void Set(std::string_view key, int value) {
 }  // namespace
 
 void UIHome::Awake() {
+    DailyPlay::inPlay = false;  // the home screen's own buttons play the game's modes
     if (APIHelper::Instance) APIHelper::Instance->HideBanner();
     if (panelSpin) panelSpin->SetActive(false);
     CheckRenderSoundButton();
@@ -98,6 +101,11 @@ void UIHome::OnClickContinueButton() {
     // Both saved boards exist from the first start-up on, so there is nothing to check.
     Set(StringData::CONTINUE, 1);
     engine().LoadScreen(kGameScreen);
+}
+
+void UIHome::OnClickButtonDaily() {
+    Audiomanager::PlayClickButtonSoundClick();
+    if (DailyBoard::Start()) engine().LoadScreen(kGameScreen);
 }
 
 void UIHome::SetModeState(bool idle, bool open) {

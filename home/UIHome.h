@@ -55,6 +55,8 @@ class UIHome : public Behaviour {
     void OnClickButtonSound();
     void OnClickNewGameButton();
     void OnClickContinueButton();
+    // Today's daily board: resumed when an attempt is under way, else dealt afresh.
+    void OnClickButtonDaily();
     void OnClickButtonMode();
     void OnClickButtonModeScore();
     void OnClickButtonModeTime();

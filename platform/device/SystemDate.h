@@ -4,10 +4,11 @@
 
 namespace wp {
 
-// The day of the month on this machine's local clock and time zone.
+// The date on this machine's local clock and time zone.
 class SystemDate : public LocalDate {
   public:
     int DayOfMonth() override;
+    Day Today() override;
 };
 
 }  // namespace wp

@@ -30,8 +30,9 @@
 namespace wp::test {
 
 struct FakeDate : LocalDate {
-    int day = 4;
+    int year = 2026, month = 12, day = 4;
     int DayOfMonth() override { return day; }
+    Day Today() override { return {year, month, day}; }
 };
 
 struct FakeLink : ExternalLink {
