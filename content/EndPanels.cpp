@@ -132,8 +132,8 @@ void BuildLose(Element& root, UIGame& game) {
     PillButton(
         *card, "ButtonMainMenu", "button_orange", {0, -340}, {500, 160}, "OnClickButtonMainMenu",
         [g] { g->OnClickButtonMainMenu(); }, "MAIN MENU", 54, {0, 4}, 440);
-    // The daily board says whether this score was the ranked one.
-    game.txtLoseNote = &ui::Label(*card, "Note", "", 30, kCentre, {0, -440}, {660, 40}, ui::kOutline);
+    // The daily board says in the cat's place whether this score was the ranked one.
+    game.txtLoseNote = &ui::Label(*card, "Note", "", 36, kCentre, {0, 150}, {680, 54}, ui::kInk);
     game.txtLoseNote->SetActive(false);
     game.Lose = &panel;
 }

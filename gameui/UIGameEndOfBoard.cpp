@@ -188,6 +188,7 @@ void UIGame::OnOpenGameLosepanel() {
     SetLabel(txtLoseScore, "Score " + FormatNumber(PreferenceStore::GetInt(ModePairs::SCORE.Current())));
     SetLabel(txtLoseBest, "Best " + FormatNumber(PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current())));
     if (txtLoseNote) txtLoseNote->SetActive(DailyPlay::inPlay);
+    if (Element* cat = Lose ? Lose->FindDeep("Cat") : nullptr) cat->SetActive(!DailyPlay::inPlay);
     if (DailyPlay::inPlay) {
         SetLabel(txtLoseNote, DailyPlay::lastRanked ? "Today's ranked score is in" : kDailyPractice);
         if (leaderboards && DailyPlay::lastRanked) leaderboards->PostDailyScore();

@@ -31,8 +31,8 @@ void UIGame::ShowGoalProgress(int score) {
 void UIGame::ShowLevelIntro() {
     if (!levelIntro) return;
     const int level = PreferenceStore::GetInt(ModePairs::LEVEL.Current());
-    SetLabel(txtLevelIntro,
-             "LEVEL " + std::to_string(level + 1) + " \u2014 reach " + std::to_string(SCORE::Target(level)));
+    const std::string name = DailyPlay::inPlay ? "DAILY BOARD" : "LEVEL " + std::to_string(level + 1);
+    SetLabel(txtLevelIntro, name + " \u2014 reach " + std::to_string(SCORE::Target(level)));
     // Slides across, never scaled: its text is drawn once for the level.
     Element* e = levelIntro;
     auto& tw = engine().tweens();
