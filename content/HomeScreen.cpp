@@ -175,7 +175,7 @@ class WheelPanelLook : public Behaviour {
 // The raised tab is the selected one; the other is tinted down a little.
 class TabLook : public Behaviour {
   public:
-    Element* tabs[2] = {nullptr, nullptr};
+    Element* tabs[3] = {nullptr, nullptr, nullptr};
     void Update() override {
         for (Element* tab : tabs) {
             if (!tab || !tab->image()) continue;
@@ -189,7 +189,7 @@ class TabLook : public Behaviour {
 // Says so when the list on show has no rows.
 class EmptyListHint : public Behaviour {
   public:
-    Element* lists[2] = {nullptr, nullptr};
+    Element* lists[3] = {nullptr, nullptr, nullptr};
     void Update() override {
         bool any = false;
         for (Element* list : lists)
@@ -401,8 +401,8 @@ Main BuildMain(Element& root, UIHome* home) {
 }
 
 struct Rank {
-    Element *panel, *scoreList, *timeList, *tabScore, *tabTime, *offline;
-    std::vector<RankItem*> scoreRows, timeRows;
+    Element *panel, *scoreList, *timeList, *dailyList, *tabScore, *tabTime, *tabDaily, *offline;
+    std::vector<RankItem*> scoreRows, timeRows, dailyRows;
 };
 
 std::vector<RankItem*> BuildRows(Element& list) {
@@ -446,26 +446,40 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     Caption(ribbon, "Title", "LEADERBOARD", 54, {0, 14}, {ribbonW * art::kRibbonWordWidth, 70});
 
     Element& tabs = ui::Node(card, "Tabs", kCentre, {0, cardH / 2 - 220 - UIHome::kTabSelectedY}, {880, 160});
+    // Three tabs share the row: the two boards and the player's own daily bests.
+    const Vec2 tabSize = {290, 160};
+    const float tabAspect = tabSize.x / tabSize.y;
+    auto rankTab = [&](ButtonColour colour) -> const Sprite& {
+        return Variant("home_ranktab_" + std::string(ButtonColourName(colour)),
+                       art::ButtonPill(colour, tabAspect, false), tabAspect);
+    };
     r.tabScore = &PillButton(
-        tabs, "TabScore", TabPill(ButtonColour::Blue), {-225, UIHome::kTabSelectedY}, kTabSize,
-        "OnClickButtonRankScore", [home] { home->OnClickButtonRankScore(); }, "CLASSIC", 48);
+        tabs, "TabScore", rankTab(ButtonColour::Blue), {-300, UIHome::kTabSelectedY}, tabSize,
+        "OnClickButtonRankScore", [home] { home->OnClickButtonRankScore(); }, "CLASSIC", 44);
     r.tabTime = &PillButton(
-        tabs, "TabTime", TabPill(ButtonColour::Orange), {225, UIHome::kTabOtherY}, kTabSize,
-        "OnClickButtonRankTime", [home] { home->OnClickButtonRankTime(); }, "TIME", 48);
+        tabs, "TabTime", rankTab(ButtonColour::Orange), {0, UIHome::kTabOtherY}, tabSize,
+        "OnClickButtonRankTime", [home] { home->OnClickButtonRankTime(); }, "TIME", 44);
+    r.tabDaily = &PillButton(
+        tabs, "TabDaily", rankTab(ButtonColour::Green), {300, UIHome::kTabOtherY}, tabSize,
+        "OnClickButtonRankDaily", [home] { home->OnClickButtonRankDaily(); }, "DAILY", 44);
     TabLook& tabLook = tabs.AddComponent<TabLook>();
     tabLook.tabs[0] = r.tabScore;
     tabLook.tabs[1] = r.tabTime;
+    tabLook.tabs[2] = r.tabDaily;
 
     const float listY = -130;
     Element& hint = ui::Label(card, "EmptyHint", "No scores yet - play a game!", 44, kCentre, {0, listY},
                               {760, 60}, Color::Rgb(0xb08a6a));
     r.scoreList = &ui::Node(card, "ListScore", kCentre, {0, listY}, {kRowW, kRows * kRowStep});
     r.timeList = &ui::Node(card, "ListTime", kCentre, {0, listY}, {kRowW, kRows * kRowStep});
+    r.dailyList = &ui::Node(card, "ListDaily", kCentre, {0, listY}, {kRowW, kRows * kRowStep});
     EmptyListHint& empty = hint.AddComponent<EmptyListHint>();
     empty.lists[0] = r.scoreList;
     empty.lists[1] = r.timeList;
+    empty.lists[2] = r.dailyList;
     r.scoreRows = BuildRows(*r.scoreList);
     r.timeRows = BuildRows(*r.timeList);
+    r.dailyRows = BuildRows(*r.dailyList);
     // Offline the list holds the player's own row alone: the note sits under it.
     r.offline = &ui::Label(card, "OfflineNote", "Offline - showing your own best", 42, kCentre,
                            {0, listY + (kRows - 1) / 2.0f * kRowStep - kRowStep + 10}, {760, 60},
@@ -621,6 +635,9 @@ void BuildHomeScreen(Engine& engine, Element& root, const HomeServices& services
     home.btnRankTime = r.tabTime;
     home.rankScore = r.scoreRows;
     home.rankTime = r.timeRows;
+    home.PanelRankDaily = r.dailyList;
+    home.btnRankDaily = r.tabDaily;
+    home.rankDaily = r.dailyRows;
     home.txtOffline = r.offline;
 }
 

@@ -1,6 +1,7 @@
 #include "home/UIHome.h"
 
 #include <array>
+#include <tuple>
 
 #include "ads/APIHelper.h"
 #include "ads/DeviceInfo.h"
@@ -43,7 +44,7 @@ void UIHome::Awake() {
         ScreenTxt->text()->text =
             std::to_string(engine().ScreenWidth()) + " " + std::to_string(engine().ScreenHeight());
     FitLayout();
-    SelectTab(true);
+    SelectTab(Tab::Score);
 }
 
 void UIHome::FitLayout() {
@@ -153,6 +154,7 @@ void UIHome::OnClickButtonRank() {
     Audiomanager::PlayClickButtonSoundClick();
     LoadCustomLeaderBoardScore();
     LoadCustomLeaderBoardTime();
+    LoadDailyBests();
     ShowOfflineNote();
     if (panelRank) AnimationOpenPanel(*panelRank);
 }
@@ -160,7 +162,8 @@ void UIHome::OnClickButtonRank() {
 void UIHome::ShowOfflineNote() {
     if (!txtOffline) return;
     const bool score = !PanelRankScore || PanelRankScore->activeSelf();
-    txtOffline->SetActive(score ? GooglePlayLeaderboad::offlineScore : GooglePlayLeaderboad::offlineTime);
+    const bool time = PanelRankTime && PanelRankTime->activeSelf();
+    txtOffline->SetActive(score ? GooglePlayLeaderboad::offlineScore : time && GooglePlayLeaderboad::offlineTime);
 }
 
 void UIHome::OnClickCloseRank() {
@@ -168,28 +171,33 @@ void UIHome::OnClickCloseRank() {
     if (panelRank) AnimationClosePanel(*panelRank);
 }
 
-void UIHome::SelectTab(bool score) {
-    if (btnRankScore)
-        engine()
-            .tweens()
-            .AnchorMoveY(*btnRankScore, score ? kTabSelectedY : kTabOtherY, kTabTime)
-            .SetEase(Ease::OutCirc);
-    if (PanelRankTime) PanelRankTime->SetActive(!score);
-    if (PanelRankScore) PanelRankScore->SetActive(score);
+void UIHome::SelectTab(Tab tab) {
+    const std::array<std::tuple<Element*, Element*, Tab>, 3> tabs = {{
+        {btnRankScore, PanelRankScore, Tab::Score},
+        {btnRankTime, PanelRankTime, Tab::Time},
+        {btnRankDaily, PanelRankDaily, Tab::Daily},
+    }};
+    for (auto [button, list, which] : tabs) {
+        if (list) list->SetActive(which == tab);
+        if (button)
+            engine()
+                .tweens()
+                .AnchorMoveY(*button, which == tab ? kTabSelectedY : kTabOtherY, kTabTime)
+                .SetEase(Ease::OutCirc);
+    }
     ShowOfflineNote();
-    if (btnRankTime)
-        engine()
-            .tweens()
-            .AnchorMoveY(*btnRankTime, score ? kTabOtherY : kTabSelectedY, kTabTime)
-            .SetEase(Ease::OutCirc);
 }
 
 void UIHome::OnClickButtonRankScore() {
-    SelectTab(true);
+    SelectTab(Tab::Score);
 }
 
 void UIHome::OnClickButtonRankTime() {
-    SelectTab(false);
+    SelectTab(Tab::Time);
+}
+
+void UIHome::OnClickButtonRankDaily() {
+    SelectTab(Tab::Daily);
 }
 
 std::string UIHome::StoreLink(const std::string& packageId) {
@@ -274,6 +282,19 @@ void UIHome::LoadCustomLeaderBoardTime() {
     const std::string me =
         GooglePlayLeaderboad::Instance ? GooglePlayLeaderboad::Instance->IdUse() : std::string();
     FillRows(rankTime, GooglePlayLeaderboad::leadersTime, me);
+}
+
+void UIHome::LoadDailyBests() {
+    std::vector<PlayGameLeaderboardData> days;
+    for (const DailyPlay::DayBest& d : DailyPlay::Bests()) {
+        if (d.best <= 0) continue;
+        const std::string digits = std::to_string(d.date);
+        const std::string shown = digits.size() == 8 ? digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" +
+                                                           digits.substr(6, 2)
+                                                     : digits;
+        days.push_back({"", d.best, static_cast<int>(days.size()) + 1, shown, nullptr});
+    }
+    FillRows(rankDaily, days, {});
 }
 
 }  // namespace wp

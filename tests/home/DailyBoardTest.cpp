@@ -110,6 +110,15 @@ TEST_F(DailyBoardTest, OnlyTheFirstFinishedAttemptIsRankedAndTheGamesOwnKeysStay
     Element* pill = h->engine().FindByName("ButtonDaily");
     ASSERT_NE(pill, nullptr);
     EXPECT_EQ(Text(pill), "DAILY: PLAYED");
+    h->Click("OnClickButtonRank");
+    h->Click("OnClickButtonRankDaily");
+    h->RunFor(1.0f);
+    const std::vector<RankItem*>& rows = Home().rankDaily;
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_TRUE(Shown(&rows[0]->element()));
+    EXPECT_EQ(Text(rows[0]->txtNameUse), "2026-12-26");
+    EXPECT_EQ(Text(rows[0]->txtScoreUse), std::to_string(score)) << "the day's best of both attempts";
+    EXPECT_FALSE(Shown(&rows[1]->element()));
     h->TakeOutput();
     ASSERT_EQ(h->engine().script().Execute("daily"), "");
     const std::vector<std::string> said = h->TakeOutput();
