@@ -25,7 +25,7 @@ Settings LoadSettings(const std::string& path) {
 
 }  // namespace
 
-Services::Services(Engine& engine, const Paths& paths)
+Services::Services(Engine& engine, const Paths& paths, LocalDate::Day date)
     : settings_(LoadSettings(paths.settingsFile.empty() ? paths.assetDir + "/settings.json" : paths.settingsFile)),
       sandbox_(LoadSandboxSettings(paths.sandboxFile.empty() ? paths.assetDir + "/ads-sandbox.json"
                                                              : paths.sandboxFile)) {
@@ -73,6 +73,7 @@ Services::Services(Engine& engine, const Paths& paths)
 
     link_.SetStorePage(settings_.Get("store_web_url"));
     ExternalLink::Install(&link_);
+    date_.Fix(date);
     LocalDate::Install(&date_);
     SetHomeServices({games_, settings_.Get("leaderboard_score"), settings_.Get("leaderboard_time"), &config_->device});
 }

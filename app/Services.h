@@ -30,7 +30,7 @@ public:
         std::string settingsFile;  // empty: the asset folder's settings.json
         std::string sandboxFile;   // empty: the asset folder's ads-sandbox.json
     };
-    Services(Engine& engine, const Paths& paths);
+    Services(Engine& engine, const Paths& paths, LocalDate::Day date = {});
     ~Services();
 
     const Settings& settings() const { return settings_; }

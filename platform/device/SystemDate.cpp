@@ -9,6 +9,7 @@ int SystemDate::DayOfMonth() {
 }
 
 LocalDate::Day SystemDate::Today() {
+    if (fixed_.year != 0) return fixed_;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local)) return {};

@@ -9,6 +9,11 @@ class SystemDate : public LocalDate {
   public:
     int DayOfMonth() override;
     Day Today() override;
+    // A day that stays put (year 0 goes back to the clock).
+    void Fix(Day day) { fixed_ = day; }
+
+  private:
+    Day fixed_{};
 };
 
 }  // namespace wp
