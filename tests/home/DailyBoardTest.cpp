@@ -72,16 +72,25 @@ TEST_F(DailyBoardTest, TwoInstallsDealTheSameBoardOnADateAndAnotherTheNextDay) {
     EXPECT_NE(PlayDaily(), first);
 }
 
+// A time-mode game far on: the daily board has no clock and leaves all of it alone.
+constexpr std::pair<std::string_view, int> kOwnGame[] = {{StringData::MODE, 1},
+                                                         {StringData::CURRENT, 3},
+                                                         {StringData::SCOREUSETIME, 45000},
+                                                         {StringData::HIGHSCORETIME, 60000}};
+
 TEST_F(DailyBoardTest, OnlyTheFirstFinishedAttemptIsRankedAndTheGamesOwnKeysStayAlone) {
     date.day = 26;
     Install(5);
-    for (auto [key, v] : {std::pair{StringData::CURRENT, 3}, {StringData::SCOREUSE, 45000}, {StringData::HIGHSCORE, 60000}})
+    for (auto [key, v] : kOwnGame)
         SetPref(key, v);
     PlayDaily();
     UIGame& game = h->Screen();
     EXPECT_EQ(Text(game.dailyNote), UIGame::kDailyRanked);
     EXPECT_FALSE(HintGate::allowed) << "no hint while the ranked attempt is played";
     EXPECT_FALSE(Shown(game.TimeMode));
+    const float clock = h->Board().TimeGame;
+    h->RunFor(2.0f);
+    EXPECT_EQ(h->Board().TimeGame, clock) << "no clock on the daily board";
 
     EndWithOneMove();
     ASSERT_TRUE(Shown(game.Lose)) << "one board: no revive offer, no next level";
@@ -91,7 +100,7 @@ TEST_F(DailyBoardTest, OnlyTheFirstFinishedAttemptIsRankedAndTheGamesOwnKeysStay
     EXPECT_EQ(services.reports[0], std::make_pair(std::string("daily-20261226"), std::int64_t{score}));
     EXPECT_EQ(Pref("wp.daily.best.20261226"), score);
     EXPECT_EQ(Pref(DailyPlay::POSTDATE), 0) << "taken by the game services";
-    for (auto [key, v] : {std::pair{StringData::CURRENT, 3}, {StringData::SCOREUSE, 45000}, {StringData::HIGHSCORE, 60000}})
+    for (auto [key, v] : kOwnGame)
         EXPECT_EQ(Pref(key), v) << key;
 
     h->Click("OnClickButtonContinue");  // PLAY AGAIN: a practice on the same board
