@@ -39,9 +39,9 @@ inline Spawned Spawn(const std::vector<std::string>& argv, const std::vector<std
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 01 /*O_WRONLY*/, 0);
-    std::vector<std::string> envs;
+    // The given variables first: the first of a name is the one a program reads.
+    std::vector<std::string> envs(env.begin(), env.end());
     for (char** e = environ; *e; ++e) envs.emplace_back(*e);
-    envs.insert(envs.end(), env.begin(), env.end());
     std::vector<char*> args, envp;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -7,9 +7,7 @@
 // WP_IDLE_SECONDS sets the sampled seconds (default 20).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include <thread>
 
 #include "BenchGame.h"
+#include "RealWindow.h"
 #include "Spawn.h"
 #include "probe/ProbeCounts.h"
 
@@ -33,52 +32,6 @@ double SampleSeconds() {
     const char* v = std::getenv("WP_IDLE_SECONDS");
     return v && std::atof(v) > 0 ? std::atof(v) : 20;
 }
-
-pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, int outFd = -1) {
-    pid_t pid = ::fork();
-    if (pid != 0) return pid;
-    int null = ::open("/dev/null", O_RDWR);
-    ::dup2(outFd >= 0 ? outFd : null, 1);
-    ::dup2(null, 2);
-    for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-}
-
-void Stop(pid_t pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-}
-
-// Xvfb on the first free display, as a desktop the window is fitted into.
-struct XServer {
-    pid_t pid = -1;
-    std::string display;
-    XServer() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
-        ::close(fds[0]);
-        if (n > 0) display = ":" + std::to_string(std::atoi(buf));
-    }
-    ~XServer() { Stop(pid); }
-};
 
 struct Sample {
     double cpu = 0, switches = 0, presents = 0, mallocs = 0, seconds = 0;
@@ -113,8 +66,9 @@ Sample Measure(const std::vector<std::string>& argv, double warm, double seconds
     if (x.display.empty()) return {};
     const std::string probeFile = folder.path + "probe";
     const std::string lib = (ExeDir() / "probe/libframe_probe.so").string();
-    pid_t pid = Start(argv, {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                             "WP_PROBE_FILE=" + probeFile, "LD_PRELOAD=" + lib});
+    std::vector<std::string> env = x.Env();
+    env.insert(env.end(), {"WP_PROBE_FILE=" + probeFile, "LD_PRELOAD=" + lib});
+    pid_t pid = Start(argv, env);
     std::this_thread::sleep_for(duration<double>(warm));
     // a program slow to start (a loaded machine) has not made its file yet
     int fd = ::open(probeFile.c_str(), O_RDONLY);
@@ -166,30 +120,20 @@ void IdleCost(benchmark::State& state, bool board) {
         // past the idle animations' ten seconds without input
         Report(state, "game_idle", Measure(Game(folder, board), 12));
         // the bob, inside its ten seconds
-        if (!board) Report(state, "game_bob", Measure(Game(folder, board), 2.5, std::min(SampleSeconds(), 7.0)));
+        if (!board)
+            Report(state, "game_bob", Measure(Game(folder, board), 2.5, std::min(SampleSeconds(), 7.0)));
     }
 }
 
-double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double Max(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
-void BM_IdleHome(benchmark::State& state) { IdleCost(state, false); }
-void BM_IdleBoard(benchmark::State& state) { IdleCost(state, true); }
+void BM_IdleHome(benchmark::State& state) {
+    IdleCost(state, false);
+}
+void BM_IdleBoard(benchmark::State& state) {
+    IdleCost(state, true);
+}
 // Medians of five, with the least and the most.
-BENCHMARK(BM_IdleHome)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleBoard)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleHome)->Apply(RealWindowRuns);
+BENCHMARK(BM_IdleBoard)->Apply(RealWindowRuns);
 
 }  // namespace
 

@@ -47,6 +47,8 @@ constexpr const char* kCountCommit =
     "INSERT INTO prefs (key, value) VALUES (char(1) || 'commits', 1) "
     "ON CONFLICT (key) DO UPDATE SET value = value + 1";
 
+constexpr const char* kPageSize = "PRAGMA page_size=1024";
+
 // Errors that say the file itself is bad, as opposed to the machine being
 // busy, full or closed to us.
 bool MeansDamage(int rc) {
@@ -349,6 +351,10 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(const std::string& path
     // WAL persists in the file, synchronous does not: both are set on every open,
     // synchronous first, so turning a new file to WAL does not sync it twice over.
     if ((rc = RunOnce(db_, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
+    // Each commit appends every page it changed to the log; the whole store
+    // fits one small page, so counting writes a kilobyte a commit, not four.
+    // Only a file still empty takes it; an older store keeps its own size.
+    if ((rc = RunOnce(db_, kPageSize)) != SQLITE_OK) return fail(rc);
     if ((rc = RunOnce(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
     if ((rc = RunOnce(db_, kCreate)) != SQLITE_OK) return fail(rc);
     if (!Prepare() || !LoadAll()) return fail(sqlite3_extended_errcode(db_));

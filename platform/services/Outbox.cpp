@@ -42,8 +42,10 @@ Outbox::Outbox(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 50);
     // As the preference store: a crash of the game loses nothing; the best is
-    // in the preferences as well and reported again at every sign-in.
+    // in the preferences as well and reported again at every sign-in. Small
+    // pages: an event is a short row, and each commit logs whole pages.
     if (!Exec("PRAGMA synchronous=NORMAL;"
+              "PRAGMA page_size=1024;"
               "PRAGMA journal_mode=WAL;"
               "CREATE TABLE IF NOT EXISTS scores(row INTEGER PRIMARY KEY, leaderboard TEXT NOT NULL,"
               " value INTEGER NOT NULL, submission TEXT NOT NULL UNIQUE);"

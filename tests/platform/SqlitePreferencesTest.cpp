@@ -308,13 +308,58 @@ std::int64_t RootPage(const std::string& path, const char* table) {
     return page;
 }
 
+// From the file's header, where a 1 stands for 65536.
+std::size_t PageSize(const std::string& bytes) {
+    const std::size_t size =
+        std::size_t(static_cast<unsigned char>(bytes.at(16))) << 8 | static_cast<unsigned char>(bytes.at(17));
+    return size == 1 ? 65536 : size;
+}
+
+// The score counting up commits several times a second for as long as play
+// lasts: each commit must add one small page to the log, and an older store
+// made with the library's default page size must still open with its values.
+TEST(SqlitePreferences, ACommitLogsOneSmallPageAndOlderStoresStillOpen) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.sqlite3");
+    WriteGameStore(path);
+    {
+        SqlitePreferences prefs(path);
+        std::error_code ec;
+        ASSERT_EQ(std::filesystem::file_size(path + "-wal", ec), 0u)
+            << "the open checkpoints the last run's log";
+        for (int n = 1; n <= 3; ++n) {
+            prefs.SetInt("HIGHSCORE", 5000 + 20 * n);
+            prefs.Commit();
+            EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 32u + n * (24u + 1024u)) << "commit " << n;
+        }
+    }
+    EXPECT_EQ(PageSize(ReadFile(path)), 1024u);
+
+    const std::string older = dir.File("older.sqlite3");
+    {
+        RawConnection raw(older);
+        Exec(raw.db(), "PRAGMA page_size=4096");
+        Exec(raw.db(),
+             "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
+        Exec(raw.db(), "INSERT INTO prefs VALUES ('COIN', 250)");
+    }
+    {
+        SqlitePreferences prefs(older);
+        EXPECT_TRUE(prefs.IsPersistent());
+        EXPECT_EQ(prefs.GetInt("COIN"), 250);
+        prefs.SetInt("COIN", 300);
+    }
+    EXPECT_EQ(SqlitePreferences(older).GetInt("COIN"), 300);
+    EXPECT_EQ(PageSize(ReadFile(older)), 4096u);
+}
+
 TEST(SqlitePreferences, OneBadCellPointerLosesOnlyThatRow) {
     TempDir dir;
     const std::string path = dir.File("prefs.sqlite3");
     WriteGameStore(path);
     // The table's one page: cell pointer 7 of 20 now points past the page's end.
     std::string bytes = ReadFile(path);
-    const std::size_t page = std::size_t(RootPage(path, "prefs") - 1) * 4096;
+    const std::size_t page = std::size_t(RootPage(path, "prefs") - 1) * PageSize(bytes);
     ASSERT_EQ(static_cast<unsigned char>(bytes[page]), 0x0a) << "a leaf page of a WITHOUT ROWID table";
     bytes[page + 8 + 2 * 7] = char(0x0f);
     bytes[page + 8 + 2 * 7 + 1] = char(0xfe);
