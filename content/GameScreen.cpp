@@ -421,7 +421,7 @@ void BuildFirstHint(Element& hud, UIGame& game) {
     game.firstHint = &hint;
     // The daily board's note sits in the same row: the daily has no clock and no first-level hint.
     Element& note = ui::Picture(hud, "DailyNote", GameSprite("plate"), kTop, {0, -385}, {760, 76});
-    ui::Label(note, "Text", "", 32, kCentre, {0, 0}, {700, 46}, ui::kInk);
+    ui::Label(note, "Text", {.text = "", .fontSize = 32, .size = {700, 46}});
     note.SetActive(false);
     game.dailyNote = &note;
 }

@@ -44,8 +44,8 @@ bool DailyBoard::Start() {
 std::string DailyBoard::Describe() {
     const int today = Today();
     if (today == 0) return "daily no-date";
-    return "daily " + std::to_string(today) + (DailyPlay::Played(today) ? " played" : " not-played") + " best " +
-           std::to_string(PreferenceStore::GetInt(DailyPlay::BestKey(today))) + " seed " +
+    return "daily " + std::to_string(today) + (DailyPlay::Played(today) ? " played" : " not-played") +
+           " best " + std::to_string(PreferenceStore::GetInt(DailyPlay::BestKey(today))) + " seed " +
            std::to_string(DailyPlay::Seed(today));
 }
 

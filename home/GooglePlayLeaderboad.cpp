@@ -57,7 +57,8 @@ void GooglePlayLeaderboad::PostScoreTime() {
 }
 
 void GooglePlayLeaderboad::PostDailyScore() {
-    const int date = PreferenceStore::GetInt(DailyPlay::POSTDATE), value = PreferenceStore::GetInt(DailyPlay::POST);
+    const int date = PreferenceStore::GetInt(DailyPlay::POSTDATE),
+              value = PreferenceStore::GetInt(DailyPlay::POST);
     if (date == 0 || !services) return;
     services->ReportScore(std::int64_t{value}, DailyPlay::LeaderboardId(date), [date](bool taken) {
         if (!taken || PreferenceStore::GetInt(DailyPlay::POSTDATE) != date) return;
@@ -78,14 +79,20 @@ void GooglePlayLeaderboad::Report(std::string_view bestKey, std::string_view pen
     });
 }
 
-void GooglePlayLeaderboad::ParseLeaderboardScore(std::string IdLeaderBoard) { Parse(kScore, std::move(IdLeaderBoard)); }
+void GooglePlayLeaderboad::ParseLeaderboardScore(std::string IdLeaderBoard) {
+    Parse(kScore, std::move(IdLeaderBoard));
+}
 
-void GooglePlayLeaderboad::ParseLeaderboardTime(std::string IdLeaderBoard) { Parse(kTime, std::move(IdLeaderBoard)); }
+void GooglePlayLeaderboad::ParseLeaderboardTime(std::string IdLeaderBoard) {
+    Parse(kTime, std::move(IdLeaderBoard));
+}
 
-std::string GooglePlayLeaderboad::IdUse() const { return services ? services->LocalUserId() : std::string(); }
+std::string GooglePlayLeaderboad::IdUse() const {
+    return services ? services->LocalUserId() : std::string();
+}
 
-std::shared_ptr<const gameservices::UserProfile> GooglePlayLeaderboad::FindUser(const gameservices::Profiles& users,
-                                                                                const std::string& userId) {
+std::shared_ptr<const gameservices::UserProfile> GooglePlayLeaderboad::FindUser(
+    const gameservices::Profiles& users, const std::string& userId) {
     std::shared_ptr<const gameservices::UserProfile> found;
     for (const auto& u : users)
         if (u && u->id() == userId) found = u;
@@ -121,7 +128,8 @@ void GooglePlayLeaderboad::ScoresLoaded(Board board, std::uint64_t generation) {
     });
 }
 
-void GooglePlayLeaderboad::ProfilesLoaded(Board board, std::uint64_t generation, gameservices::Profiles users) {
+void GooglePlayLeaderboad::ProfilesLoaded(Board board, std::uint64_t generation,
+                                          gameservices::Profiles users) {
     auto& list = Leaders(board);
     for (const auto& s : Query(board)->scores) {
         auto user = FindUser(users, s.userID);
@@ -138,7 +146,8 @@ bool GooglePlayLeaderboad::AllPicturesArrived(Board board) const {
 }
 
 Routine GooglePlayLeaderboad::WaitForPictures(Board board, std::uint64_t generation) {
-    co_await Until([this, board, generation] { return generation != generation_[board] || AllPicturesArrived(board); });
+    co_await Until(
+        [this, board, generation] { return generation != generation_[board] || AllPicturesArrived(board); });
     if (generation != generation_[board]) co_return;  // a newer load owns the list now
     auto& list = Leaders(board);
     const auto& users = profiles_[board];

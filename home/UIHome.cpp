@@ -163,7 +163,8 @@ void UIHome::ShowOfflineNote() {
     if (!txtOffline) return;
     const bool score = !PanelRankScore || PanelRankScore->activeSelf();
     const bool time = PanelRankTime && PanelRankTime->activeSelf();
-    txtOffline->SetActive(score ? GooglePlayLeaderboad::offlineScore : time && GooglePlayLeaderboad::offlineTime);
+    txtOffline->SetActive(score ? GooglePlayLeaderboad::offlineScore
+                                : time && GooglePlayLeaderboad::offlineTime);
 }
 
 void UIHome::OnClickCloseRank() {
@@ -289,9 +290,9 @@ void UIHome::LoadDailyBests() {
     for (const DailyPlay::DayBest& d : DailyPlay::Bests()) {
         if (d.best <= 0) continue;
         const std::string digits = std::to_string(d.date);
-        const std::string shown = digits.size() == 8 ? digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" +
-                                                           digits.substr(6, 2)
-                                                     : digits;
+        const std::string shown =
+            digits.size() == 8 ? digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2)
+                               : digits;
         days.push_back({"", d.best, static_cast<int>(days.size()) + 1, shown, nullptr});
     }
     FillRows(rankDaily, days, {});

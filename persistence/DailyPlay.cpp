@@ -19,7 +19,8 @@ void Remember(int date) {
         if (PreferenceStore::GetInt(std::string(DailyPlay::SLOT) + std::to_string(i)) == date) return;
     const int slot = PreferenceStore::GetInt(DailyPlay::NEXTSLOT) % DailyPlay::kKeepDays;
     const std::string key = std::string(DailyPlay::SLOT) + std::to_string(slot);
-    if (const int old = PreferenceStore::GetInt(key); old != 0) PreferenceStore::SetInt(DailyPlay::BestKey(old), 0);
+    if (const int old = PreferenceStore::GetInt(key); old != 0)
+        PreferenceStore::SetInt(DailyPlay::BestKey(old), 0);
     PreferenceStore::SetInt(key, date);
     PreferenceStore::SetInt(DailyPlay::NEXTSLOT, (slot + 1) % DailyPlay::kKeepDays);
 }

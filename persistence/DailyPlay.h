@@ -40,9 +40,9 @@ struct DailyPlay {
     // FNV-1a (64-bit) over the eight digits of the date: a fixed function that
     // every install computes alike, so a date always deals the same board.
     static std::uint64_t Seed(int date);
-    static std::string BestKey(int date);      // "wp.daily.best.YYYYMMDD"
+    static std::string BestKey(int date);        // "wp.daily.best.YYYYMMDD"
     static std::string LeaderboardId(int date);  // "daily-YYYYMMDD"
-    static bool Played(int date);              // its ranked attempt is over
+    static bool Played(int date);                // its ranked attempt is over
     // True while today's first attempt can still be the ranked one.
     static bool RankedInPlay() { return inPlay && !Played(date); }
 

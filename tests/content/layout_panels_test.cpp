@@ -8,8 +8,8 @@
 #include <cctype>
 #include <string>
 
-#include "gameui/UIGame.h"
 #include "engine/PreferenceStore.h"
+#include "gameui/UIGame.h"
 #include "persistence/DailyPlay.h"
 #include "persistence/StringData.h"
 #include "tests/content/layout_support.h"

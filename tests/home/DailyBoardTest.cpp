@@ -59,12 +59,14 @@ class DailyBoardTest : public HomeWorld {
 TEST_F(DailyBoardTest, TwoInstallsDealTheSameBoardOnADateAndAnotherTheNextDay) {
     date.day = 26;
     Install(11);
-    SetPref(StringData::CURRENT, 7);  // the player's own game is far on: the daily keeps the first level's colours
+    SetPref(StringData::CURRENT,
+            7);  // the player's own game is far on: the daily keeps the first level's colours
     const std::string first = PlayDaily();
     Install(9001);
     EXPECT_EQ(PlayDaily(), first) << "another install, another seed, the same date";
     int dominant = 0;
-    for (char c : std::string("YPBGW")) dominant = std::max<int>(dominant, std::count(first.begin(), first.end(), c));
+    for (char c : std::string("YPBGW"))
+        dominant = std::max<int>(dominant, std::count(first.begin(), first.end(), c));
     EXPECT_EQ(dominant, 36) << "the first level's colour mix";
 
     date.day = 27;
@@ -81,8 +83,7 @@ constexpr std::pair<std::string_view, int> kOwnGame[] = {{StringData::MODE, 1},
 TEST_F(DailyBoardTest, OnlyTheFirstFinishedAttemptIsRankedAndTheGamesOwnKeysStayAlone) {
     date.day = 26;
     Install(5);
-    for (auto [key, v] : kOwnGame)
-        SetPref(key, v);
+    for (auto [key, v] : kOwnGame) SetPref(key, v);
     PlayDaily();
     UIGame& game = h->Screen();
     EXPECT_EQ(Text(game.dailyNote), UIGame::kDailyRanked);
@@ -100,8 +101,7 @@ TEST_F(DailyBoardTest, OnlyTheFirstFinishedAttemptIsRankedAndTheGamesOwnKeysStay
     EXPECT_EQ(services.reports[0], std::make_pair(std::string("daily-20261226"), std::int64_t{score}));
     EXPECT_EQ(Pref("wp.daily.best.20261226"), score);
     EXPECT_EQ(Pref(DailyPlay::POSTDATE), 0) << "taken by the game services";
-    for (auto [key, v] : kOwnGame)
-        EXPECT_EQ(Pref(key), v) << key;
+    for (auto [key, v] : kOwnGame) EXPECT_EQ(Pref(key), v) << key;
 
     h->Click("OnClickButtonContinue");  // PLAY AGAIN: a practice on the same board
     h->WaitForBoard();
