@@ -17,6 +17,7 @@
 #include "content/EndPanels.h"
 #include "content/GameArt.h"
 #include "content/HomeScreen.h"
+#include "content/InputContent.h"
 #include "content/ItemsContent.h"
 #include "content/Layouts.h"
 #include "content/UiKit.h"
@@ -428,6 +429,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     tray.AddImage(&GameSprite("board_tray")).raycastTarget = false;
     tray.SetLocalPosition(Vec3(boardCentre, 0));
     map.AddComponent<MapTouch>();
+    BuildBoardInput(root);
 
     Element& praise = ui::Node(root, "Praise", kTop, {0, kMapLift + boardCentre.y + 2.5f * d.DirY}, {0, 0});
     Element& scores = ui::Stretched(root, "ScoreLayer");
