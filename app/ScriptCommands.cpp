@@ -46,6 +46,11 @@ std::string Press(Engine& engine, const ScriptRunner::Args& a, bool controller) 
 void RegisterAppCommands(Engine& engine) {
     engine.script().Register("where", [&engine](const ScriptRunner::Args& a) { return Where(engine, a); });
     engine.script().Register("key", [&engine](const ScriptRunner::Args& a) { return Press(engine, a, false); });
+    engine.script().Register("keys", [&engine](const ScriptRunner::Args& a) -> std::string {
+        if (!a.empty()) return "usage: keys";
+        if (engine.script().output) engine.script().output(KeysAt(engine));
+        return {};
+    });
     engine.script().Register("button",
                              [&engine](const ScriptRunner::Args& a) { return Press(engine, a, true); });
 }

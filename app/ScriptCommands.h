@@ -11,6 +11,7 @@ class Engine;
 //   key NAME     a key as the player presses it (up, down, left, right,
 //                enter, space, escape, p, m, 1-4); prints where the keys are
 //                then: "cursor ROW COL", "focus OPERATION" or "none".
+//   keys         prints where the keys are, pressing nothing.
 //   button NAME  a controller button (a, b, start, dpup, dpdown, dpleft,
 //                dpright, leftshoulder, rightshoulder); prints the same.
 // The board's own commands ("where cell" among them) are the board script's.

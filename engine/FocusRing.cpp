@@ -82,6 +82,8 @@ void FocusRing::Awake() {
     Instance = this;
     frame_.Build(element(), "FocusBar", color, thickness);
     presses_ = engine().PlayerPresses();
+    // A new screen has its own main button; the next key shows the ring there.
+    engine().screenLoaded.Add(this, [this](int) { Hide(); });
 }
 
 void FocusRing::OnDestroy() {
