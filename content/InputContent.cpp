@@ -14,8 +14,13 @@ void BuildBoardInput(Element& root) {
     GroupPreview& preview = layer.AddComponent<GroupPreview>();
     preview.color = ui::kInk;
     preview.thickness = 10;
-    Element& points = ui::Label(layer, "PreviewPoints", "+0", 64, ui::kCentre, {0, 0}, {420, 80},
-                                Color::White(), 6, ui::kOutline);
+    Element& points = ui::Label(layer, "PreviewPoints",
+                                {.text = "+0",
+                                 .fontSize = 64,
+                                 .size = {420, 80},
+                                 .color = Color::White(),
+                                 .outline = 6,
+                                 .outlineColor = ui::kOutline});
     points.SetActive(false);
     preview.points = &points;
     BoardCursor& cursor = layer.CreateChild("Cursor").AddComponent<BoardCursor>();
