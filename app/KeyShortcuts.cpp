@@ -98,6 +98,10 @@ bool PressKey(Engine& engine, std::string_view key) {
     return true;
 }
 
+bool KnownKey(std::string_view key) {
+    return ShortcutFor(key) || KeyboardKey(key);
+}
+
 bool PressControllerButton(Engine& engine, std::string_view button) {
     auto pad = ControllerButton(button);
     if (pad) PressPad(engine, *pad);

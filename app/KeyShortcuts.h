@@ -24,6 +24,7 @@ bool PressShortcut(Engine& engine, std::string_view key);
 // Every key the game knows (SDL's key name): the shortcuts above, and the
 // moves of PressPad: arrows, Return / Space, 1-4. False: close the window.
 bool PressKey(Engine& engine, std::string_view key);
+bool KnownKey(std::string_view key);
 // A controller button (SDL's name: "a", "dpup", "start", ...); false when it has no move.
 bool PressControllerButton(Engine& engine, std::string_view button);
 

@@ -28,11 +28,11 @@ std::string Where(Engine& engine, const ScriptRunner::Args& a) {
 // A key or a controller button, as the player presses it; prints where the keys are then.
 std::string Press(Engine& engine, const ScriptRunner::Args& a, bool controller) {
     if (a.size() != 1) return controller ? "usage: button NAME" : "usage: key NAME";
-    const bool known = controller ? ControllerButton(a[0]).has_value()
-                                  : KeyboardKey(a[0]) || a[0] == "p" || a[0] == "P" || a[0] == "m" || a[0] == "M";
+    const bool known = controller ? ControllerButton(a[0]).has_value() : KnownKey(a[0]);
     if (!known)
-        return controller ? "button needs a, b, start, dpup, dpdown, dpleft, dpright, leftshoulder or rightshoulder"
-                          : "key needs up, down, left, right, enter, space, escape, p, m or 1 to 4";
+        return controller
+                   ? "button needs a, b, start, dpup, dpdown, dpleft, dpright, leftshoulder or rightshoulder"
+                   : "key needs up, down, left, right, enter, space, escape, p, m or 1 to 4";
     if (controller)
         PressControllerButton(engine, a[0]);
     else
@@ -45,7 +45,8 @@ std::string Press(Engine& engine, const ScriptRunner::Args& a, bool controller) 
 
 void RegisterAppCommands(Engine& engine) {
     engine.script().Register("where", [&engine](const ScriptRunner::Args& a) { return Where(engine, a); });
-    engine.script().Register("key", [&engine](const ScriptRunner::Args& a) { return Press(engine, a, false); });
+    engine.script().Register("key",
+                             [&engine](const ScriptRunner::Args& a) { return Press(engine, a, false); });
     engine.script().Register("keys", [&engine](const ScriptRunner::Args& a) -> std::string {
         if (!a.empty()) return "usage: keys";
         if (engine.script().output) engine.script().output(KeysAt(engine));

@@ -151,7 +151,8 @@ void DesktopBackend::HandleController(const SDL_Event& ev) {
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(ev.cbutton.button));
+            if (const char* name =
+                    SDL_GameControllerGetStringForButton(SDL_GameControllerButton(ev.cbutton.button));
                 name && config_.onButton)
                 config_.onButton(name);
             break;
@@ -234,7 +235,8 @@ void DesktopBackend::HandlePointer(Engine& engine, const SDL_Event& ev) {
         case SDL_MOUSEMOTION:
             // A resting mouse shows what a click would do; a finger gives no such hint.
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
-            engine.PointerHover(engine.ScreenToRoot(WindowToScreen({float(ev.motion.x), float(ev.motion.y)})));
+            engine.PointerHover(
+                engine.ScreenToRoot(WindowToScreen({float(ev.motion.x), float(ev.motion.y)})));
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {

@@ -107,7 +107,7 @@ class DesktopBackend : public Backend {
     std::uint64_t presented_ = 0;
     float outputScale_ = 1, pixelsPerWindowUnit_ = 1;
     Vec2 outputOffset_;
-    std::int64_t finger_ = -1;  // the finger that acts as the pointer
+    std::int64_t finger_ = -1;                       // the finger that acts as the pointer
     std::vector<_SDL_GameController*> controllers_;  // open, as plugged in
     int stick_[2] = {0, 0};                          // the left stick's x and y: -1, 0 or 1
     _SDL_Joystick* virtual_ = nullptr;

@@ -211,7 +211,6 @@ class WindowPlayTest : public ::testing::Test {
         return FullBoard();
     }
 
-
     // Play without a mouse: one device's names for the moves, and how it presses them.
     struct Device {
         std::string up, down, left, right, confirm;
@@ -220,11 +219,12 @@ class WindowPlayTest : public ::testing::Test {
     // Real keys through X. The pointer is put over the window once (the focus
     // follows it); moving it again for every key would hide the board cursor.
     Device Keyboard() {
-        return {"Up", "Down", "Left", "Right", "Return", [this, placed = false](const std::string& k) mutable {
-                    if (!placed) window_->Key(k);
-                    if (placed) shell_.Run("xdotool key " + k);
-                    placed = true;
-                }};
+        return {
+            "Up", "Down", "Left", "Right", "Return", [this, placed = false](const std::string& k) mutable {
+                if (!placed) window_->Key(k);
+                if (placed) shell_.Run("xdotool key " + k);
+                placed = true;
+            }};
     }
     // SDL's virtual controller, made in the game and pressed through SDL's own events.
     Device Controller() {
@@ -239,10 +239,12 @@ class WindowPlayTest : public ::testing::Test {
         return answer.empty() ? "" : answer[0];
     }
     // Presses and waits until the keys show the press's effect.
-    bool PressUntil(const Device& d, const std::string& key, const std::function<bool(const std::string&)>& done) {
+    bool PressUntil(const Device& d, const std::string& key,
+                    const std::function<bool(const std::string&)>& done) {
         const std::string before = Keys();
         d.press(key);
-        return WaitFor([&] { return Keys() != before || done(before); }, seconds(5), std::chrono::milliseconds(50));
+        return WaitFor([&] { return Keys() != before || done(before); }, seconds(5),
+                       std::chrono::milliseconds(50));
     }
     // The board cursor, walked cell by cell to (row, col).
     bool CursorTo(const Device& d, int row, int col) {
@@ -251,7 +253,8 @@ class WindowPlayTest : public ::testing::Test {
             int r = -1, c = -1;
             if (std::sscanf(k.c_str(), "cursor %d %d", &r, &c) != 2) {
                 d.press(d.up);  // the first press only shows the cursor
-                WaitFor([&] { return Keys().rfind("cursor", 0) == 0; }, seconds(5), std::chrono::milliseconds(50));
+                WaitFor([&] { return Keys().rfind("cursor", 0) == 0; }, seconds(5),
+                        std::chrono::milliseconds(50));
                 continue;
             }
             if (r == row && c == col) return true;
@@ -267,7 +270,8 @@ class WindowPlayTest : public ::testing::Test {
             if (k == "focus " + operation) return true;
             if (k.rfind("focus ", 0) != 0) {
                 d.press(d.down);  // the first press only shows the ring
-                WaitFor([&] { return Keys().rfind("focus ", 0) == 0; }, seconds(5), std::chrono::milliseconds(50));
+                WaitFor([&] { return Keys().rfind("focus ", 0) == 0; }, seconds(5),
+                        std::chrono::milliseconds(50));
                 continue;
             }
             auto from = game_->Where(k.substr(6)), to = game_->Where(operation);
@@ -315,12 +319,14 @@ class WindowPlayTest : public ::testing::Test {
             seconds(120), std::chrono::milliseconds(0));
         ASSERT_TRUE(over) << "the level did not end after " << moves << " moves";
         EXPECT_GE(moves, 2);
-        ASSERT_TRUE(WaitFor([&] { return Settled(ends[0]).has_value(); }, seconds(30))) << "the level was not won";
+        ASSERT_TRUE(WaitFor([&] { return Settled(ends[0]).has_value(); }, seconds(30)))
+            << "the level was not won";
         ASSERT_TRUE(FocusTo(d, ends[0]));
         ExpectShows(*game_->Where(ends[0]), "03-reward-focus");
         d.press(d.confirm);
         EXPECT_TRUE(WaitHidden(ends[0])) << "the reward panel's decline was not pressed";
-        if (WaitFor([&] { return Shown("CloseAd"); }, seconds(5)) && FocusTo(d, "CloseAd")) d.press(d.confirm);
+        if (WaitFor([&] { return Shown("CloseAd"); }, seconds(5)) && FocusTo(d, "CloseAd"))
+            d.press(d.confirm);
         EXPECT_TRUE(WaitFor([&] { return game_->Pref("CURRENT") == 1; }, seconds(30))) << "no second level";
         FullBoard();
         ExpectShows(BoardBox(), "04-next-level");
