@@ -330,8 +330,6 @@ class WindowPlayTest : public ::testing::Test {
         EXPECT_TRUE(WaitFor([&] { return game_->Pref("CURRENT") == 1; }, seconds(30))) << "no second level";
         FullBoard();
         ExpectShows(BoardBox(), "04-next-level");
-        game_->Terminate();
-        EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
     }
 
     fs::path dir_, artifacts_;
@@ -518,6 +516,8 @@ TEST_F(WindowPlayTest, AWholeLevelIsPlayedWithRealClicksToItsEndPanel) {
 TEST_F(WindowPlayTest, AWholeLevelIsPlayedWithTheKeyboardAlone) {
     Start("game.log");
     PlayALevelWith(Keyboard());
+    game_->Terminate();
+    EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
 }
 
 TEST_F(WindowPlayTest, AWholeLevelIsPlayedWithAControllerPluggedInWhileTheGameRuns) {
@@ -526,9 +526,18 @@ TEST_F(WindowPlayTest, AWholeLevelIsPlayedWithAControllerPluggedInWhileTheGameRu
     ASSERT_FALSE(attached.empty());
     ASSERT_EQ(attached[0], "controller attached");
     PlayALevelWith(Controller());
-    std::ifstream log(artifacts_ / "game.log");
-    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Controller connected"), std::string::npos) << "the controller came in as plugged in";
+    // Pulled out while the game runs: it says so and plays on.
+    ASSERT_EQ(game_->Ask("controller detach"), std::vector<std::string>{"controller detached"});
+    auto log = [&] {
+        std::ifstream in(artifacts_ / "game.log");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_TRUE(WaitFor([&] { return log().find("Controller removed") != std::string::npos; }, seconds(10)));
+    EXPECT_NE(log().find("Controller connected"), std::string::npos)
+        << "the controller came in as plugged in";
+    EXPECT_TRUE(game_->Running());
+    game_->Terminate();
+    EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
 }
 
 TEST_F(WindowPlayTest, TheWindowComesBackAtTheSizeItWasLeftAt) {
