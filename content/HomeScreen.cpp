@@ -10,6 +10,7 @@
 #include "content/GameArt.h"
 #include "content/HomeLayouts.h"
 #include "content/Layouts.h"
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
@@ -486,8 +487,10 @@ void BuildHomeScreen(Engine& engine, Element& root, const HomeServices& services
     UIHome* h = &home;
 
     Main m = BuildMain(root, h);
+    BuildSettingsButton(root, {0, 1}, {110, -110}, 160);
     Rank r = BuildRankPanel(root, h);
     Wheel w = BuildWheelPanel(root, h);
+    BuildSettingsPanel(root);
 
     home.spMuteSound = &GameSprite("icon_sound_off");
     home.spActiveSound = &GameSprite("icon_sound_on");

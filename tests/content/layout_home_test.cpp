@@ -113,6 +113,19 @@ TEST_P(HomeLayout, WheelPrizeAndLeaderboardPanelsOpenOnScreen) {
     s.Shoot("ranks");
 }
 
+TEST_P(HomeLayout, SettingsPanelOpensFromTheGearOnScreen) {
+    Home home(GetParam());
+    Screen& s = home.s;
+    s.ExpectButtonsFit(*s.Find("ButtonSettings"), "the gear");
+    s.h.Click("OnClickOpenSettings");
+    s.Settle();
+    ExpectPanelFits(s, "PanelSettings");
+    s.Shoot("home-settings");
+    s.h.Click("OnClickCloseSettings");
+    s.Settle();
+    EXPECT_FALSE(s.Find("PanelSettings")->activeSelf());
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, HomeLayout, ::testing::ValuesIn(kPhones),
                          [](const auto& info) { return Name(info.param); });
 
