@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/KeyShortcuts.h"
 #include "engine/Engine.h"
 #include "home/DailyBoard.h"
 
@@ -25,6 +26,22 @@ std::string Where(Engine& engine, const ScriptRunner::Args& a) {
     return {};
 }
 
+// A key or a controller button, as the player presses it; prints where the keys are then.
+std::string Press(Engine& engine, const ScriptRunner::Args& a, bool controller) {
+    if (a.size() != 1) return controller ? "usage: button NAME" : "usage: key NAME";
+    const bool known = controller ? ControllerButton(a[0]).has_value() : KnownKey(a[0]);
+    if (!known)
+        return controller
+                   ? "button needs a, b, start, dpup, dpdown, dpleft, dpright, leftshoulder or rightshoulder"
+                   : "key needs up, down, left, right, enter, space, escape, p, m or 1 to 4";
+    if (controller)
+        PressControllerButton(engine, a[0]);
+    else
+        PressKey(engine, a[0]);  // a script never closes the window
+    if (engine.script().output) engine.script().output(KeysAt(engine));
+    return {};
+}
+
 }  // namespace
 
 void RegisterAppCommands(Engine& engine) {
@@ -33,6 +50,15 @@ void RegisterAppCommands(Engine& engine) {
         if (engine.script().output) engine.script().output(DailyBoard::Describe());
         return {};
     });
+    engine.script().Register("key",
+                             [&engine](const ScriptRunner::Args& a) { return Press(engine, a, false); });
+    engine.script().Register("keys", [&engine](const ScriptRunner::Args& a) -> std::string {
+        if (!a.empty()) return "usage: keys";
+        if (engine.script().output) engine.script().output(KeysAt(engine));
+        return {};
+    });
+    engine.script().Register("button",
+                             [&engine](const ScriptRunner::Args& a) { return Press(engine, a, true); });
 }
 
 }  // namespace wp

@@ -59,6 +59,33 @@ DesktopBackend::Config WindowConfig(const AppOptions& o, const std::string& data
     return config;
 }
 
+// Scripts (and a player without one) reach controller play through SDL's own
+// events with a controller made in software:
+//   controller attach | controller detach | controller press BUTTON
+void RegisterControllerCommands(Engine& engine, DesktopBackend& desktop) {
+    using Args = ScriptRunner::Args;
+    DesktopBackend* d = &desktop;
+    auto say = [&engine](const std::string& line) {
+        if (engine.script().output) engine.script().output(line);
+    };
+    engine.script().Register("controller attach", [d, say](const Args&) {
+        std::string error = d->AttachVirtualController();
+        if (error.empty()) say("controller attached");
+        return error;
+    });
+    engine.script().Register("controller detach", [d, say](const Args&) {
+        std::string error = d->DetachVirtualController();
+        if (error.empty()) say("controller detached");
+        return error;
+    });
+    engine.script().Register("controller press", [d, say](const Args& a) -> std::string {
+        if (a.size() != 1) return "usage: controller press BUTTON";
+        std::string error = d->PressVirtual(a[0]);
+        if (error.empty()) say("controller pressed " + a[0]);
+        return error;
+    });
+}
+
 // Made once the first screen is built.
 std::unique_ptr<Backend> MakeBackend(const AppOptions& o, Engine& engine, const FontFiles& fonts,
                                      const std::string& dataDir, std::string& error) {
@@ -68,7 +95,8 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o, Engine& engine, const 
     // worker threads while the window and its renderer are made, at the size
     // they will be drawn in the window.
     config.firstFrame = TreeRenderer::Prepare(engine, fonts, DesktopBackend::FitScale(config));
-    config.onKey = [&engine](std::string_view key) { return PressShortcut(engine, key); };
+    config.onKey = [&engine](std::string_view key) { return PressKey(engine, key); };
+    config.onButton = [&engine](std::string_view button) { PressControllerButton(engine, button); };
     config.onClose = [dataDir](int w, int h) {
         if (w > 0 && h > 0) WindowMemory{w, h}.Write(dataDir);
     };
@@ -77,6 +105,7 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o, Engine& engine, const 
         error = desktop->error() + " (try --headless)";
         return nullptr;
     }
+    RegisterControllerCommands(engine, *desktop);
     return desktop;
 }
 

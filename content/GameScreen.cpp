@@ -19,6 +19,7 @@
 #include "content/EndPanels.h"
 #include "content/GameArt.h"
 #include "content/HomeScreen.h"
+#include "content/InputContent.h"
 #include "content/ItemsContent.h"
 #include "content/Layouts.h"
 #include "content/SettingsPanel.h"
@@ -501,6 +502,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     tray.SetLocalPosition(Vec3(boardCentre, 0));
     map.AddComponent<MapTouch>();
     BuildBoardHint(map, d.CatSize);
+    BuildBoardInput(root);
 
     Element& praise = ui::Node(root, "Praise", kTop, {0, kMapLift + boardCentre.y + 2.5f * d.DirY}, {0, 0});
     Element& scores = ui::Stretched(root, "ScoreLayer");

@@ -3,6 +3,7 @@
 #include "content/BoardScript.h"
 #include "content/GameScreen.h"
 #include "content/HomeScreen.h"
+#include "content/InputContent.h"
 #include "content/SettingsScript.h"
 #include "engine/Engine.h"
 #include "persistence/PlayerSettings.h"
@@ -24,6 +25,7 @@ void RegisterScreens(Engine& engine) {
     });
     RegisterBoardCommands(engine);
     RegisterSettingsCommands(engine);
+    BuildFocusRing(engine);
 }
 
 }  // namespace wp

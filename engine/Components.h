@@ -34,6 +34,8 @@ public:
         rewired_ = true;
     }
     bool Runs(std::string_view operation) const;
+    // The operation of its first listener ("" for none): what names it to a player's script.
+    std::string FirstOperation() const { return listeners_.empty() ? std::string() : listeners_[0].operation; }
     void Click();  // what a finished press does: every listener in order
     bool IsPressed() const { return pressed_; }
     // Content sets this to animate the press (for example a scale dip).

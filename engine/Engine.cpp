@@ -278,7 +278,10 @@ void Engine::FlushDestroyed() {
 
 // ---- input
 
-void Engine::PointerDown(Vec2 p) { input_.push_back({true, p}); }
+void Engine::PointerDown(Vec2 p) {
+    input_.push_back({true, p});
+    ++playerPresses_;
+}
 void Engine::PointerUp(Vec2 p) { input_.push_back({false, p}); }
 
 namespace {
@@ -348,8 +351,8 @@ void Engine::DispatchInput() {
 void Engine::ClickAt(const Element& e) {
     Vec2 size = e.RectSize();
     Vec2 centre = e.LocalToRoot().Apply({(0.5f - e.pivot.x) * size.x, (0.5f - e.pivot.y) * size.y});
-    PointerDown(centre);
-    PointerUp(centre);
+    input_.push_back({true, centre});
+    input_.push_back({false, centre});
 }
 
 // ---- lookup

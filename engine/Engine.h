@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,16 @@ public:
     // Pointer input, queued for the next frame. Positions in the root frame.
     void PointerDown(Vec2 rootPos);
     void PointerUp(Vec2 rootPos);
+    // Pointer-downs the player made (ClickAt's presses are not counted): what
+    // puts keyboard focus away.
+    std::uint64_t PlayerPresses() const { return playerPresses_; }
+    // Where a mouse rests over the screen (desktop); none on touch or once it leaves.
+    void PointerHover(Vec2 rootPos) { hover_ = rootPos, ++hoverMoves_; }
+    void PointerLeft() { hover_.reset(), ++hoverMoves_; }
+    const std::optional<Vec2>& Hover() const { return hover_; }
+    std::uint64_t HoverMoves() const { return hoverMoves_; }
+    // A key or controller button counts as input for the idle animations.
+    void NoteInput() { lastInput_ = time_; }
     // The topmost active raycast target under the point, in draw order.
     Element* HitTest(Vec2 rootPos);
     // The same, passing over the targets for which `skip` holds.
@@ -164,6 +175,8 @@ private:
         Vec2 pos;
     };
     std::vector<Input> input_;
+    std::uint64_t playerPresses_ = 0, hoverMoves_ = 0;
+    std::optional<Vec2> hover_;
     Element* pressedElement_ = nullptr;
     Behaviour* pressedHandler_ = nullptr;
     std::unique_ptr<TweenManager> tweens_;

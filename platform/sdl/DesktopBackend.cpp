@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/Log.h"
 
@@ -58,6 +59,9 @@ DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::mo
     tree_->Adopt(std::move(config_.firstFrame));
     tree_->SetBackgroundRasters(true);
     fence_ = std::make_unique<FrameFence>(renderer_);
+    // Controllers are a comfort: without the subsystem the game plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("No game controllers: ") + SDL_GetError());
     FitOutput();
     lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
 }
@@ -68,6 +72,9 @@ DesktopBackend::~DesktopBackend() {
         WindowSize(w, h);
         config_.onClose(w, h);
     }
+    DetachVirtualController();
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     tree_.reset();
     fence_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -89,10 +96,16 @@ bool DesktopBackend::PollEvents(Engine& engine) {
             drawAgain_ = true;
             if (ev.type != SDL_WINDOWEVENT) continue;
             focusLost_ = focusLost_ || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+            if (ev.window.event == SDL_WINDOWEVENT_LEAVE) engine.PointerLeft();
             HandleWindow(engine, ev.window.event);
-        } else
+        } else if (ev.type >= SDL_CONTROLLERAXISMOTION && ev.type <= SDL_CONTROLLERSENSORUPDATE)
+            HandleController(ev);
+        else
             HandlePointer(engine, ev);
     }
+    // Pressed by PressVirtual: down in the events just read, up in the next ones.
+    for (int b : virtualHeld_) SDL_JoystickSetVirtualButton(virtual_, b, 0);
+    virtualHeld_.clear();
     return running;
 }
 
@@ -117,6 +130,92 @@ bool DesktopBackend::HandleKey(int sym) {
     return config_.onKey(SDL_GetKeyName(SDL_Keycode(sym)));
 }
 
+// Plugged in and pulled out while the game runs; each one's buttons act alike.
+void DesktopBackend::HandleController(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) {
+                controllers_.push_back(c);
+                const char* name = SDL_GameControllerName(c);
+                Log::Info(std::string("Controller connected: ") + (name ? name : "unnamed"));
+            } else {
+                Log::Error(std::string("Controller not opened: ") + SDL_GetError());
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != ev.cdevice.which) continue;
+                SDL_GameControllerClose(*it);
+                controllers_.erase(it);
+                Log::Info("Controller removed");
+                break;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const char* name =
+                    SDL_GameControllerGetStringForButton(SDL_GameControllerButton(ev.cbutton.button));
+                name && config_.onButton)
+                config_.onButton(name);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            HandleStick(ev.caxis.axis, ev.caxis.value);
+            break;
+        default:
+            break;
+    }
+}
+
+// The stick steps once as it passes half way and again only after it has
+// come back near the middle, so holding it is one step, not a stream.
+void DesktopBackend::HandleStick(int axis, int value) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    int& state = stick_[axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1];
+    const float v = float(value) / 32767.0f;
+    const int now = v > 0.5f ? 1 : v < -0.5f ? -1 : std::abs(v) < 0.25f ? 0 : state;
+    if (now == state) return;
+    state = now;
+    if (now == 0 || !config_.onButton) return;
+    const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    config_.onButton(x ? (now > 0 ? "dpright" : "dpleft") : (now > 0 ? "dpdown" : "dpup"));
+}
+
+std::string DesktopBackend::AttachVirtualController() {
+    if (virtual_) return {};
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return "no game controller support";
+    // It is driven by the game's own commands, so it works while the window is in the background.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Virtual controller";
+    virtualIndex_ = SDL_JoystickAttachVirtualEx(&desc);
+    if (virtualIndex_ < 0) return std::string("no virtual controller: ") + SDL_GetError();
+    virtual_ = SDL_JoystickOpen(virtualIndex_);
+    if (!virtual_) return std::string("virtual controller not opened: ") + SDL_GetError();
+    return {};
+}
+
+std::string DesktopBackend::DetachVirtualController() {
+    if (!virtual_) return "no virtual controller is attached";
+    SDL_JoystickClose(virtual_);
+    virtual_ = nullptr;
+    virtualHeld_.clear();
+    if (SDL_JoystickDetachVirtual(virtualIndex_) != 0) return std::string("not detached: ") + SDL_GetError();
+    return {};
+}
+
+std::string DesktopBackend::PressVirtual(std::string_view button) {
+    if (!virtual_) return "no virtual controller is attached";
+    const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(std::string(button).c_str());
+    if (b == SDL_CONTROLLER_BUTTON_INVALID) return "no controller button '" + std::string(button) + "'";
+    SDL_JoystickSetVirtualButton(virtual_, b, 1);
+    virtualHeld_.push_back(b);
+    return {};
+}
+
 void DesktopBackend::WindowSize(int& w, int& h) const {
     w = h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
@@ -134,6 +233,12 @@ void DesktopBackend::HandlePointer(Engine& engine, const SDL_Event& ev) {
             y = float(ev.button.y);
             down = ev.type == SDL_MOUSEBUTTONDOWN;
             break;
+        case SDL_MOUSEMOTION:
+            // A resting mouse shows what a click would do; a finger gives no such hint.
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+            engine.PointerHover(
+                engine.ScreenToRoot(WindowToScreen({float(ev.motion.x), float(ev.motion.y)})));
+            return;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
             down = ev.type == SDL_FINGERDOWN;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/sdl/FrameFence.h"
@@ -13,6 +14,8 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct _SDL_GameController;
+struct _SDL_Joystick;
 union SDL_Event;
 
 namespace wp {
@@ -31,6 +34,9 @@ class DesktopBackend : public Backend {
         // A key press (SDL's key name: "Escape", "P", "M"); returns false to
         // close the window. Unset, Escape closes it and other keys do nothing.
         std::function<bool(std::string_view key)> onKey{};
+        // A controller button pressed (SDL's name: "a", "start", "dpup"); the left
+        // stick pushed past half way comes as the d-pad's direction.
+        std::function<void(std::string_view button)> onButton{};
         // The window's size as it closes, in window coordinates (what windowW/H take).
         std::function<void(int w, int h)> onClose{};
     };
@@ -58,6 +64,14 @@ class DesktopBackend : public Backend {
     bool Headless() const override { return false; }
     std::uint64_t Presented() const { return presented_; }
 
+    // A controller made in software (SDL's virtual joystick), seen by the game
+    // as any controller plugged in: for trying controller play without one.
+    // Each gives "" or what went wrong.
+    std::string AttachVirtualController();
+    std::string DetachVirtualController();
+    // Holds the button down until the events after this have been read.
+    std::string PressVirtual(std::string_view button);
+
     // A frame never advances the game by more than this, so a stall (a
     // dragged window, a breakpoint) does not teleport animations.
     static constexpr float kMaxFrameTime = 1.0f / 15.0f;
@@ -73,6 +87,8 @@ class DesktopBackend : public Backend {
     static void WindowSizeFor(const Config& config, int& w, int& h);
 
     bool HandleKey(int sym);
+    void HandleController(const SDL_Event& ev);
+    void HandleStick(int axis, int value);
     double Seconds(std::uint64_t ticks) const;
     void HandleWindow(Engine& engine, int event);
 
@@ -92,7 +108,12 @@ class DesktopBackend : public Backend {
     std::uint64_t presented_ = 0;
     float outputScale_ = 1, pixelsPerWindowUnit_ = 1;
     Vec2 outputOffset_;
-    std::int64_t finger_ = -1;  // the finger that acts as the pointer
+    std::int64_t finger_ = -1;                       // the finger that acts as the pointer
+    std::vector<_SDL_GameController*> controllers_;  // open, as plugged in
+    int stick_[2] = {0, 0};                          // the left stick's x and y: -1, 0 or 1
+    _SDL_Joystick* virtual_ = nullptr;
+    int virtualIndex_ = -1;
+    std::vector<int> virtualHeld_;  // buttons to let go once the events have been read
 };
 
 }  // namespace wp

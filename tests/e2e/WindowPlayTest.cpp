@@ -10,10 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "Desktop.h"
+#include "support/GameHarness.h"
 
 namespace wp::e2e {
 namespace {
@@ -207,6 +211,127 @@ class WindowPlayTest : public ::testing::Test {
         return FullBoard();
     }
 
+    // Play without a mouse: one device's names for the moves, and how it presses them.
+    struct Device {
+        std::string up, down, left, right, confirm;
+        std::function<void(const std::string&)> press;
+    };
+    // Real keys through X. The pointer is put over the window once (the focus
+    // follows it); moving it again for every key would hide the board cursor.
+    Device Keyboard() {
+        return {
+            "Up", "Down", "Left", "Right", "Return", [this, placed = false](const std::string& k) mutable {
+                if (!placed) window_->Key(k);
+                if (placed) shell_.Run("xdotool key " + k);
+                placed = true;
+            }};
+    }
+    // SDL's virtual controller, made in the game and pressed through SDL's own events.
+    Device Controller() {
+        return {"dpup", "dpdown", "dpleft", "dpright", "a", [this](const std::string& b) {
+                    auto answer = game_->Ask("controller press " + b);
+                    EXPECT_TRUE(!answer.empty() && answer[0] == "controller pressed " + b) << b;
+                }};
+    }
+    // "cursor ROW COL", "focus OPERATION" or "none".
+    std::string Keys() {
+        auto answer = game_->Ask("keys");
+        return answer.empty() ? "" : answer[0];
+    }
+    // Presses and waits until the keys show the press's effect.
+    bool PressUntil(const Device& d, const std::string& key,
+                    const std::function<bool(const std::string&)>& done) {
+        const std::string before = Keys();
+        d.press(key);
+        return WaitFor([&] { return Keys() != before || done(before); }, seconds(5),
+                       std::chrono::milliseconds(50));
+    }
+    // The board cursor, walked cell by cell to (row, col).
+    bool CursorTo(const Device& d, int row, int col) {
+        for (int step = 0; step < 40; ++step) {
+            std::string k = Keys();
+            int r = -1, c = -1;
+            if (std::sscanf(k.c_str(), "cursor %d %d", &r, &c) != 2) {
+                d.press(d.up);  // the first press only shows the cursor
+                WaitFor([&] { return Keys().rfind("cursor", 0) == 0; }, seconds(5),
+                        std::chrono::milliseconds(50));
+                continue;
+            }
+            if (r == row && c == col) return true;
+            const std::string& key = r > row ? d.up : r < row ? d.down : c > col ? d.left : d.right;
+            PressUntil(d, key, [](const std::string&) { return false; });
+        }
+        return false;
+    }
+    // The focus ring, walked button by button onto the one running `operation`.
+    bool FocusTo(const Device& d, const std::string& operation) {
+        for (int step = 0; step < 20; ++step) {
+            std::string k = Keys();
+            if (k == "focus " + operation) return true;
+            if (k.rfind("focus ", 0) != 0) {
+                d.press(d.down);  // the first press only shows the ring
+                WaitFor([&] { return Keys().rfind("focus ", 0) == 0; }, seconds(5),
+                        std::chrono::milliseconds(50));
+                continue;
+            }
+            auto from = game_->Where(k.substr(6)), to = game_->Where(operation);
+            if (!from || !to) return false;
+            const int dx = to->cx() - from->cx(), dy = to->cy() - from->cy();
+            const std::string& key =
+                std::abs(dy) >= std::abs(dx) ? (dy > 0 ? d.down : d.up) : (dx > 0 ? d.right : d.left);
+            PressUntil(d, key, [](const std::string&) { return false; });
+        }
+        return false;
+    }
+
+    // New Game from the home screen, a short level staged on the board, and
+    // every move made with the device alone up to the level's end panel and past it.
+    void PlayALevelWith(const Device& d) {
+        ASSERT_TRUE(Settled("OnClickNewGameButton"));
+        ASSERT_TRUE(FocusTo(d, "OnClickNewGameButton"));
+        ExpectShows(*game_->Where("OnClickNewGameButton"), "01-home-focus");
+        d.press(d.confirm);
+        FullBoard();
+        // Two groups to pop; the first pop already makes the target.
+        std::string staged;
+        std::istringstream in(Paint(NoMoveBoard(), {{9, 0}, {9, 1}, {9, 2}, {0, 7}, {0, 8}}, 'Y'));
+        staged = "set board";
+        for (std::string row; std::getline(in, row);) staged += " " + row;
+        game_->Send(staged);
+        game_->Send("pref set SCORETARGET 12400");
+        ASSERT_EQ(game_->Pref("SCORETARGET"), 12400);
+
+        const std::vector<std::string> ends = {"OnClickSkipRewardCoin", "OnClickSkipRewardScore"};
+        auto ended = [&] { return std::any_of(ends.begin(), ends.end(), [&](auto& e) { return Shown(e); }); };
+        int moves = 0;
+        bool over = WaitFor(
+            [&] {
+                if (ended()) return true;
+                auto bb = game_->Board();
+                auto at = LargestGroup(bb);
+                if (!at || !CursorTo(d, at->first, at->second)) return false;
+                if (moves == 0) ExpectShows(BoardBox(), "02-cursor-preview");
+                const int before = game_->Pref("SCORETARGET");
+                d.press(d.confirm);
+                if (WaitFor([&] { return game_->Pref("SCORETARGET") > before; }, seconds(3))) ++moves;
+                return false;
+            },
+            seconds(120), std::chrono::milliseconds(0));
+        ASSERT_TRUE(over) << "the level did not end after " << moves << " moves";
+        EXPECT_GE(moves, 2);
+        ASSERT_TRUE(WaitFor([&] { return Settled(ends[0]).has_value(); }, seconds(30)))
+            << "the level was not won";
+        ASSERT_TRUE(FocusTo(d, ends[0]));
+        ExpectShows(*game_->Where(ends[0]), "03-reward-focus");
+        d.press(d.confirm);
+        EXPECT_TRUE(WaitHidden(ends[0])) << "the reward panel's decline was not pressed";
+        if (WaitFor([&] { return Shown("CloseAd"); }, seconds(5)) && FocusTo(d, "CloseAd"))
+            d.press(d.confirm);
+        EXPECT_TRUE(WaitFor([&] { return game_->Pref("CURRENT") == 1; }, seconds(30))) << "no second level";
+        FullBoard();
+        ExpectShows(BoardBox(), "04-next-level");
+    }
+
     fs::path dir_, artifacts_;
     Shell shell_;
     std::unique_ptr<XServer> x_;
@@ -384,6 +509,33 @@ TEST_F(WindowPlayTest, AWholeLevelIsPlayedWithRealClicksToItsEndPanel) {
         FullBoard();
         ExpectShows(BoardBox(), "04-new-game");
     }
+    game_->Terminate();
+    EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
+}
+
+TEST_F(WindowPlayTest, AWholeLevelIsPlayedWithTheKeyboardAlone) {
+    Start("game.log");
+    PlayALevelWith(Keyboard());
+    game_->Terminate();
+    EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
+}
+
+TEST_F(WindowPlayTest, AWholeLevelIsPlayedWithAControllerPluggedInWhileTheGameRuns) {
+    Start("game.log");
+    auto attached = game_->Ask("controller attach");
+    ASSERT_FALSE(attached.empty());
+    ASSERT_EQ(attached[0], "controller attached");
+    PlayALevelWith(Controller());
+    // Pulled out while the game runs: it says so and plays on.
+    ASSERT_EQ(game_->Ask("controller detach"), std::vector<std::string>{"controller detached"});
+    auto log = [&] {
+        std::ifstream in(artifacts_ / "game.log");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_TRUE(WaitFor([&] { return log().find("Controller removed") != std::string::npos; }, seconds(10)));
+    EXPECT_NE(log().find("Controller connected"), std::string::npos)
+        << "the controller came in as plugged in";
+    EXPECT_TRUE(game_->Running());
     game_->Terminate();
     EXPECT_EQ(game_->WaitExit(seconds(30)), 0);
 }
