@@ -6,6 +6,7 @@
 #include "board/CreatMap.h"
 #include "board/FixScreen.h"
 #include "board/GameState.h"
+#include "board/PlayerStats.h"
 #include "board/PoolManager.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -35,6 +36,7 @@ Routine CreatMap::CreatCat() {
     // Dealt above the screen and saved at once: whenever the player leaves from
     // now on, Continue brings back the board that drops in.
     if (!Deal()) co_return;
+    PlayerStats::LevelReached(PreferenceStore::GetInt(StringData::CURRENT));
     co_await Seconds(1.0f);
     ResetData();
     // On the grid from now on: until here no one finds them by place.

@@ -10,6 +10,7 @@
 #include "content/GameArt.h"
 #include "content/HomeLayouts.h"
 #include "content/Layouts.h"
+#include "content/StatsPanel.h"
 #include "content/UiKit.h"
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
@@ -281,7 +282,7 @@ Main BuildMain(Element& root, UIHome* home) {
     bg.AddImage(&GameSprite("background_home")).raycastTarget = false;
 
     m.screenTxt =
-        &ui::Label(root, "ScreenSize", "", 26, kTop, {400, -34}, {240, 36}, Color::Rgb(0x8b5e3c, 0.7f));
+        &ui::Label(root, "ScreenSize", "", 26, kTop, {0, -34}, {240, 36}, Color::Rgb(0x8b5e3c, 0.7f));
 
     // Title: the plaque with its ears, the name on its middle.
     const float plateW = 900, plateH = plateW / art::kTitleAspect;
@@ -574,8 +575,10 @@ void BuildHomeScreen(Engine& engine, Element& root, const HomeServices& services
     UIHome* h = &home;
 
     Main m = BuildMain(root, h);
+    Element& statsButton = BuildStatsButton(root);
     Rank r = BuildRankPanel(root, h);
     Wheel w = BuildWheelPanel(root, h);
+    BuildStatsPanel(root, home, statsButton);
 
     home.spMuteSound = &GameSprite("icon_sound_off");
     home.spActiveSound = &GameSprite("icon_sound_on");

@@ -3,6 +3,7 @@
 #include "content/BoardScript.h"
 #include "content/GameScreen.h"
 #include "content/HomeScreen.h"
+#include "content/StatsScript.h"
 #include "engine/Engine.h"
 
 namespace wp {
@@ -11,6 +12,7 @@ void RegisterScreens(Engine& engine) {
     engine.RegisterScreen(0, [](Engine& e, Element& root) { BuildHomeScreen(e, root, CurrentHomeServices()); });
     engine.RegisterScreen(1, [](Engine& e, Element& root) { BuildGameScreen(e, root); });
     RegisterBoardCommands(engine);
+    RegisterStatsCommands(engine);
 }
 
 }  // namespace wp

@@ -4,6 +4,7 @@
 
 #include "ads/APIHelper.h"
 #include "audio/Audiomanager.h"
+#include "board/PlayerStats.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -35,7 +36,10 @@ void LogEvent(std::string_view name) {
 }
 
 void AddTo(std::string_view key, int amount) {
-    PreferenceStore::AddInt(key, amount);
+    if (key == StringData::COIN)
+        PlayerStats::EarnCoins(amount);
+    else
+        PreferenceStore::AddInt(key, amount);
 }
 
 }  // namespace
