@@ -118,4 +118,7 @@ class APIHelper : public Behaviour {
     bool isInstance_ = false;
 };
 
+// How the game reports an event: through the front, dropped while there is none.
+void LogEvent(std::string_view eventName);
+
 }  // namespace wp

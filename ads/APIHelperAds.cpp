@@ -187,4 +187,8 @@ void APIHelper::LogEvent(std::string_view eventName) {
     analytics->LogEvent(name);
 }
 
+void LogEvent(std::string_view eventName) {
+    if (APIHelper::Instance) APIHelper::Instance->LogEvent(eventName);
+}
+
 }  // namespace wp

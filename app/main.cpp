@@ -101,7 +101,28 @@ std::string LoadScript(Engine& engine, Backend& backend, const AppOptions& o) {
     return {};
 }
 
-int RunGame(const AppOptions& o, const std::string& dataDir) {
+// The sounds and the sprite library, made beside the rest of the start-up.
+// Waited for before the first screen is built, and on every way out of Run.
+class ArtInTheBackground {
+  public:
+    ArtInTheBackground()
+        : sounds_(std::async(std::launch::async, [] { GameSounds(); })),
+          sprites_(std::async(std::launch::async, [] { GameSprites(); })) {}
+    ~ArtInTheBackground() {
+        for (auto* f : {&sounds_, &sprites_})
+            if (f->valid()) f->wait();
+    }
+    // Rethrows what failed in the making.
+    void Wait() {
+        for (auto* f : {&sounds_, &sprites_})
+            if (f->valid()) f->get();
+    }
+
+  private:
+    std::future<void> sounds_, sprites_;
+};
+
+int RunGame(const AppOptions& o, const std::string& dataDir, ArtInTheBackground& art) {
     const std::string assets = FindAssetDir();
     SessionOptions so;
     so.dataDir = dataDir;
@@ -117,7 +138,10 @@ int RunGame(const AppOptions& o, const std::string& dataDir) {
     // Headless runs keep the engine's silent backend, which follows the game clock.
     if (!o.headless) so.openAudio = [] { return std::unique_ptr<AudioBackend>(SdlAudio::Open()); };
     const std::uint64_t seed = so.seed;
+    so.firstScreen = -1;  // built here, once the art is made
     Session session(std::move(so));
+    art.Wait();
+    session.engine().LoadScreenNow(0);
     if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     const FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
     Engine& engine = session.engine();
@@ -158,10 +182,7 @@ int Run(int argc, char** argv) {
     if (!o.settingsFile.empty() && !Settings::Load(o.settingsFile))
         return Fail(kExitUsage, "--settings: '" + o.settingsFile + "' is not a settings file (JSON object)");
 
-    // The sounds and the sprite library are made beside the rest of the start-up;
-    // the first screen waits for whatever is not ready by then.
-    std::future<void> sounds = std::async(std::launch::async, [] { GameSounds(); });
-    std::future<void> sprites = std::async(std::launch::async, [] { GameSprites(); });
+    ArtInTheBackground art;
 
     std::string dataDir = DataFolder::Normalise(o.dataDir.empty() ? DataFolder::Default() : o.dataDir);
     if (std::string why; !DataFolder::Ensure(dataDir, &why))
@@ -183,7 +204,7 @@ int Run(int argc, char** argv) {
             break;
     }
 
-    return RunGame(o, dataDir);
+    return RunGame(o, dataDir, art);
 }
 
 }  // namespace

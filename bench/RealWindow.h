@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -72,6 +74,17 @@ inline double Min(const std::vector<double>& v) {
 }
 inline double Max(const std::vector<double>& v) {
     return *std::max_element(v.begin(), v.end());
+}
+
+// A real-window run is one long iteration: five of them, reported as the
+// median with its least and most.
+inline void RealWindowRuns(benchmark::internal::Benchmark* b) {
+    b->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", Min)
+        ->ComputeStatistics("max", Max)
+        ->Unit(benchmark::kSecond);
 }
 
 }  // namespace wp::bench

@@ -79,12 +79,7 @@ BENCHMARK(BM_DiskPerMinute)
     ->ArgName("older_store")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->Unit(benchmark::kSecond);
+    ->Apply(RealWindowRuns);
 
 }  // namespace
 

@@ -150,12 +150,7 @@ BENCHMARK(BM_FrameIntervals)
     ->Args({720, 1280})
     ->Args({1080, 1920})
     ->Args({1440, 3200})
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->Unit(benchmark::kSecond);
+    ->Apply(RealWindowRuns);
 
 }  // namespace
 

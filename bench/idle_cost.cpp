@@ -132,20 +132,8 @@ void BM_IdleBoard(benchmark::State& state) {
     IdleCost(state, true);
 }
 // Medians of five, with the least and the most.
-BENCHMARK(BM_IdleHome)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->Unit(benchmark::kSecond);
-BENCHMARK(BM_IdleBoard)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("min", Min)
-    ->ComputeStatistics("max", Max)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleHome)->Apply(RealWindowRuns);
+BENCHMARK(BM_IdleBoard)->Apply(RealWindowRuns);
 
 }  // namespace
 

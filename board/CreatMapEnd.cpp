@@ -27,10 +27,6 @@ struct CreatMap::EndSequence {
 
 namespace {
 
-void LogEvent(std::string_view name) {
-    if (APIHelper::Instance) APIHelper::Instance->LogEvent(name);
-}
-
 void ResetSavedBoard() {
     SaveLoadControll* saves = SaveLoadControll::Instance;
     if (!saves) return;

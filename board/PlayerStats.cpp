@@ -56,6 +56,13 @@ void PlayerStats::EarnCoins(int coins) {
     PreferenceStore::AddInt(COINS, coins);
 }
 
+void PlayerStats::Credit(std::string_view key, int amount) {
+    if (key == StringData::COIN)
+        EarnCoins(amount);
+    else
+        PreferenceStore::AddInt(key, amount);
+}
+
 PlayerStats PlayerStats::Load() {
     PlayerStats s;
     for (int mode = 0; mode < 2; ++mode) {

@@ -46,6 +46,8 @@ struct PlayerStats {
     static void LevelEnded(bool won);
     // Coins the player is given (never those spent) go to the balance and the record.
     static void EarnCoins(int coins);
+    // A prize of coins or items: added to its key, and counted when it is coins.
+    static void Credit(std::string_view key, int amount);
 
     // A snapshot, for showing.
     struct Mode {

@@ -6,15 +6,31 @@
 
 namespace wp {
 
-std::vector<int> ScoreImage::CheckNumber(int number) {
-    std::vector<int> digits;
-    if (number == 0) return digits;
+namespace {
+
+// The digits in place: a floating number takes no list from the heap. An int
+// has at most ten decimal digits.
+struct Digits {
+    std::array<int, 10> d{};
+    std::size_t count = 0;
+};
+
+Digits DigitsOf(int number) {
+    Digits out;
+    if (number == 0) return out;
     for (;;) {
-        digits.push_back(number % 10);
+        out.d[out.count++] = number % 10;
         if (number >= -9 && number <= 9) break;
         number /= 10;
     }
-    return digits;
+    return out;
+}
+
+}  // namespace
+
+std::vector<int> ScoreImage::CheckNumber(int number) {
+    const Digits digits = DigitsOf(number);
+    return {digits.d.begin(), digits.d.begin() + digits.count};
 }
 
 const Sprite* ScoreImage::GetSprite(int number) const {
@@ -22,18 +38,12 @@ const Sprite* ScoreImage::GetSprite(int number) const {
 }
 
 void ScoreImage::ScoreInIt(int number) {
-    // CheckNumber's digits, without a list from the heap for every floating number.
-    std::array<int, 12> d{};
-    std::size_t count = 0;
-    for (int n = number; n != 0 && count < d.size(); n /= 10) {
-        d[count++] = n % 10;
-        if (n >= -9 && n <= 9) break;
-    }
+    const Digits digits = DigitsOf(number);
     for (std::size_t i = 0; i < imgScore.size(); ++i) {
         Element* place = imgScore[i];
         if (!place) continue;
-        if (i < count) {
-            if (auto* img = place->image()) img->sprite = GetSprite(d[i]);
+        if (i < digits.count) {
+            if (auto* img = place->image()) img->sprite = GetSprite(digits.d[i]);
             place->SetActive(true);
         } else {
             place->SetActive(false);

@@ -35,17 +35,7 @@ Element& Title(Element& card, std::string_view text) {
 }
 
 Element& Line(Element& card, std::string name, std::string_view text, float y) {
-    return ui::Label(card, std::move(name), text, 38, kCentre, {0, y}, {680, 50}, ui::kInk);
-}
-
-// A pill button with its white, outlined caption; returns the caption.
-Element& PillButton(Element& parent, std::string name, std::string_view pill, Vec2 pos, Vec2 size,
-                    std::string operation, Callback<void()> click, std::string_view caption, float fontSize,
-                    Vec2 captionAt, float captionWidth) {
-    Element& button = ui::Picture(parent, std::move(name), GameSprite(pill), kCentre, pos, size);
-    ui::MakeButton(button, std::move(operation), std::move(click));
-    return ui::Label(button, "Text", caption, fontSize, kCentre, captionAt, {captionWidth, fontSize * 1.4f},
-                     Color::White(), 4, ui::kOutline);
+    return ui::Label(card, std::move(name), {.text = text, .fontSize = 38, .pos = {0, y}, .size = {680, 50}});
 }
 
 void Coin(Element& parent, Vec2 pos, float side) {
@@ -79,17 +69,33 @@ void BuildRewardCoin(Element& root, UIGame& game) {
         ui::Picture(*card, "ButtonRewardCoin", GameSprite("button_green"), kCentre, {0, -130}, {540, 180});
     ui::MakeButton(video, "OnClickRewardCoin", [g] { g->OnClickRewardCoin(); });
     ui::Picture(video, "Icon", GameSprite("icon_video"), kCentre, {-165, 4}, {110, 110});
-    game.txtRewardX2Ads = &ui::Label(video, "Amount", FormatReward(REWARD::COINREWARD), 70, kCentre, {30, 4},
-                                     {170, 96}, Color::White(), 5, ui::kOutline);
+    game.txtRewardX2Ads = &ui::Label(video, "Amount",
+                                     {.text = FormatReward(REWARD::COINREWARD),
+                                      .fontSize = 70,
+                                      .pos = {30, 4},
+                                      .size = {170, 96},
+                                      .color = Color::White(),
+                                      .outline = 5});
     Coin(video, {160, 4}, 84);
 
-    Element& skip =
-        ui::Picture(*card, "ButtonSkipRewardCoin", GameSprite("button_blue"), kCentre, {0, -315}, {480, 160});
-    ui::MakeButton(skip, "OnClickSkipRewardCoin", [g] { g->OnClickSkipRewardCoin(); });
-    game.txtSkipCoin = &ui::Label(skip, "Text", "No thanks", 40, kCentre, {-62, 2}, {270, 56}, Color::White(),
-                                  4, ui::kOutline);
-    game.txtRewardLevel = &ui::Label(skip, "Amount", FormatReward(REWARD::COINREWARDLEVEL), 44, kCentre,
-                                     {118, 2}, {90, 60}, Color::White(), 4, ui::kOutline);
+    Element& skip = ui::PillButton(*card, "ButtonSkipRewardCoin",
+                                   {.sprite = &GameSprite("button_blue"),
+                                    .pos = {0, -315},
+                                    .size = {480, 160},
+                                    .operation = "OnClickSkipRewardCoin",
+                                    .onClick = [g] { g->OnClickSkipRewardCoin(); },
+                                    .caption = "No thanks",
+                                    .fontSize = 40,
+                                    .captionAt = {-62, 2},
+                                    .captionBox = {270, 56}});
+    game.txtSkipCoin = skip.Find("Text");
+    game.txtRewardLevel = &ui::Label(skip, "Amount",
+                                     {.text = FormatReward(REWARD::COINREWARDLEVEL),
+                                      .fontSize = 44,
+                                      .pos = {118, 2},
+                                      .size = {90, 60},
+                                      .color = Color::White(),
+                                      .outline = 4});
     Coin(skip, {186, 2}, 54);
     game.panelRewardCoin = &panel;
 }
@@ -107,14 +113,25 @@ void BuildRewardScore(Element& root, UIGame& game) {
         ui::Picture(*card, "ButtonRewardScore", GameSprite("button_green"), kCentre, {0, -150}, {620, 170});
     ui::MakeButton(video, "OnClickRewardScore", [g] { g->OnClickRewardScore(); });
     ui::Picture(video, "Icon", GameSprite("icon_video"), kCentre, {-210, 4}, {96, 96});
-    game.txtTimeCoundown = &ui::Label(video, "Countdown", "CONTINUE(5)", 46, kCentre, {45, 4}, {340, 70},
-                                      Color::White(), 4, ui::kOutline);
+    game.txtTimeCoundown = &ui::Label(video, "Countdown",
+                                      {.text = "CONTINUE(5)",
+                                       .fontSize = 46,
+                                       .pos = {45, 4},
+                                       .size = {340, 70},
+                                       .color = Color::White(),
+                                       .outline = 4});
 
-    Element& skip = ui::Picture(*card, "ButtonSkipRewardScore", GameSprite("button_blue"), kCentre, {0, -330},
-                                {480, 160});
-    ui::MakeButton(skip, "OnClickSkipRewardScore", [g] { g->OnClickSkipRewardScore(); });
-    game.txtSkipScore = &ui::Label(skip, "Text", "No thanks", 42, kCentre, {0, 2}, {360, 58}, Color::White(),
-                                   4, ui::kOutline);
+    Element& skip = ui::PillButton(*card, "ButtonSkipRewardScore",
+                                   {.sprite = &GameSprite("button_blue"),
+                                    .pos = {0, -330},
+                                    .size = {480, 160},
+                                    .operation = "OnClickSkipRewardScore",
+                                    .onClick = [g] { g->OnClickSkipRewardScore(); },
+                                    .caption = "No thanks",
+                                    .fontSize = 42,
+                                    .captionAt = {0, 2},
+                                    .captionBox = {360, 58}});
+    game.txtSkipScore = skip.Find("Text");
     game.panelRewardScore = &panel;
 }
 
@@ -124,14 +141,29 @@ void BuildLose(Element& root, UIGame& game) {
     UIGame* g = &game;
     Title(*card, "GAME OVER");
     ui::Picture(*card, "Cat", GameSprite("cat_blue_sad"), kCentre, {0, 175}, {230, 230});
-    game.txtLoseScore = &ui::Label(*card, "Score", "Score 0", 50, kCentre, {0, 10}, {640, 66}, ui::kInk);
-    game.txtLoseBest = &ui::Label(*card, "Best", "Best 0", 40, kCentre, {0, -50}, {640, 54}, ui::kOutline);
-    PillButton(
-        *card, "ButtonContinue", "button_green", {0, -160}, {500, 160}, "OnClickButtonContinue",
-        [g] { g->OnClickButtonContinue(); }, "PLAY AGAIN", 54, {0, 4}, 440);
-    PillButton(
-        *card, "ButtonMainMenu", "button_orange", {0, -340}, {500, 160}, "OnClickButtonMainMenu",
-        [g] { g->OnClickButtonMainMenu(); }, "MAIN MENU", 54, {0, 4}, 440);
+    game.txtLoseScore =
+        &ui::Label(*card, "Score", {.text = "Score 0", .fontSize = 50, .pos = {0, 10}, .size = {640, 66}});
+    game.txtLoseBest = &ui::Label(
+        *card, "Best",
+        {.text = "Best 0", .fontSize = 40, .pos = {0, -50}, .size = {640, 54}, .color = ui::kOutline});
+    ui::PillButton(*card, "ButtonContinue",
+                   {.sprite = &GameSprite("button_green"),
+                    .pos = {0, -160},
+                    .size = {500, 160},
+                    .operation = "OnClickButtonContinue",
+                    .onClick = [g] { g->OnClickButtonContinue(); },
+                    .caption = "PLAY AGAIN",
+                    .fontSize = 54,
+                    .captionBox = {440, 54 * 1.4f}});
+    ui::PillButton(*card, "ButtonMainMenu",
+                   {.sprite = &GameSprite("button_orange"),
+                    .pos = {0, -340},
+                    .size = {500, 160},
+                    .operation = "OnClickButtonMainMenu",
+                    .onClick = [g] { g->OnClickButtonMainMenu(); },
+                    .caption = "MAIN MENU",
+                    .fontSize = 54,
+                    .captionBox = {440, 54 * 1.4f}});
     game.Lose = &panel;
 }
 
@@ -140,8 +172,13 @@ void BuildRewardDisplay(Element& root, UIGame& game) {
     Element& layer = ui::Stretched(root, "RewardLayer");
     Element& shown = ui::Node(layer, "PosReward", kCentre, {0, 0}, {360, 170});
     game.imgReward = &ui::Picture(shown, "Icon", GameSprite("coin"), kCentre, {-85, 0}, {150, 150});
-    game.rewardDisPlay = &ui::Label(shown, "Amount", FormatReward(REWARD::COINREWARDLEVEL), 100, kCentre,
-                                    {85, 0}, {190, 130}, Color::White(), 7, ui::kOutline);
+    game.rewardDisPlay = &ui::Label(shown, "Amount",
+                                    {.text = FormatReward(REWARD::COINREWARDLEVEL),
+                                     .fontSize = 100,
+                                     .pos = {85, 0},
+                                     .size = {190, 130},
+                                     .color = Color::White(),
+                                     .outline = 7});
     shown.SetActive(false);
     game.posReward = &shown;
 }

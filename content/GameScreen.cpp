@@ -200,9 +200,11 @@ Element* Plate(Element& parent, std::string name, std::string_view caption, Vec2
     // Texts keep clear of the plate's rounded ends and of its icon.
     const float left = icon ? 90.0f : 24.0f, right = 24.0f, width = size.x - left - right;
     const float x = (left - right) / 2;
-    ui::Label(plate, "Caption", caption, 28, kCentre, {x, size.y * 0.22f}, {width, 34});
+    ui::Label(plate, "Caption",
+              {.text = caption, .fontSize = 28, .pos = {x, size.y * 0.22f}, .size = {width, 34}});
     if (icon) ui::Picture(plate, "Icon", *icon, kCentre, {-size.x / 2 + 48, 0}, {64, 64});
-    return &ui::Label(plate, name + "Value", "0", 46, kCentre, {x, -size.y * 0.16f}, {width, 56}, ui::kInk);
+    return &ui::Label(plate, name + "Value",
+                      {.text = "0", .fontSize = 46, .pos = {x, -size.y * 0.16f}, .size = {width, 56}});
 }
 
 struct Hud {
@@ -241,16 +243,33 @@ Hud BuildHud(Element& root, UIGame* game) {
     h.best = Plate(top, "Best", "BEST", {350, -270}, {300, 120});
 
     Element& scoreBox = ui::Node(top, "ScoreBox", kTop, {0, -270}, {340, 140});
-    ui::Label(scoreBox, "Caption", "SCORE", 30, kCentre, {0, 46}, {330, 36}, ui::kCream, 3);
-    h.score = &ui::Label(scoreBox, "Score", "0", 72, kCentre, {0, -16}, {330, 84}, Color::White(), 5);
+    ui::Label(scoreBox, "Caption",
+              {.text = "SCORE",
+               .fontSize = 30,
+               .pos = {0, 46},
+               .size = {330, 36},
+               .color = ui::kCream,
+               .outline = 3});
+    h.score = &ui::Label(scoreBox, "Score",
+                         {.text = "0",
+                          .fontSize = 72,
+                          .pos = {0, -16},
+                          .size = {330, 84},
+                          .color = Color::White(),
+                          .outline = 5});
 
     // Room on its left for the stage-clear badge.
     Element& time = ui::Node(top, "TimeMode", kTop, {0, -385}, {600, 70});
     ui::Picture(time, "Frame", GameSprite("time_bar_frame"), kCentre, {0, 0}, {600, 70});
     Element& fill = ui::Picture(time, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {562, 50});
     fill.image()->fillMethod = FillMethod::Horizontal;
-    h.timeLeft =
-        &ui::Label(time, "Seconds", "300", 40, kCentre, {0, 2}, {200, 50}, Color::White(), 4, ui::kOutline);
+    h.timeLeft = &ui::Label(time, "Seconds",
+                            {.text = "300",
+                             .fontSize = 40,
+                             .pos = {0, 2},
+                             .size = {200, 50},
+                             .color = Color::White(),
+                             .outline = 4});
     h.timeMode = &time;
     h.timeFill = &fill;
     return h;
@@ -293,7 +312,13 @@ Skills BuildSkills(Element& root, UIGame* game) {
         ui::MakeButton(slot, std::string(Item(it.item).button), [game, click] { (game->*click)(); });
         ui::Picture(slot, "Icon", GameSprite(it.icon), kCentre, {0, 4}, {132, 132});
         Element& badge = ui::Picture(slot, "Badge", GameSprite("badge"), kCentre, {66, 66}, {76, 76});
-        *it.count = &ui::Label(badge, "Count", "0", 38, kCentre, {0, 0}, {76, 50}, Color::White(), 3);
+        *it.count = &ui::Label(badge, "Count",
+                               {.text = "0",
+                                .fontSize = 38,
+                                .pos = {0, 0},
+                                .size = {76, 50},
+                                .color = Color::White(),
+                                .outline = 3});
         *it.button = &slot;
         x += 250;
     }
@@ -307,14 +332,24 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;
     Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {720, 900});
     ui::Title(card, "PAUSED", {0, 250}, {640, 110});
-    Element& resume =
-        ui::Picture(card, "ButtonResume", GameSprite("button_green"), kCentre, {0, 10}, {480, 160});
-    ui::MakeButton(resume, "OnClickUnPauseGame", [game] { game->OnClickUnPauseGame(); });
-    ui::Label(resume, "Text", "RESUME", 56, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
-    Element& home =
-        ui::Picture(card, "ButtonMainMenu", GameSprite("button_orange"), kCentre, {0, -200}, {480, 160});
-    ui::MakeButton(home, "OnClickButtonMainMenu", [game] { game->OnClickButtonMainMenu(); });
-    ui::Label(home, "Text", "MAIN MENU", 50, kCentre, {0, 4}, {420, 80}, Color::White(), 4, ui::kOutline);
+    ui::PillButton(card, "ButtonResume",
+                   {.sprite = &GameSprite("button_green"),
+                    .pos = {0, 10},
+                    .size = {480, 160},
+                    .operation = "OnClickUnPauseGame",
+                    .onClick = [game] { game->OnClickUnPauseGame(); },
+                    .caption = "RESUME",
+                    .fontSize = 56,
+                    .captionBox = {420, 80}});
+    ui::PillButton(card, "ButtonMainMenu",
+                   {.sprite = &GameSprite("button_orange"),
+                    .pos = {0, -200},
+                    .size = {480, 160},
+                    .operation = "OnClickButtonMainMenu",
+                    .onClick = [game] { game->OnClickButtonMainMenu(); },
+                    .caption = "MAIN MENU",
+                    .fontSize = 50,
+                    .captionBox = {420, 80}});
     panel.AddComponent<Shake>().PosShake = &card;  // the card wobbles in each time the panel opens
     panel.SetActive(false);
     return panel;
@@ -362,7 +397,8 @@ Talk& BuildPraise(Element& layer) {
 void BuildCallouts(Element& root, UIGame& game, float boardY) {
     Element& layer = ui::Node(root, "Callouts", kTop, {0, boardY}, {0, 0});
     Element& intro = ui::Picture(layer, "LevelIntro", GameSprite("plate"), kCentre, {0, 0}, {860, 150});
-    game.txtLevelIntro = &ui::Label(intro, "Text", "LEVEL 1", 58, kCentre, {0, 0}, {780, 80}, ui::kInk);
+    game.txtLevelIntro =
+        &ui::Label(intro, "Text", {.text = "LEVEL 1", .fontSize = 58, .pos = {0, 0}, .size = {780, 80}});
     intro.SetActive(false);
     game.levelIntro = &intro;
 
@@ -378,7 +414,9 @@ void BuildCallouts(Element& root, UIGame& game, float boardY) {
 // never hides a cat.
 void BuildFirstHint(Element& hud, UIGame& game) {
     Element& hint = ui::Picture(hud, "FirstHint", GameSprite("plate"), kTop, {0, -385}, {640, 76});
-    ui::Label(hint, "Text", "Tap 2+ touching cats of one colour!", 34, kCentre, {0, 0}, {580, 46}, ui::kInk);
+    ui::Label(
+        hint, "Text",
+        {.text = "Tap 2+ touching cats of one colour!", .fontSize = 34, .pos = {0, 0}, .size = {580, 46}});
     hint.SetActive(false);
     game.firstHint = &hint;
 }

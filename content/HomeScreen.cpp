@@ -14,10 +14,18 @@
 #include "content/UiKit.h"
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
+#include "content/home/Bob.h"
+#include "content/home/EmptyListHint.h"
+#include "content/home/InteractableTint.h"
+#include "content/home/ModeSelectorLook.h"
+#include "content/home/PopIn.h"
+#include "content/home/SpinHint.h"
+#include "content/home/SpinReadyBadge.h"
+#include "content/home/TabLook.h"
+#include "content/home/WheelPanelLook.h"
 #include "content/sounds/SoundScene.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
-#include "engine/PreferenceStore.h"
 #include "home/Daily.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "home/RankItem.h"
@@ -26,7 +34,6 @@
 #include "persistence/Data.h"
 #include "persistence/DataPrefabs.h"
 #include "persistence/SaveLoadControll.h"
-#include "persistence/StringData.h"
 
 namespace wp {
 
@@ -56,7 +63,6 @@ const Sprite& TabPill(ButtonColour colour) {
 constexpr Color kWhite = Color::White();
 constexpr Color kCaption = Color::Rgb(0xfff7ea);
 constexpr Color kCaptionOutline = Color::Rgb(0x9a4a1c);
-constexpr Color kDisabled = Color::Rgb(0x9a93a8);
 
 // Rows of the leaderboard lists.
 constexpr int kRows = 5;
@@ -71,187 +77,13 @@ HomeServices& Installed() {
     return services;
 }
 
-// ---- scene behaviours: the looks behind the controllers' parameters --------
-
-// Pops its element in whenever it is shown.
-class PopIn : public Behaviour {
-  public:
-    void OnEnable() override {
-        element().localScale = {0.7f, 0.7f, 1};
-        engine().tweens().Scale(element(), 1.0f, 0.3f).SetEase(Ease::OutBack);
-    }
-};
-
-// Greys a button out while it is not interactable.
-class InteractableTint : public Behaviour {
-  public:
-    Button* button = nullptr;
-    void Update() override {
-        if (button && element().image()) element().image()->color = button->interactable ? kWhite : kDisabled;
-    }
-};
-
-// The mode selector's three states as the pair ("IDLE", "OPEN"): the choices
-// pop up over the mode button while open and fold away otherwise. Read once a
-// frame, so the passing state between two SetBool calls never shows.
-class ModeSelectorLook : public Behaviour {
-  public:
-    Animator* animator = nullptr;
-    Element* button = nullptr;
-    Element* choices = nullptr;
-    Element* label = nullptr;
-    Element* score = nullptr;  // the two choices: the current one stands out
-    Element* time = nullptr;
-
-    void Update() override {
-        if (!animator) return;
-        const bool open = animator->GetBool("OPEN");
-        RefreshLabel();
-        MarkCurrent();
-        if (shown_ && open == open_) return;
-        shown_ = true;
-        open_ = open;
-        TweenManager& tw = engine().tweens();
-        tw.Kill(*button);
-        tw.Kill(*choices);
-        if (open) {
-            choices->SetActive(true);
-            tw.Scale(*choices, 1.0f, 0.28f).SetEase(Ease::OutBack);
-            tw.Scale(*button, 0.0f, 0.15f).SetEase(Ease::OutQuad);
-        } else {
-            Element* c = choices;
-            tw.Scale(*choices, 0.0f, 0.18f).SetEase(Ease::OutQuad).OnComplete([c] { c->SetActive(false); });
-            tw.Scale(*button, 1.0f, 0.28f).SetEase(Ease::OutBack);
-        }
-    }
-
-    static constexpr Color kOtherChoice = {0.7f, 0.7f, 0.7f, 1};
-
-  private:
-    void MarkCurrent() {
-        const bool timeMode = PreferenceStore::GetInt(StringData::MODE) != 0;
-        if (score && score->image()) score->image()->color = timeMode ? kOtherChoice : Color::White();
-        if (time && time->image()) time->image()->color = timeMode ? Color::White() : kOtherChoice;
-    }
-    void RefreshLabel() {
-        const bool time = PreferenceStore::GetInt(StringData::MODE) != 0;
-        if (label && label->text()) label->text()->text = time ? "TIME MODE" : "CLASSIC MODE";
-    }
-    bool shown_ = false, open_ = false;
-};
-
-// The wheel panel opening ("OPEN" true) and closing, well inside the 0.75 s the
-// home screen waits before hiding it.
-class WheelPanelLook : public Behaviour {
-  public:
-    Animator* animator = nullptr;
-    Element* panel = nullptr;  // its image is the dimmer
-    Element* card = nullptr;
-
-    void Update() override {
-        if (!animator) return;
-        const bool open = animator->GetBool("OPEN");
-        if (open == open_) return;
-        open_ = open;
-        TweenManager& tw = engine().tweens();
-        tw.Kill(*card);
-        tw.Kill(*panel);
-        if (open) {
-            card->localScale = {0.5f, 0.5f, 1};
-            tw.Scale(*card, 1.0f, 0.4f).SetEase(Ease::OutBack);
-            if (panel->image()) panel->image()->color.a = 0;
-            tw.Fade(*panel, 0.85f, 0.3f).SetEase(Ease::OutQuad);
-        } else {
-            tw.Scale(*card, 0.0f, 0.35f).SetEase(Ease::InBack);
-            tw.Fade(*panel, 0.0f, 0.5f).SetEase(Ease::OutQuad);
-        }
-    }
-
-  private:
-    bool open_ = false;
-};
-
-// The raised tab is the selected one; the other is tinted down a little.
-class TabLook : public Behaviour {
-  public:
-    Element* tabs[2] = {nullptr, nullptr};
-    void Update() override {
-        for (Element* tab : tabs) {
-            if (!tab || !tab->image()) continue;
-            const bool selected =
-                tab->anchoredPosition().y > (UIHome::kTabSelectedY + UIHome::kTabOtherY) / 2;
-            tab->image()->color = selected ? kWhite : Color::Rgb(0xc9c2d6);
-        }
-    }
-};
-
-// Says so when the list on show has no rows.
-class EmptyListHint : public Behaviour {
-  public:
-    Element* lists[2] = {nullptr, nullptr};
-    void Update() override {
-        bool any = false;
-        for (Element* list : lists)
-            if (list && list->activeSelf())
-                for (auto& row : list->Children()) any = any || row->activeSelf();
-        if (element().text()) element().text()->enabled = !any;
-    }
-};
-
-// Shows its element while today's free spin is still there.
-class SpinReadyBadge : public Behaviour {
-  public:
-    Element* badge = nullptr;
-    void Update() override {
-        if (badge) badge->SetActive(PreferenceStore::GetInt(StringData::WHEEL) == 0);
-    }
-};
-
-// The wheel's hint follows the day's spin.
-class SpinHint : public Behaviour {
-  public:
-    static constexpr const char* kReady = "One free spin every day!";
-    static constexpr const char* kUsed = "Next free spin tomorrow!";
-    void Update() override {
-        if (element().text())
-            element().text()->text = PreferenceStore::GetInt(StringData::WHEEL) == 0 ? kReady : kUsed;
-    }
-};
-
-// A slow bob, each cat a little after the one before.
-class Bob : public Behaviour {
-  public:
-    float phase = 0, height = 10, period = 2.4f;
-    void Start() override { base_ = element().anchoredPosition(); }
-    void Update() override {
-        // An idle animation: it holds where it is while the player is away, and
-        // goes on from there, not from where the clock has got to.
-        if (!engine().IdleAnimationsRun()) return;
-        clock_ += std::min(engine().deltaTime(), 0.1f);
-        const float t = clock_ / period + phase;
-        element().SetAnchoredPosition(
-            {base_.x, base_.y + height * std::sin(2 * std::numbers::pi_v<float> * t)});
-    }
-
-  private:
-    Vec2 base_;
-    float clock_ = 0;
-};
-
 // ---- builders ---------------------------------------------------------------
 
 Element& Caption(Element& parent, std::string name, std::string_view text, float size, Vec2 pos, Vec2 box,
                  Color color = kWhite, float outline = 5) {
-    return ui::Label(parent, std::move(name), text, size, kCentre, pos, box, color, outline, ui::kOutline);
-}
-
-template <typename F>
-Element& PillButton(Element& parent, std::string name, const Sprite& sprite, Vec2 pos, Vec2 size,
-                    std::string operation, F click, std::string_view text, float fontSize, float textX = 0) {
-    Element& e = ui::Picture(parent, std::move(name), sprite, kCentre, pos, size);
-    ui::MakeButton(e, std::move(operation), std::move(click));
-    Caption(e, "Text", text, fontSize, {textX, 4}, {size.x - 60 - 2 * std::abs(textX), size.y * 0.6f});
-    return e;
+    return ui::Label(
+        parent, std::move(name),
+        {.text = text, .fontSize = size, .pos = pos, .size = box, .color = color, .outline = outline});
 }
 
 void BuildSystem(Element& root, const HomeServices& services) {
@@ -281,8 +113,13 @@ Main BuildMain(Element& root, UIHome* home) {
     Element& bg = ui::Stretched(root, "Background");
     bg.AddImage(&GameSprite("background_home")).raycastTarget = false;
 
-    m.screenTxt =
-        &ui::Label(root, "ScreenSize", "", 26, kTop, {0, -34}, {240, 36}, Color::Rgb(0x8b5e3c, 0.7f));
+    m.screenTxt = &ui::Label(root, "ScreenSize",
+                             {.text = "",
+                              .fontSize = 26,
+                              .pos = {0, -34},
+                              .size = {240, 36},
+                              .color = Color::Rgb(0x8b5e3c, 0.7f),
+                              .anchor = kTop});
 
     // Title: the plaque with its ears, the name on its middle.
     const float plateW = 900, plateH = plateW / art::kTitleAspect;
@@ -305,12 +142,26 @@ Main BuildMain(Element& root, UIHome* home) {
 
     // New Game, Continue and the mode selector.
     m.play = &ui::Node(root, "PlayButtons", kCentre, {0, -190}, {700, 640});
-    PillButton(
-        *m.play, "ButtonNewGame", GameSprite("button_play"), {0, 215}, {660, 660 / art::kBigButtonAspect},
-        "OnClickNewGameButton", [home] { home->OnClickNewGameButton(); }, "NEW GAME", 62, 46);
-    PillButton(
-        *m.play, "ButtonContinue", GameSprite("button_continue"), {0, 0}, {660, 660 / art::kBigButtonAspect},
-        "OnClickContinueButton", [home] { home->OnClickContinueButton(); }, "CONTINUE", 62, 46);
+    ui::PillButton(*m.play, "ButtonNewGame",
+                   {.sprite = &GameSprite("button_play"),
+                    .pos = {0, 215},
+                    .size = {660, 660 / art::kBigButtonAspect},
+                    .operation = "OnClickNewGameButton",
+                    .onClick = [home] { home->OnClickNewGameButton(); },
+                    .caption = "NEW GAME",
+                    .fontSize = 62,
+                    .captionAt = {46, 4},
+                    .outline = 5});
+    ui::PillButton(*m.play, "ButtonContinue",
+                   {.sprite = &GameSprite("button_continue"),
+                    .pos = {0, 0},
+                    .size = {660, 660 / art::kBigButtonAspect},
+                    .operation = "OnClickContinueButton",
+                    .onClick = [home] { home->OnClickContinueButton(); },
+                    .caption = "CONTINUE",
+                    .fontSize = 62,
+                    .captionAt = {46, 4},
+                    .outline = 5});
 
     Element& modeRow = ui::Node(*m.play, "ModeRow", kCentre, {0, -215}, {860, 170});
     const Vec2 modeSize = {580, 168};
@@ -322,12 +173,24 @@ Main BuildMain(Element& root, UIHome* home) {
     ui::Picture(modeButton, "Icon", GameSprite("icon_time"), kCentre, {-modeSize.x / 2 + 84, 4}, {104, 104});
     Caption(modeButton, "Text", "CLASSIC MODE", 44, {60, 4}, {400, 60});
     Element& choices = ui::Node(modeRow, "ModeChoices", kCentre, {0, 0}, {860, 160});
-    PillButton(
-        choices, "ButtonModeScore", TabPill(ButtonColour::Green), {-225, 0}, kTabSize,
-        "OnClickButtonModeScore", [home] { home->OnClickButtonModeScore(); }, "CLASSIC", 50);
-    PillButton(
-        choices, "ButtonModeTime", TabPill(ButtonColour::Orange), {225, 0}, kTabSize, "OnClickButtonModeTime",
-        [home] { home->OnClickButtonModeTime(); }, "TIME", 50);
+    ui::PillButton(choices, "ButtonModeScore",
+                   {.sprite = &TabPill(ButtonColour::Green),
+                    .pos = {-225, 0},
+                    .size = kTabSize,
+                    .operation = "OnClickButtonModeScore",
+                    .onClick = [home] { home->OnClickButtonModeScore(); },
+                    .caption = "CLASSIC",
+                    .fontSize = 50,
+                    .outline = 5});
+    ui::PillButton(choices, "ButtonModeTime",
+                   {.sprite = &TabPill(ButtonColour::Orange),
+                    .pos = {225, 0},
+                    .size = kTabSize,
+                    .operation = "OnClickButtonModeTime",
+                    .onClick = [home] { home->OnClickButtonModeTime(); },
+                    .caption = "TIME",
+                    .fontSize = 50,
+                    .outline = 5});
     choices.localScale = {0, 0, 1};
     choices.SetActive(false);
     m.mode = &modeRow.AddComponent<Animator>();
@@ -339,8 +202,13 @@ Main BuildMain(Element& root, UIHome* home) {
     look.score = choices.Find("ButtonModeScore");
     look.time = choices.Find("ButtonModeTime");
     // What the time mode is, in one line, under the switch.
-    ui::Label(*m.play, "ModeInfo", "Time mode: 5 minutes for every board", 32, kCentre, {0, -318}, {700, 44},
-              ui::kCream, 3, ui::kOutline);
+    ui::Label(*m.play, "ModeInfo",
+              {.text = "Time mode: 5 minutes for every board",
+               .fontSize = 32,
+               .pos = {0, -318},
+               .size = {700, 44},
+               .color = ui::kCream,
+               .outline = 3});
 
     // Sound, wheel, leaderboards and the store page.
     m.bottom = &ui::Node(root, "BottomButtons", kBottom, {0, 200}, {1000, 260});
@@ -362,8 +230,14 @@ Main BuildMain(Element& root, UIHome* home) {
         Element& b = ui::Picture(*m.bottom, r.name, GameSprite(r.icon), kCentre, {x, 22}, {176, 176});
         auto click = r.click;
         ui::MakeButton(b, r.operation, [home, click] { (home->*click)(); });
-        ui::Label(*m.bottom, std::string(r.name) + "Caption", r.caption, 34, kCentre, {x, -94}, {220, 46},
-                  kCaption, 4, kCaptionOutline);
+        ui::Label(*m.bottom, std::string(r.name) + "Caption",
+                  {.text = r.caption,
+                   .fontSize = 34,
+                   .pos = {x, -94},
+                   .size = {220, 46},
+                   .color = kCaption,
+                   .outline = 4,
+                   .outlineColor = kCaptionOutline});
         if (r.click == &UIHome::OnClickButtonSound) m.sound = &b;
         if (r.click == &UIHome::OnClickButtonSpin) {
             Element& badge = ui::Picture(b, "Ready", GameSprite("badge"), kCentre, {60, 60}, {64, 64});
@@ -394,10 +268,15 @@ std::vector<RankItem*> BuildRows(Element& list) {
             &ui::Picture(row, "Profile", GameSprite("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {100, 100});
         item.imgProfile->image()->enabled = false;
         // The name ends where the score's column begins.
-        item.txtNameUse = &ui::Label(row, "Name", "", 40, kCentre, {20, 0}, {300, 56}, ui::kInk);
+        item.txtNameUse =
+            &ui::Label(row, "Name", {.text = "", .fontSize = 40, .pos = {20, 0}, .size = {300, 56}});
         item.txtNameUse->text()->align = TextAlign::Left;
-        item.txtScoreUse =
-            &ui::Label(row, "Score", "", 46, kCentre, {kRowW / 2 - 125, 0}, {210, 60}, Color::Rgb(0xd9570f));
+        item.txtScoreUse = &ui::Label(row, "Score",
+                                      {.text = "",
+                                       .fontSize = 46,
+                                       .pos = {kRowW / 2 - 125, 0},
+                                       .size = {210, 60},
+                                       .color = Color::Rgb(0xd9570f)});
         item.txtScoreUse->text()->align = TextAlign::Right;
         rows.push_back(&item);
     }
@@ -421,19 +300,35 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     Caption(ribbon, "Title", "LEADERBOARD", 54, {0, 14}, {ribbonW * art::kRibbonWordWidth, 70});
 
     Element& tabs = ui::Node(card, "Tabs", kCentre, {0, cardH / 2 - 220 - UIHome::kTabSelectedY}, {880, 160});
-    r.tabScore = &PillButton(
-        tabs, "TabScore", TabPill(ButtonColour::Blue), {-225, UIHome::kTabSelectedY}, kTabSize,
-        "OnClickButtonRankScore", [home] { home->OnClickButtonRankScore(); }, "CLASSIC", 48);
-    r.tabTime = &PillButton(
-        tabs, "TabTime", TabPill(ButtonColour::Orange), {225, UIHome::kTabOtherY}, kTabSize,
-        "OnClickButtonRankTime", [home] { home->OnClickButtonRankTime(); }, "TIME", 48);
+    r.tabScore = &ui::PillButton(tabs, "TabScore",
+                                 {.sprite = &TabPill(ButtonColour::Blue),
+                                  .pos = {-225, UIHome::kTabSelectedY},
+                                  .size = kTabSize,
+                                  .operation = "OnClickButtonRankScore",
+                                  .onClick = [home] { home->OnClickButtonRankScore(); },
+                                  .caption = "CLASSIC",
+                                  .fontSize = 48,
+                                  .outline = 5});
+    r.tabTime = &ui::PillButton(tabs, "TabTime",
+                                {.sprite = &TabPill(ButtonColour::Orange),
+                                 .pos = {225, UIHome::kTabOtherY},
+                                 .size = kTabSize,
+                                 .operation = "OnClickButtonRankTime",
+                                 .onClick = [home] { home->OnClickButtonRankTime(); },
+                                 .caption = "TIME",
+                                 .fontSize = 48,
+                                 .outline = 5});
     TabLook& tabLook = tabs.AddComponent<TabLook>();
     tabLook.tabs[0] = r.tabScore;
     tabLook.tabs[1] = r.tabTime;
 
     const float listY = -130;
-    Element& hint = ui::Label(card, "EmptyHint", "No scores yet - play a game!", 44, kCentre, {0, listY},
-                              {760, 60}, Color::Rgb(0xb08a6a));
+    Element& hint = ui::Label(card, "EmptyHint",
+                              {.text = "No scores yet - play a game!",
+                               .fontSize = 44,
+                               .pos = {0, listY},
+                               .size = {760, 60},
+                               .color = Color::Rgb(0xb08a6a)});
     r.scoreList = &ui::Node(card, "ListScore", kCentre, {0, listY}, {kRowW, kRows * kRowStep});
     r.timeList = &ui::Node(card, "ListTime", kCentre, {0, listY}, {kRowW, kRows * kRowStep});
     EmptyListHint& empty = hint.AddComponent<EmptyListHint>();
@@ -442,9 +337,12 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     r.scoreRows = BuildRows(*r.scoreList);
     r.timeRows = BuildRows(*r.timeList);
     // Offline the list holds the player's own row alone: the note sits under it.
-    r.offline = &ui::Label(card, "OfflineNote", "Offline - showing your own best", 42, kCentre,
-                           {0, listY + (kRows - 1) / 2.0f * kRowStep - kRowStep + 10}, {760, 60},
-                           Color::Rgb(0x8b5e3c));
+    r.offline = &ui::Label(card, "OfflineNote",
+                           {.text = "Offline - showing your own best",
+                            .fontSize = 42,
+                            .pos = {0, listY + (kRows - 1) / 2.0f * kRowStep - kRowStep + 10},
+                            .size = {760, 60},
+                            .color = Color::Rgb(0x8b5e3c)});
     r.offline->SetActive(false);
 
     Element& close = ui::Picture(card, "ButtonCloseRank", GameSprite("icon_close"), kCentre,
@@ -511,7 +409,8 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     Caption(spinButton, "Text", "SPIN", 54, {0, 0}, {160, 70});
     spinButton.AddComponent<InteractableTint>().button = spin.btnSpin;
 
-    ui::Label(card, "Hint", SpinHint::kReady, 42, kCentre, {0, -cardH / 2 + 90}, {760, 56}, ui::kInk)
+    ui::Label(card, "Hint",
+              {.text = SpinHint::kReady, .fontSize = 42, .pos = {0, -cardH / 2 + 90}, .size = {760, 56}})
         .AddComponent<SpinHint>();
 
     Element& close = ui::Picture(card, "ButtonCloseSpin", GameSprite("icon_close"), kCentre,
@@ -531,12 +430,25 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     ui::Picture(prize, "Glow", GameSprite("skill_marker"), kCentre, {0, 150}, {380, 380});
     spin.ItemGet = &ui::Picture(prize, "ItemGet", GameSprite("coin"), kCentre, {0, 150}, {240, 240});
     spin.txtNumItem = &Caption(prize, "NumItem", "+0", 90, {0, -45}, {500, 110}, Color::Rgb(0xffd24a), 7);
-    PillButton(
-        prize, "ButtonClaim", GameSprite("button_green"), {0, -195}, {480, 160}, "OnClickClaimReward",
-        [wheel] { wheel->OnClickClaimReward(); }, "CLAIM", 54);
-    Element& twice = PillButton(
-        prize, "ButtonClaimX2", GameSprite("button_orange"), {0, -370}, {480, 160}, "OnClickClaimRewardX2",
-        [wheel] { wheel->OnClickClaimRewardX2(); }, "x2", 58, 40);
+    ui::PillButton(prize, "ButtonClaim",
+                   {.sprite = &GameSprite("button_green"),
+                    .pos = {0, -195},
+                    .size = {480, 160},
+                    .operation = "OnClickClaimReward",
+                    .onClick = [wheel] { wheel->OnClickClaimReward(); },
+                    .caption = "CLAIM",
+                    .fontSize = 54,
+                    .outline = 5});
+    Element& twice = ui::PillButton(prize, "ButtonClaimX2",
+                                    {.sprite = &GameSprite("button_orange"),
+                                     .pos = {0, -370},
+                                     .size = {480, 160},
+                                     .operation = "OnClickClaimRewardX2",
+                                     .onClick = [wheel] { wheel->OnClickClaimRewardX2(); },
+                                     .caption = "x2",
+                                     .fontSize = 58,
+                                     .captionAt = {40, 4},
+                                     .outline = 5});
     ui::Picture(twice, "Icon", GameSprite("icon_video"), kCentre, {-110, 4}, {100, 100});
     gif.SetActive(false);
 

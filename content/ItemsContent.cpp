@@ -58,9 +58,13 @@ void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     Element& row = ui::Picture(card, std::string("Offer") + o.operation, RowArt(), kCentre, {0, y}, kRowSize);
     Element& slot = ui::Picture(row, "Slot", GameSprite("item_slot"), kCentre, {-310, 0}, {136, 136});
     ui::Picture(slot, "Icon", GameSprite(o.icon), kCentre, {0, 3}, {104, 104});
-    ui::Label(row, "Name", o.name, 44, kCentre, {-55, 22}, {330, 58}, ui::kInk);
-    ui::Label(row, "Amount", "x" + std::to_string(Item(o.item).perPurchase), 36, kCentre, {-55, -32},
-              {330, 46}, ui::kOutline);
+    ui::Label(row, "Name", {.text = o.name, .fontSize = 44, .pos = {-55, 22}, .size = {330, 58}});
+    ui::Label(row, "Amount",
+              {.text = "x" + std::to_string(Item(o.item).perPurchase),
+               .fontSize = 36,
+               .pos = {-55, -32},
+               .size = {330, 46},
+               .color = ui::kOutline});
 
     // The pill is slim; its touch target takes the row's whole height.
     Element& pad = ui::Pad(row, "ButtonBuy", kCentre, {258, 0}, {246, kRowSize.y});
@@ -70,8 +74,13 @@ void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     Element& buy = ui::Picture(pad, "Pill", GameSprite("button_green"), kCentre, {0, 0}, {246, 82});
     shop.*o.pill = &buy;
     ui::Picture(buy, "Coin", GameSprite("coin"), kCentre, {-72, 2}, {58, 58});
-    ui::Label(buy, "Price", std::to_string(*Item(o.item).price), 44, kCentre, {28, 2}, {140, 58},
-              Color::White(), 4, ui::kOutline);
+    ui::Label(buy, "Price",
+              {.text = std::to_string(*Item(o.item).price),
+               .fontSize = 44,
+               .pos = {28, 2},
+               .size = {140, 58},
+               .color = Color::White(),
+               .outline = 4});
 }
 
 Element& BuildShop(Element& root, UIGame& game) {
@@ -89,7 +98,8 @@ Element& BuildShop(Element& root, UIGame& game) {
 
     Element& balance = ui::Picture(card, "Balance", GameSprite("plate"), kCentre, {0, 320}, {420, 140});
     ui::Picture(balance, "Coin", GameSprite("coin"), kCentre, {-140, 0}, {88, 88});
-    shop.txtCoin = &ui::Label(balance, "Coins", "0", 52, kCentre, {40, -2}, {270, 72}, ui::kInk);
+    shop.txtCoin =
+        &ui::Label(balance, "Coins", {.text = "0", .fontSize = 52, .pos = {40, -2}, .size = {270, 72}});
 
     float y = 150;
     for (const OfferContent& o : kOffers) {
@@ -132,10 +142,16 @@ void BuildTutorialCard(Element& root, UIGame& game) {
     card.localScale = {0.2f, 1, 1};
     Element& slot = ui::Picture(card, "Slot", GameSprite("item_slot"), kCentre, {-270, 40}, {250, 250});
     game.imgTutorials = &ui::Picture(slot, "Picture", GameSprite("item_paw"), kCentre, {0, 4}, {196, 196});
-    game.txtNameItemTutorials = &ui::Label(card, "Name", "", 64, kCentre, {135, 160}, {540, 84}, ui::kInk);
-    game.txtItemInfoTutorials = &ui::Label(card, "Info", "", 36, kCentre, {135, 5}, {560, 170}, ui::kOutline);
-    ui::Label(card, "Hint", "Press the button under the hand to try it!", 32, kCentre, {0, -190}, {820, 50},
-              ui::kInk);
+    game.txtNameItemTutorials =
+        &ui::Label(card, "Name", {.text = "", .fontSize = 64, .pos = {135, 160}, .size = {540, 84}});
+    game.txtItemInfoTutorials =
+        &ui::Label(card, "Info",
+                   {.text = "", .fontSize = 36, .pos = {135, 5}, .size = {560, 170}, .color = ui::kOutline});
+    ui::Label(card, "Hint",
+              {.text = "Press the button under the hand to try it!",
+               .fontSize = 32,
+               .pos = {0, -190},
+               .size = {820, 50}});
     game.posTutorials = &card;
     SetCards(game);
 }
@@ -190,7 +206,13 @@ void BuildPurchaseFly(Element& root, UIGame& game) {
     Element& layer = ui::Stretched(root, "PurchaseLayer");
     Element& fly = ui::Node(layer, "PurchaseFly", kCentre, {0, 0}, {300, 150});
     ui::Picture(fly, "Icon", GameSprite("item_paw"), kCentre, {-70, 0}, {140, 140});
-    ui::Label(fly, "Amount", "+1", 90, kCentre, {80, 0}, {150, 110}, Color::White(), 6, ui::kOutline);
+    ui::Label(fly, "Amount",
+              {.text = "+1",
+               .fontSize = 90,
+               .pos = {80, 0},
+               .size = {150, 110},
+               .color = Color::White(),
+               .outline = 6});
     fly.SetActive(false);
     game.purchaseFly = &fly;
 }

@@ -38,16 +38,25 @@ const Sprite& Stripe() {
 
 Element& Text(Element& parent, std::string name, std::string_view text, float left, float right, float y,
               TextAlign align, Color color = ui::kInk) {
-    Element& e = ui::Label(parent, std::move(name), text, 36, kCentre, {(left + right) / 2, y},
-                           {right - left, kRowH}, color);
+    Element& e = ui::Label(parent, std::move(name),
+                           {.text = text,
+                            .fontSize = 36,
+                            .pos = {(left + right) / 2, y},
+                            .size = {right - left, kRowH},
+                            .color = color});
     e.text()->align = align;
     return e;
 }
 
 Element& Head(Element& parent, std::string name, std::string_view text, float left, float right, float y,
               TextAlign align) {
-    Element& e = ui::Label(parent, std::move(name), text, 40, kCentre, {(left + right) / 2, y},
-                           {right - left, kRowH}, kHead, 4, ui::kOutline);
+    Element& e = ui::Label(parent, std::move(name),
+                           {.text = text,
+                            .fontSize = 40,
+                            .pos = {(left + right) / 2, y},
+                            .size = {right - left, kRowH},
+                            .color = kHead,
+                            .outline = 4});
     e.text()->align = align;
     return e;
 }
@@ -126,8 +135,13 @@ UIStats& BuildStatsPanel(Element& root, UIHome& home, Element& button) {
     const float ribbonW = 780;
     Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_wow"), kCentre, {0, kCardH / 2 - 20},
                                   {ribbonW, ribbonW / art::kRibbonAspect});
-    ui::Label(ribbon, "Title", "STATISTICS", 54, kCentre, {0, 14}, {ribbonW * art::kRibbonWordWidth, 70},
-              Color::White(), 5, ui::kOutline);
+    ui::Label(ribbon, "Title",
+              {.text = "STATISTICS",
+               .fontSize = 54,
+               .pos = {0, 14},
+               .size = {ribbonW * art::kRibbonWordWidth, 70},
+               .color = Color::White(),
+               .outline = 5});
     BuildModeTable(card, stats);
     BuildOverall(card, stats);
     BuildItems(card, stats);

@@ -1,6 +1,7 @@
 #include "content/UiKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/GameArt.h"
 #include "content/art/Art.h"
@@ -25,13 +26,12 @@ Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 a
     return e;
 }
 
-Element& Label(Element& parent, std::string name, std::string_view text, float fontSize, Vec2 anchor,
-               Vec2 pos, Vec2 size, Color color, float outline, Color outlineColor) {
-    Element& e = Node(parent, std::move(name), anchor, pos, size);
-    Text& t = e.AddText(text, fontSize);
-    t.color = color;
-    t.outline = outline;
-    t.outlineColor = outlineColor;
+Element& Label(Element& parent, std::string name, const LabelSpec& spec) {
+    Element& e = Node(parent, std::move(name), spec.anchor, spec.pos, spec.size);
+    Text& t = e.AddText(spec.text, spec.fontSize);
+    t.color = spec.color;
+    t.outline = spec.outline;
+    t.outlineColor = spec.outlineColor;
     t.raycastTarget = false;
     return e;
 }
@@ -47,6 +47,22 @@ Button& MakeButton(Element& e, std::string operation, Callback<void()> onClick) 
             .SetEase(Ease::OutQuad);
     };
     return b;
+}
+
+Element& PillButton(Element& parent, std::string name, PillSpec spec) {
+    Element& e = Picture(parent, std::move(name), *spec.sprite, kCentre, spec.pos, spec.size);
+    MakeButton(e, std::move(spec.operation), std::move(spec.onClick));
+    const float x = spec.captionAt.x;
+    const Vec2 box = spec.captionBox.x > 0 ? spec.captionBox
+                                           : Vec2{spec.size.x - 60 - 2 * std::abs(x), spec.size.y * 0.6f};
+    Label(e, "Text",
+          {.text = spec.caption,
+           .fontSize = spec.fontSize,
+           .pos = spec.captionAt,
+           .size = box,
+           .color = Color::White(),
+           .outline = spec.outline});
+    return e;
 }
 
 Element& Title(Element& card, std::string_view text, Vec2 pos, Vec2 box) {

@@ -28,10 +28,36 @@ inline constexpr Color kOutline = Color::Rgb(0x8a4b1c);
 Element& Node(Element& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size);
 // A picture that lets taps through.
 Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 anchor, Vec2 pos, Vec2 size);
-Element& Label(Element& parent, std::string name, std::string_view text, float fontSize, Vec2 anchor,
-               Vec2 pos, Vec2 size, Color color = kInk, float outline = 0, Color outlineColor = kOutline);
+// A line of text that lets taps through. Fields are named at the call, in
+// this order; most labels give the first four and keep the rest.
+struct LabelSpec {
+    std::string_view text;
+    float fontSize = 0;
+    Vec2 pos = {};
+    Vec2 size = {};
+    Color color = kInk;
+    float outline = 0;
+    Color outlineColor = kOutline;
+    Vec2 anchor = kCentre;
+};
+Element& Label(Element& parent, std::string name, const LabelSpec& spec);
 // Makes e a button running `operation`, with a small dip while pressed.
 Button& MakeButton(Element& e, std::string operation, Callback<void()> onClick);
+// A pill-shaped button with its caption "Text" in white, outlined letters.
+struct PillSpec {
+    const Sprite* sprite = nullptr;
+    Vec2 pos = {};
+    Vec2 size = {};
+    std::string operation;
+    Callback<void()> onClick;
+    std::string_view caption;
+    float fontSize = 0;
+    Vec2 captionAt = {0, 4};
+    Vec2 captionBox = {};  // left zero: the pill less its rounded ends
+    float outline = 4;
+};
+// Returns the button; its caption is its child "Text".
+Element& PillButton(Element& parent, std::string name, PillSpec spec);
 Element& Stretched(Element& parent, std::string name);
 // A panel title in lettering, as large as fits the box; it shows the moment
 // its panel does, with no text to lay out.

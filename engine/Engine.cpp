@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Log.h"
 #include "engine/PictureDigest.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Script.h"
@@ -148,6 +149,7 @@ void Engine::Frame(float dt) {
     RoutineClock::time = time_;
     RoutineClock::frame = frame_;
     wakeAt_ = kNever;
+    Log::Deliver();
     DispatchInput();
     UpdateComponents();
     routines_->Resume(time_, frame_);

@@ -49,7 +49,7 @@ void CoinShop::Buy(const Offer& offer) {
         return;
     }
     Audiomanager::PlayClipMoew();
-    PreferenceStore::SetInt(StringData::COIN, coins - *item.price);
+    PreferenceStore::AddInt(StringData::COIN, -*item.price);
     PreferenceStore::AddInt(item.stockKey, item.perPurchase);
     if (CoinShop::TextSkill.Count() > 0) CoinShop::TextSkill.Invoke();
     ShowBalance();

@@ -88,7 +88,7 @@ void Press(UIGame& ui, ItemId id) {
         for (const ItemRow& other : kItems) *other.armed = false;
         *x.armed = true;
         PutMarker(ui, b.slot);
-        PreferenceStore::SetInt(x.stockKey, stock - 1);
+        PreferenceStore::AddInt(x.stockKey, -1);
         ui.checkTextSkill();
         return;
     }

@@ -143,8 +143,7 @@ void UIGame::BankScore(int points) {
     if (points <= 0) return;
     const std::string_view scoreKey = ModePairs::SCORE.Current();
     const std::string_view bestKey = ModePairs::HIGHSCORE.Current();
-    const int score = PreferenceStore::GetInt(scoreKey) + points;
-    PreferenceStore::SetInt(scoreKey, score);
+    const int score = PreferenceStore::AddInt(scoreKey, points);
     if (PreferenceStore::GetInt(bestKey) < score) PreferenceStore::SetInt(bestKey, score);
     banked_ += points;
 }

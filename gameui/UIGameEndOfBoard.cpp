@@ -24,10 +24,6 @@ namespace wp {
 
 namespace {
 
-void LogEvent(std::string_view name) {
-    if (APIHelper::Instance) APIHelper::Instance->LogEvent(name);
-}
-
 // Leaving an offer without its video may bring an interstitial; the game never waits for it.
 void InterstitialOnSkip() {
     if (APIHelper::Instance) APIHelper::Instance->ShowInterstitial([] { LogEvent("FULL_BANNER"); });
@@ -35,10 +31,6 @@ void InterstitialOnSkip() {
 
 bool ShowVideo(Callback<void()> finish, Callback<void()> unrewarded = {}) {
     return APIHelper::Instance && APIHelper::Instance->ShowReward(std::move(finish), std::move(unrewarded));
-}
-
-void AddToKey(std::string_view key, int amount) {
-    PreferenceStore::AddInt(key, amount);
 }
 
 // A video button with nothing to show says so on its panel rather than do nothing.
@@ -227,7 +219,7 @@ Routine UIGame::CountCoinsUp(int from) {
 }
 
 void UIGame::DisplayReward() {
-    for (const ItemRow& item : kItems) AddToKey(item.stockKey, this->*SlotOf(item.id).grant);
+    for (const ItemRow& item : kItems) PreferenceStore::AddInt(item.stockKey, this->*SlotOf(item.id).grant);
     Audiomanager::PlayClipRewardItem();
     if (posReward) {
         Element& shown = *posReward;

@@ -31,17 +31,6 @@ constexpr std::string_view kKeys[WheelSpin::kSegments] = {
     StringData::COIN, StringData::BOMBITEM, StringData::COIN, StringData::RERANGEITEM,
 };
 
-void LogEvent(std::string_view name) {
-    if (APIHelper::Instance) APIHelper::Instance->LogEvent(name);
-}
-
-void AddTo(std::string_view key, int amount) {
-    if (key == StringData::COIN)
-        PlayerStats::EarnCoins(amount);
-    else
-        PreferenceStore::AddInt(key, amount);
-}
-
 }  // namespace
 
 int WheelSpin::SegmentFor(int r) {
@@ -72,7 +61,7 @@ void WheelSpin::OnClickStartWheelRotation() {
     Audiomanager::PlayClickButtonSoundClick();
     if (IsRotation || PreferenceStore::GetInt(StringData::WHEEL) != 0) return;
     ArrayNumItemGet.fill(0);
-    AddTo(StringData::WHEEL, 1);
+    PreferenceStore::AddInt(StringData::WHEEL, 1);
     ActionClickRotationWheel();
 }
 
@@ -82,7 +71,7 @@ void WheelSpin::ActionClickRotationWheel() {
     if (ItemGet && ItemGet->image()) ItemGet->image()->sprite = spItem[s];
     if (txtNumItem && txtNumItem->text()) txtNumItem->text()->text = "+" + std::to_string(NumItemGet[s]);
     // Credited before the wheel turns: leaving now loses nothing.
-    AddTo(KeyFor(s), NumItemGet[s]);
+    PlayerStats::Credit(KeyFor(s), NumItemGet[s]);
     ArrayNumItemGet[s] = NumItemGet[s];
     imgItem = spItem[s];
     numItem = NumItemGet[s];
@@ -127,7 +116,7 @@ void WheelSpin::ClaimDoubled() {
     SetRewardItem(imgItem, numItem * 2);
     // Only the segment won holds an amount, so this pays the prize a second time.
     for (int s = 0; s < kSegments; ++s)
-        if (ArrayNumItemGet[s] != 0) AddTo(KeyFor(s), ArrayNumItemGet[s]);
+        if (ArrayNumItemGet[s] != 0) PlayerStats::Credit(KeyFor(s), ArrayNumItemGet[s]);
 }
 
 void WheelSpin::SetRewardItem(const Sprite* sprite, int amount) {

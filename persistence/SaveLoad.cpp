@@ -34,9 +34,10 @@ struct PathCache {
     std::uint64_t generation = ~std::uint64_t(0);
     std::vector<std::pair<std::string, std::string>> paths;
 };
-}  // namespace
 
-const std::string& SaveLoad::FilePath(std::string_view name) {
+// A save after every move builds no path on the heap. The reference is good
+// until the next call: hold it only inside the save or load that asked.
+const std::string& CachedPath(std::string_view name) {
     static PathCache cache;
     if (cache.generation != SaveFiles::Generation() || cache.paths.size() == PathCache::kNames) {
         cache.generation = SaveFiles::Generation();
@@ -50,11 +51,16 @@ const std::string& SaveLoad::FilePath(std::string_view name) {
         .emplace_back(std::string(name), (f ? f->DataPath() : std::string()) + std::string(name))
         .second;
 }
+}  // namespace
+
+std::string SaveLoad::FilePath(std::string_view name) {
+    return CachedPath(name);
+}
 
 bool SaveLoad::SaveGame(const Data& _data, std::string_view _s) {
     SaveFiles* files = Files();
     if (!files) return false;
-    const std::string& path = FilePath(_s);
+    const std::string& path = CachedPath(_s);
     // Encoded in place: a save after every move takes nothing from the heap.
     static std::vector<std::uint8_t> bytes;
     Nrbf::Write(_data.CatType, _data.time, bytes);
@@ -76,7 +82,7 @@ bool SaveLoad::FinishWrites() {
 std::optional<DataInfo> SaveLoad::LoadGame(std::string_view _s) {
     SaveFiles* files = Files();
     if (!files) return std::nullopt;
-    const std::string& path = FilePath(_s);
+    const std::string& path = CachedPath(_s);
     FileRead file = files->ReadAll(path, kMaxFileBytes);
     switch (file.status) {
         case ReadStatus::Ok:

@@ -18,9 +18,8 @@ class SaveLoad {
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
     // The data folder path followed directly by the name. The folder path
-    // ends with a separator, so this lands inside the folder. Built once per
-    // name and installed files; valid until the next call.
-    static const std::string& FilePath(std::string_view name);
+    // ends with a separator, so this lands inside the folder.
+    static std::string FilePath(std::string_view name);
 
     // Hands the board to the save files to replace the file's content with.
     // True when they took it: written, or on its way when the writer works

@@ -49,8 +49,7 @@ std::string PrintableLine(std::string_view line) {
     return out;
 }
 
-// One write per line: stdio locks the stream for the call, so lines written
-// from a worker thread never interleave with the main loop's.
+// One write per line, so nothing else written to stderr lands inside it.
 void StderrSink::Write(LogLevel level, std::string_view line) {
     std::string text = Framed(level, line);
     std::fwrite(text.data(), 1, text.size(), stderr);

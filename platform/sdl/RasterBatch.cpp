@@ -144,6 +144,10 @@ RasterBatch::RasterBatch(const std::vector<Request>& requests) {
     std::stable_sort(jobs_.begin(), jobs_.end(), [&](const Job& a, const Job& b) { return pixels(a) > pixels(b); });
     const unsigned n = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), kMaxThreads,
                                               jobs_.size()});
+    // SDL keeps one shared description of each pixel format behind a spin lock
+    // that ThreadSanitizer cannot see. Made here, before the workers start, the
+    // rasters' format is visibly older than all of them, and stays while they run.
+    if (n > 0) rasterFormat_ = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
     for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -155,6 +159,7 @@ RasterBatch::~RasterBatch() {
     for (auto& t : workers_) t.join();
     for (Item& item : items_)
         if (item.surface) SDL_FreeSurface(item.surface);
+    if (rasterFormat_) SDL_FreeFormat(rasterFormat_);
 }
 
 bool RasterBatch::Has(const Sprite& sprite, int w, int h) const {

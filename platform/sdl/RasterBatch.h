@@ -12,6 +12,7 @@
 
 #include "engine/Sprite.h"
 
+struct SDL_PixelFormat;
 struct SDL_Surface;
 
 namespace wp {
@@ -70,6 +71,7 @@ class RasterBatch {
     std::size_t nextJob_ = 0;
     std::vector<std::size_t> done_;  // finished items not yet handed over
     std::size_t handedOver_ = 0;
+    SDL_PixelFormat* rasterFormat_ = nullptr;  // held while the workers run, see the constructor
     std::vector<std::thread> workers_;
 };
 

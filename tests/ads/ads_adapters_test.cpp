@@ -129,10 +129,18 @@ TEST_F(AdsAdapters, AdmobShowRewardWithNothingLoadedReloadsAndKeepsNoCallback) {
 
 TEST_F(AdsAdapters, AdmobEventsAfterTheAdapterIsGoneAreDropped) {
     w.admob->LoadReward("v1");
+    const std::size_t asked = w.admobPkg.video.requests.size();
     w.engine.DestroyNow(w.admob->element());
-    w.admobPkg.video.Load();  // handlers still on the shared object
-    w.Frames(2);              // must not touch the destroyed adapter
-    SUCCEED();
+    const std::size_t said = w.log.lines.size();
+    // The handlers are still on the shared object; a live adapter would log
+    // the failure, ask again at the completion and start its retry.
+    w.admobPkg.video.OnAdFailedToLoad.Raise("No fill");
+    w.admobPkg.video.OnAdCompleted.Raise();
+    w.Frames(2);
+    EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0) << "taken off the queue and dropped";
+    EXPECT_EQ(w.log.lines.size(), said);
+    w.Advance(6);
+    EXPECT_EQ(w.admobPkg.video.requests.size(), asked);
 }
 
 TEST_F(AdsAdapters, FacebookInterstitialCallsBackAtTheImpressionAndLoadsAnother) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ads_sandbox_world.h"
 
@@ -157,12 +160,18 @@ TEST(AdsSandbox, AdmobBannerStaysHiddenUntilShownThenShowsAtTheBottom) {
 }
 
 TEST(AdsSandbox, ShuttingDownWithEventsInFlightIsQuiet) {
+    CaptureSink log;  // outlives the world, so it hears the shutdown
     auto w = std::make_unique<SandboxWorld>();
     w->admob->LoadInterstitial("a");
     w->admob->LoadReward("b");
     w->RunFor(0.5f);  // answers handed to the network thread, maybe not yet raised
+    const std::size_t said = log.lines.size();
     w.reset();
-    SUCCEED();
+    Log::Deliver();  // and whatever the network thread said on its way out
+    std::vector<std::string> after;
+    for (std::size_t i = said; i < log.lines.size(); ++i) after.push_back(log.lines[i].text);
+    EXPECT_EQ(after, std::vector<std::string>{});
+    EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0) << "nothing left for a later run to find";
 }
 
 }  // namespace

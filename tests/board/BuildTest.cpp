@@ -17,6 +17,9 @@ struct BagCase {
     int level;
     int dominant;  // copies of the dominant colour; 0 when it sits out
 };
+void PrintTo(const BagCase& c, std::ostream* os) {
+    *os << "level" << c.level;
+}
 
 class ColourBag : public ::testing::TestWithParam<BagCase> {};
 
@@ -42,7 +45,8 @@ TEST_P(ColourBag, DominantShareFollowsTheLevel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Build, ColourBag, ::testing::Values(BagCase{0, 36}, BagCase{4, 28}, BagCase{5, 0}));
+INSTANTIATE_TEST_SUITE_P(Build, ColourBag, ::testing::Values(BagCase{0, 36}, BagCase{4, 28}, BagCase{5, 0}),
+                         ::testing::PrintToStringParamName());
 
 TEST(Build, BoardEmptiesTheBagAndPlacesEverySlot) {
     CaptureSink log;
@@ -116,6 +120,9 @@ struct ScreenCase {
     int w, h;
     DistanceCat FixScreen::*record;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.w << "x" << c.h;
+}
 
 class ResolutionChoice : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -129,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Build, ResolutionChoice,
                                            ScreenCase{1200, 1920, &FixScreen::catDistance768x1280},
                                            ScreenCase{1080, 2191, &FixScreen::catDistance1080x2191},
                                            ScreenCase{1080, 2220, &FixScreen::catDistance1080x2220},
-                                           ScreenCase{1440, 1000, &FixScreen::catDistance1440x2960}));
+                                           ScreenCase{1440, 1000, &FixScreen::catDistance1440x2960}),
+                         ::testing::PrintToStringParamName());
 
 // Every supported phone shows the whole board between the HUD and the item row.
 class Layout : public ::testing::TestWithParam<std::pair<int, int>> {};

@@ -80,6 +80,9 @@ struct ClosingCase {
     const char* name;
     std::vector<int> emptied;  // columns filled with one group and removed
 };
+void PrintTo(const ClosingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColumnsClose : public ::testing::TestWithParam<ClosingCase> {};
 
@@ -106,7 +109,7 @@ TEST_P(ColumnsClose, EmptyColumnsEndAtTheRightInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Settle, ColumnsClose,
                          ::testing::Values(ClosingCase{"middle", {4}}, ClosingCase{"two_neighbours", {4, 5}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace wp

@@ -152,6 +152,19 @@ TEST(Stats, NewGameCountsAGameOfTheModeChosenAndEndsItsRun) {
               (Counts{{"wp.stats.time.games", 1}, {"wp.stats.time.run", -3}, {"wp.stats.time.level", 1}}));
 }
 
+TEST(Stats, OnlyCoinsGivenCountAsEarned) {
+    GameHarness h(GameHarness::Options{.screen = 0});
+    const int coins = PreferenceStore::GetInt(StringData::COIN);
+    const int bombs = PreferenceStore::GetInt(StringData::BOMBITEM);
+    const auto before = Record();
+    PlayerStats::Credit(StringData::COIN, 50);  // a wheel's prizes
+    PlayerStats::Credit(StringData::BOMBITEM, 2);
+    PlayerStats::EarnCoins(0);
+    EXPECT_EQ(Changes(before), (Counts{{"wp.stats.coins", 50}}));
+    EXPECT_EQ(PreferenceStore::GetInt(StringData::COIN), coins + 50);
+    EXPECT_EQ(PreferenceStore::GetInt(StringData::BOMBITEM), bombs + 2);
+}
+
 TEST(Stats, KeptAcrossARestartShownByTheScriptAndClearedByDeleteAll) {
     const std::string file = ::testing::TempDir() + "stats-restart.sqlite3";
     std::filesystem::remove(file);

@@ -63,6 +63,9 @@ struct LongGroup {
     int size;
     int gain;  // also the floating number
 };
+void PrintTo(const LongGroup& g, std::ostream* os) {
+    *os << g.size << "_cats";
+}
 
 class LongGroups : public ::testing::TestWithParam<LongGroup> {};
 
@@ -82,7 +85,8 @@ TEST_P(LongGroups, ScoreNumberAndBigPraise) {
     EXPECT_EQ(ShownDigits(*numbers[0]), digits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tap, LongGroups, ::testing::Values(LongGroup{9, 2160}, LongGroup{10, 2600}));
+INSTANTIATE_TEST_SUITE_P(Tap, LongGroups, ::testing::Values(LongGroup{9, 2160}, LongGroup{10, 2600}),
+                         ::testing::PrintToStringParamName());
 
 TEST(Tap, IgnoredOnAnEmptyCellAndWhileLocked) {
     std::string text = Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {6, 5}, {6, 6}}, 'Y');
@@ -151,6 +155,9 @@ struct StartCell {
     std::pair<int, int> tap;
     std::pair<int, int> start;  // the cell at list index (n - 1) / 2
 };
+void PrintTo(const StartCell& c, std::ostream* os) {
+    *os << "group_of_" << c.group.size();
+}
 
 class FloatingStart : public ::testing::TestWithParam<StartCell> {};
 
@@ -170,7 +177,8 @@ TEST_P(FloatingStart, RisesFromTheMiddleOfTheSearchOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Tap, FloatingStart,
                          ::testing::Values(StartCell{RowCells(0, 0, 4), {0, 2}, {0, 3}},
-                                           StartCell{RowCells(0, 0, 1), {0, 1}, {0, 1}}));
+                                           StartCell{RowCells(0, 0, 1), {0, 1}, {0, 1}}),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace wp

@@ -28,12 +28,6 @@ struct HomeWorldFakes {
         LocalDate::Install(&date);
         ExternalLink::Install(&link);
         SetHomeServices({&games, "lb_score", "lb_time", &device});
-        // A full board, with names as long as the game services allow.
-        GooglePlayLeaderboad::leadersScore = {{"a", 9876540, 1, "Whiskers McFluff", nullptr},
-                                              {"b", 1234560, 2, "Sir Pouncelot", nullptr},
-                                              {"c", 254000, 3, "Pepper", nullptr},
-                                              {"d", 99000, 4, "Biscuit", nullptr},
-                                              {"e", 5, 5, "Mo", nullptr}};
     }
     ~HomeWorldFakes() {
         GooglePlayLeaderboad::leadersScore.clear();
@@ -46,7 +40,15 @@ struct HomeWorldFakes {
 struct Home {
     HomeWorldFakes fakes;
     Screen s;
-    explicit Home(const Phone& phone) : s(phone, 0) {}
+    // The rows are staged once the session is built: its reset starts the lists empty.
+    explicit Home(const Phone& phone) : s(phone, 0) {
+        // A full board, with names as long as the game services allow.
+        GooglePlayLeaderboad::leadersScore = {{"a", 9876540, 1, "Whiskers McFluff", nullptr},
+                                              {"b", 1234560, 2, "Sir Pouncelot", nullptr},
+                                              {"c", 254000, 3, "Pepper", nullptr},
+                                              {"d", 99000, 4, "Biscuit", nullptr},
+                                              {"e", 5, 5, "Mo", nullptr}};
+    }
 };
 
 class HomeLayout : public ::testing::TestWithParam<Phone> {};
@@ -109,6 +111,10 @@ TEST_P(HomeLayout, WheelPrizeAndLeaderboardPanelsOpenOnScreen) {
     s.h.Click("OnClickButtonRank");
     s.Settle();
     ExpectPanelFits(s, "PanelRank");
+    // The staged board is what the panel shows (and what the fit checks measured).
+    Element* empty = s.Find("PanelRank")->FindDeep("EmptyHint");
+    ASSERT_TRUE(empty && empty->text());
+    EXPECT_FALSE(empty->text()->enabled) << "the list shows no rows";
     s.Shoot("ranks");
 }
 

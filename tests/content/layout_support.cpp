@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -203,6 +204,9 @@ void Screen::ExpectTextsFit(Element& root, const std::string& where) {
 }
 
 void Screen::Shoot(const std::string& state) {
+    // Drawing and writing the pictures is most of a layout run's time, and only a person looks at them.
+    static const bool asked = std::getenv("WP_LAYOUT_SHOTS") != nullptr;
+    if (!asked) return;
     const std::filesystem::path dir = std::filesystem::path(WP_BINARY_DIR) / "layout-shots";
     std::filesystem::create_directories(dir);
     Canvas().Draw(engine());

@@ -67,7 +67,7 @@ class Screen {
     // Every text showing under root fits its box: its natural width needs no more
     // than a little shrinking, and its lines stand within the box's height.
     void ExpectTextsFit(Element& root, const std::string& where);
-    // Writes the picture to layout-shots/<phone>-<state>.png in the build folder.
+    // With WP_LAYOUT_SHOTS set, writes the picture to layout-shots/<phone>-<state>.png in the build folder.
     void Shoot(const std::string& state);
 
     Phone phone;

@@ -1,3 +1,5 @@
+#include <cstddef>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,14 +73,32 @@ TEST_F(Hooks, ARegistrationEndsWithItsScreen) {
     EXPECT_EQ(holder.onBoard.Count(), 0);
 }
 
+// Counts what owners ask of it as they go.
+struct CountingHook : Hook<> {
+    explicit CountingHook(int& removals) : removals(removals) {}
+    void RemoveAll(const Behaviour* owner) override {
+        ++removals;
+        Hook<>::RemoveAll(owner);
+    }
+    int& removals;
+};
+
 TEST_F(Hooks, AHookDyingBeforeItsOwnersIsForgotten) {
     Listener& a = NewListener("A");
-    {
-        Hook<> hook;
-        hook.Add(&a, [] {});
-    }
-    engine.DestroyNow(a.element());  // must not touch the dead hook (the asan build would see it)
-    SUCCEED();
+    Listener& b = NewListener("B");
+    int removals = 0;
+    alignas(CountingHook) std::byte room[sizeof(CountingHook)];
+    auto* dead = new (room) CountingHook(removals);
+    dead->Add(&a, [] {});
+    dead->~CountingHook();
+    // A live hook where the dead one was: an owner that still knew the old one would call this one.
+    auto* live = new (room) CountingHook(removals);
+    live->Add(&b, [] {});
+    engine.DestroyNow(a.element());
+    EXPECT_EQ(removals, 0) << "A's registration went with its hook";
+    engine.DestroyNow(b.element());
+    EXPECT_EQ(removals, 1) << "B's is still removed as B goes";
+    live->~CountingHook();
 }
 
 TEST_F(Hooks, ACallbackMayRegisterOnItsOwnHook) {

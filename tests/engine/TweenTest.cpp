@@ -162,6 +162,28 @@ TEST_F(Tweens, CountedLoopsCompleteOnceAtTheEnd) {
     EXPECT_EQ(completed, 1);
 }
 
+// Frames that do not divide the duration: the time past a play's end is the
+// next play's start, so loops keep to the clock.
+TEST_F(Tweens, ALoopCarriesTheTimePastItsEndIntoTheNextPlay) {
+    Element& endless = Screen().CreateChild("Endless");
+    tweens().AnchorMoveX(endless, 100, 1).SetEase(Ease::Linear).SetLoops(-1);
+    const float expected[] = {30, 60, 90, 20, 50, 80, 10, 40};
+    for (float x : expected) {
+        engine.Frame(0.3f);
+        EXPECT_NEAR(endless.anchoredPosition().x, x, 1e-3f);
+    }
+
+    Element& counted = Screen().CreateChild("Counted");
+    bool completed = false;
+    tweens().ScaleY(counted, 2, 0.5f).SetEase(Ease::Linear).SetLoops(3).OnComplete([&] { completed = true; });
+    int frames = 0;
+    while (!completed && frames < 10) {
+        engine.Frame(0.4f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4) << "three plays of 0.5 s end in the fourth frame of 0.4 s";
+}
+
 TEST_F(Tweens, DelayHoldsTheStartBack) {
     Element& e = Screen().CreateChild("E");
     tweens().AnchorMoveY(e, 10, 0.5f).SetEase(Ease::Linear).SetDelay(0.5f);

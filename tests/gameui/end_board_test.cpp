@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "board/Rounding.h"
+#include "persistence/ModePair.h"
+#include "persistence/SaveLoad.h"
 #include "tests/gameui/end_world.h"
 
 namespace wp::test {
@@ -176,6 +178,21 @@ TEST(TimeClock, BarShowsTheNearestSecondHalvesToEven) {
         w.h.engine().Frame(0.5f);
         EXPECT_FLOAT_EQ(w.Bar(), f.bar) << f.before - 0.5f;
     }
+}
+
+// The clock goes into the time-mode file with the board, as it read at the move.
+TEST(TimeClock, AMoveSavesItWithTheBoard) {
+    ClockWorld w;
+    w.h.SetBoard(Paint(PairBoard(), {{9, 8}, {9, 9}}, 'Y'));  // a second pair keeps the board in play
+    w.h.RunFor(2.0f);
+    const float atTheMove = w.Board().TimeGame;
+    ASSERT_LT(atTheMove, TIMEGAME::TimeSecon - 1);
+    w.h.Tap(9, 0);
+    w.h.RunFor(1.2f);
+    auto saved = SaveLoad::LoadGame(ModePairs::PATH.Current());
+    ASSERT_TRUE(saved);
+    EXPECT_LE(saved->time, atTheMove);
+    EXPECT_GE(saved->time, w.Board().TimeGame);
 }
 
 TEST(TimeClock, ScoreModeNeverRunsIt) {

@@ -198,6 +198,9 @@ struct Screen {
     const char* label;
     DistanceCat FixScreen::*record;
 };
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.w << "x" << s.h;
+}
 
 class ScreenSizes : public HomeWorld, public ::testing::WithParamInterface<Screen> {
   protected:
@@ -221,8 +224,8 @@ TEST_P(ScreenSizes, TheLabelReadsTheSizeAndTheLayoutComesFromItsRecord) {
 INSTANTIATE_TEST_SUITE_P(Home, ScreenSizes,
                          ::testing::Values(Screen{1080, 1920, "1080 1920", &FixScreen::catDistance1080x1920},
                                            Screen{720, 1280, "720 1280", &FixScreen::catDistance720x1280},
-                                           Screen{1080, 2220, "1080 2220",
-                                                  &FixScreen::catDistance1080x2220}));
+                                           Screen{1080, 2220, "1080 2220", &FixScreen::catDistance1080x2220}),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace wp::test

@@ -151,6 +151,9 @@ struct Day {
     int today;
     int wheelAfter;
 };
+void PrintTo(const Day& d, std::ostream* os) {
+    *os << d.what;
+}
 
 class DailyCheck : public HomeWorld, public ::testing::WithParamInterface<Day> {};
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HeapUse.h"
@@ -84,6 +86,12 @@ struct PeerCase {
     std::int64_t stored;
     float time;
 };
+// The file's name as a test name: "mono-long.nrbf" is mono_long.
+void PrintTo(const PeerCase& c, std::ostream* os) {
+    std::string name(c.file, std::string_view(c.file).find('.'));
+    std::replace(name.begin(), name.end(), '-', '_');
+    *os << name;
+}
 
 class PeerFiles : public testing::TestWithParam<PeerCase> {};
 
@@ -111,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Mono, PeerFiles,
                                          // class record without member types, the float raw
                                          PeerCase{"mono-untyped.nrbf", true, 100, 100, 42.5f},
                                          PeerCase{"mono-null-cells.nrbf", false, 0, 0, 0},
-                                         PeerCase{"mono-other-class.nrbf", false, 0, 0, 0}));
+                                         PeerCase{"mono-other-class.nrbf", false, 0, 0, 0}),
+                         testing::PrintToStringParamName());
 
 TEST(Nrbf, ResolvesReferencesByIdWhateverTheIds) {
     auto cells = CycleBoard(100);

@@ -171,34 +171,38 @@ TEST_F(DesktopBackendTest, ARestEndsAtInputAndCountsInFullAsGameTime) {
         [[maybe_unused]] IgnoreLeaksHere firstPresent;
         frame();
     }
-    Uint64 t0 = 0;
-    double rested = 0;
-    // A window event the X server sends late ends a rest too, rightly, and a
-    // loaded machine can hold the process off the processor: such a rest is
-    // measured again. A loop that never rests fails all three.
+    auto since = [](Uint64 t) {
+        return double(SDL_GetPerformanceCounter() - t) / double(SDL_GetPerformanceFrequency());
+    };
+    double rested = 0, sinceFrameStart = 0;
+    // A window event the X server sends late ends a rest too, rightly: such a
+    // rest is measured again. A loop that never rests fails all three.
     for (int attempt = 0; attempt < 3; ++attempt) {
+        backend->AwaitNextFrame(engine, false);
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         frame();  // shown already: this one is not
-        t0 = SDL_GetPerformanceCounter();
+        Uint64 t0 = SDL_GetPerformanceCounter();
         backend->AwaitNextFrame(engine, true);
-        rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
+        rested = since(t0);
+        sinceFrameStart = since(frameStart);
         bool woken = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-        if (!woken && rested >= DesktopBackend::kMaxRest * 0.8) break;
+        if (!woken && sinceFrameStart >= DesktopBackend::kMaxRest * 0.8) break;
     }
-    EXPECT_GE(rested, DesktopBackend::kMaxRest * 0.8);
+    // The rest ends the longest rest after its frame began, however long the
+    // frame itself took (a sanitizer build's take long).
+    EXPECT_GE(sinceFrameStart, DesktopBackend::kMaxRest * 0.8);
     EXPECT_NEAR(backend->NextFrameTime(), rested, 0.02);
 
     frame();
     Mouse(SDL_MOUSEBUTTONDOWN, InWindow(kTarget));
-    t0 = SDL_GetPerformanceCounter();
+    Uint64 t0 = SDL_GetPerformanceCounter();
     backend->AwaitNextFrame(engine, true);
-    rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
-    EXPECT_LT(rested, 0.05) << "input waiting";
+    EXPECT_LT(since(t0), 0.05) << "input waiting";
 
     frame();
     t0 = SDL_GetPerformanceCounter();
     backend->AwaitNextFrame(engine, false);
-    rested = double(SDL_GetPerformanceCounter() - t0) / double(SDL_GetPerformanceFrequency());
-    EXPECT_LT(rested, 0.05) << "a script running: no rest";
+    EXPECT_LT(since(t0), 0.05) << "a script running: no rest";
 }
 
 // The window's comings and goings reach the game as whether it is in sight.

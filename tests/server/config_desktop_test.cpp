@@ -14,6 +14,12 @@
 #include "support/ConfigServiceProcess.h"
 
 namespace wp {
+
+// Found beside the type, so outside this file's own namespace.
+void PrintTo(NetworkRoute route, std::ostream* os) {
+    *os << (route == NetworkRoute::Online ? "Online" : "Offline");
+}
+
 namespace {
 
 // The game's own settings, shipped copy and desktop services against the
@@ -71,9 +77,7 @@ TEST_P(DesktopConfig, ShippedSettingsAndCopyWorkWithTheService) {
 
 INSTANTIATE_TEST_SUITE_P(Routes, DesktopConfig,
                          ::testing::Values(NetworkRoute::Online, NetworkRoute::Offline),
-                         [](const auto& info) {
-                             return info.param == NetworkRoute::Online ? "Online" : "Offline";
-                         });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace wp

@@ -47,6 +47,9 @@ struct Fault {
     const char* says;
     float seconds = 0;  // watched this long after the plant (one frame when 0)
 };
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class Faults : public ::testing::TestWithParam<Fault> {};
 
@@ -99,7 +102,7 @@ const Fault kFaults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SoakChecker, Faults, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 // Back to 0 is a fresh start only from the home screen or the lose panel.
 TEST(SoakChecker, LevelBackToZeroMidGameIsAViolation) {

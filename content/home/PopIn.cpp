@@ -1,0 +1,13 @@
+#include "content/home/PopIn.h"
+
+#include "engine/Components.h"
+#include "engine/Engine.h"
+
+namespace wp {
+
+void PopIn::OnEnable() {
+    element().localScale = {0.7f, 0.7f, 1};
+    engine().tweens().Scale(element(), 1.0f, 0.3f).SetEase(Ease::OutBack);
+}
+
+}  // namespace wp

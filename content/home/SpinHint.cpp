@@ -1,0 +1,15 @@
+#include "content/home/SpinHint.h"
+
+#include "engine/Components.h"
+#include "engine/Element.h"
+#include "engine/PreferenceStore.h"
+#include "persistence/StringData.h"
+
+namespace wp {
+
+void SpinHint::Update() {
+    if (element().text())
+        element().text()->text = PreferenceStore::GetInt(StringData::WHEEL) == 0 ? kReady : kUsed;
+}
+
+}  // namespace wp
