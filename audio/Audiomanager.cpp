@@ -1,9 +1,12 @@
 #include "audio/Audiomanager.h"
 
+#include <algorithm>
+
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "persistence/PlayerSettings.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -28,9 +31,21 @@ void Audiomanager::OnDestroy() {
 void Audiomanager::PlayClip(const Clip& clip, AudioSource& source) {
     if (!clip.clip) return;  // a clip the scene left empty plays nothing
     source.clip = clip.clip;
-    source.SetVolume(clip.Volume);
+    auto kept = std::find_if(clipVolumes_.begin(), clipVolumes_.end(),
+                             [&source](const auto& entry) { return entry.first == &source; });
+    if (kept == clipVolumes_.end())
+        clipVolumes_.emplace_back(&source, clip.Volume);
+    else
+        kept->second = clip.Volume;
+    source.SetVolume(clip.Volume * Level(source));
     source.loop = clip.Loop;
     source.Play();
+}
+
+float Audiomanager::Level(const AudioSource& source) const {
+    const PlayerSettings settings = PlayerSettings::Load();
+    const int percent = &source == audioSourceBackground ? settings.musicVolume : settings.effectsVolume;
+    return static_cast<float>(percent) / 100.0f;
 }
 
 void Audiomanager::HoldAll(bool hold) {
@@ -72,6 +87,8 @@ void Audiomanager::CheckSourceAudio() {
     if (self->audioSourceBackground) self->audioSourceBackground->SetMute(muted);
     for (AudioSource* source : self->listAudioSourceCustom)
         if (source) source->SetMute(muted);
+    for (auto [source, volume] : self->clipVolumes_)
+        source->SetVolume(volume * self->Level(*source));
 }
 
 void Audiomanager::PlayEffect(Clip Audiomanager::*field) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "audio/Clip.h"
@@ -44,6 +45,8 @@ public:
     void PlayCustomAudioSource(const Clip& clip);
 
     static void PlayClipSoundBackground();
+    // Applies the sound switch and the player's music and effects volumes to
+    // every source, playing ones included.
     static void CheckSourceAudio();
 
     static void PlayClickButtonSoundClick();
@@ -70,7 +73,11 @@ private:
     static void PlayEffect(Clip Audiomanager::*field);
     // Out of the player's sight every source holds where it is, and new effects are dropped.
     void HoldAll(bool hold);
+    // The player's volume for what this source plays, 0 to 1.
+    float Level(const AudioSource& source) const;
     bool held_ = false;
+    // The clip's own volume per source, so a volume change rescales what plays.
+    std::vector<std::pair<AudioSource*, float>> clipVolumes_;
 };
 
 }  // namespace wp

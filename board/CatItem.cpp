@@ -1,5 +1,6 @@
 #include "board/CatItem.h"
 
+#include "board/BoardPace.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 
@@ -30,14 +31,17 @@ void CatItem::BecomeEmpty() {
 }
 
 void CatItem::Squash() {
+    if (engine().ReducedMotion()) return;
     Element& e = element();
     auto& tw = engine().tweens();
-    tw.Scale(e, Vec3{1.22f, 0.8f, 1}, 0.05f).SetEase(Ease::OutQuad).OnComplete([&e] {
-        e.GetEngine().tweens().Scale(e, Vec3{1, 1, 1}, 0.05f).SetEase(Ease::OutQuad);
+    const float half = BoardPace::Of(0.05f);  // the squash fits in its cat's pop
+    tw.Scale(e, Vec3{1.22f, 0.8f, 1}, half).SetEase(Ease::OutQuad).OnComplete([&e, half] {
+        e.GetEngine().tweens().Scale(e, Vec3{1, 1, 1}, half).SetEase(Ease::OutQuad);
     });
 }
 
 void CatItem::Wiggle() {
+    if (engine().ReducedMotion()) return;  // the no-match sound is answer enough
     Element& e = element();
     if (e.rotation != 0) return;  // still wiggling from the last tap
     auto& tw = engine().tweens();

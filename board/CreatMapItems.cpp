@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "audio/Audiomanager.h"
+#include "board/BoardPace.h"
 #include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
@@ -120,7 +121,7 @@ Routine CreatMap::UseItemBomb(CatItem* cat) {
     FlyItemScore(*cat, n * s);
     for (CatItem* x : blast) {
         x->CatSmile();
-        co_await Seconds(0.1f);
+        co_await Seconds(BoardPace::Of(0.1f));
         CountCat(s);
         x->engine()
             .tweens()

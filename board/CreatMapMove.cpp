@@ -1,4 +1,5 @@
 #include "audio/Audiomanager.h"
+#include "board/BoardPace.h"
 #include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
@@ -60,7 +61,7 @@ Routine CreatMap::ActionCatEmpty(CatList catItems) {
 Routine CreatMap::PopCat(CatItem* x, int points) {
     x->CatSmile();
     if (points > 0) x->Squash();
-    co_await Seconds(0.1f);
+    co_await Seconds(BoardPace::Of(0.1f));
     // The burst takes the colour of the cat it replaces, so it is asked for
     // while the cell still has that colour.
     if (PoolManager::Instance)

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "audio/Audiomanager.h"
+#include "board/BoardPace.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "engine/Engine.h"
@@ -47,14 +48,14 @@ void CreatMap::Land(CatItem* x, float punchSeconds) {
     Element& e = x->element();
     engine()
         .tweens()
-        .LocalMove(e, Vec3(PlaceOf(*x), 0), 0.25f)
+        .LocalMove(e, Vec3(PlaceOf(*x), 0), BoardPace::Of(0.25f))
         .SetEase(Ease::OutQuad)
         .OnComplete([this, x, punchSeconds] {
             Audiomanager::PlayCatItemFill();
             Element& el = x->element();
             engine()
                 .tweens()
-                .PunchPosition(el, Vec3(0, PunchHeight(), 0), punchSeconds, 10, 1)
+                .PunchPosition(el, Vec3(0, PunchHeight(), 0), BoardPace::Of(punchSeconds), 10, 1)
                 .SetEase(Ease::OutQuad)
                 .OnComplete([this, x] { x->element().SetLocalPosition(Vec3(PlaceOf(*x), 0)); });
         });
@@ -72,7 +73,7 @@ Routine CreatMap::ActionCatDown(CatList cats) {
 }
 
 Routine CreatMap::ActionCheckRowCat() {
-    co_await Seconds(0.5f);
+    co_await Seconds(BoardPace::Of(0.5f));
     CheckRowCat();
 }
 
@@ -104,7 +105,7 @@ void CreatMap::CheckRowCat() {
                 auto slide = [this](CatItem* c) {
                     engine()
                         .tweens()
-                        .LocalMove(c->element(), Vec3(PlaceOf(*c), 0), 0.5f)
+                        .LocalMove(c->element(), Vec3(PlaceOf(*c), 0), BoardPace::Of(0.5f))
                         .SetEase(Ease::OutQuad)
                         .OnComplete([this, c] { c->element().SetLocalPosition(Vec3(PlaceOf(*c), 0)); });
                 };

@@ -230,10 +230,19 @@ void PoolManager::GetScoreImage(Element& pos, Element& PosMove, int Index, Eleme
     img->ScoreInIt(Index);
     e.localScale = {0, 0, 0};
     e.SetActive(true);
+    for (Element* place : img->imgScore)
+        if (place && place->image()) place->image()->color.a = 1;
     Element* target = &PosMove;
     engine().tweens().Scale(e, 1.5f, 1.0f).SetEase(Ease::OutQuad).OnComplete([this, img, target] {
         auto& tw = img->engine().tweens();
         Element& el = img->element();
+        if (img->engine().ReducedMotion()) {
+            // It stays where the group was and fades, in the time a flight takes.
+            for (Element* place : img->imgScore)
+                if (place) tw.Fade(*place, 0.0f, 1.0f).SetEase(Ease::OutQuad);
+            tw.Delay(el, 1.0f).OnComplete([this, img] { RemoveScoreImg(*img); });
+            return;
+        }
         tw.Move(el, Vec3(target->position().xy(), el.position().z), 1.0f)
             .SetEase(Ease::OutCirc)
             .OnComplete([this, img] { RemoveScoreImg(*img); });

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/Audiomanager.h"
+#include "board/BoardHint.h"
 #include "board/CatItem.h"
 #include "board/CreatMap.h"
 #include "board/FixScreen.h"
@@ -14,11 +15,13 @@
 #include "board/ScoreImage.h"
 #include "board/Shake.h"
 #include "board/Talk.h"
+#include "content/CatPalette.h"
 #include "content/EndPanels.h"
 #include "content/GameArt.h"
 #include "content/HomeScreen.h"
 #include "content/ItemsContent.h"
 #include "content/Layouts.h"
+#include "content/SettingsPanel.h"
 #include "content/UiKit.h"
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
@@ -330,11 +333,12 @@ Skills BuildSkills(Element& root, UIGame* game) {
 Element& BuildPausePanel(Element& root, UIGame* game) {
     Element& panel = ui::Stretched(root, "Pause");
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;
-    Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {720, 900});
-    ui::Title(card, "PAUSED", {0, 250}, {640, 110});
+    // The end panels' card size: one raster serves them all.
+    Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {760, 950});
+    ui::Title(card, "PAUSED", {0, 300}, {640, 110});
     ui::PillButton(card, "ButtonResume",
                    {.sprite = &GameSprite("button_green"),
-                    .pos = {0, 10},
+                    .pos = {0, 95},
                     .size = {480, 160},
                     .operation = "OnClickUnPauseGame",
                     .onClick = [game] { game->OnClickUnPauseGame(); },
@@ -343,13 +347,25 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
                     .captionBox = {420, 80}});
     ui::PillButton(card, "ButtonMainMenu",
                    {.sprite = &GameSprite("button_orange"),
-                    .pos = {0, -200},
+                    .pos = {0, -95},
                     .size = {480, 160},
                     .operation = "OnClickButtonMainMenu",
                     .onClick = [game] { game->OnClickButtonMainMenu(); },
                     .caption = "MAIN MENU",
                     .fontSize = 50,
                     .captionBox = {420, 80}});
+    // The comfort settings, reachable in the middle of a game.
+    Element& settings = ui::PillButton(card, "ButtonSettings",
+                                       {.sprite = &GameSprite("button_blue"),
+                                        .pos = {0, -280},
+                                        .size = {480, 160},
+                                        .operation = "OnClickOpenSettings",
+                                        .onClick = &SettingsPanel::Open,
+                                        .caption = "SETTINGS",
+                                        .fontSize = 48,
+                                        .captionAt = {45, 4},
+                                        .captionBox = {300, 80}});
+    ui::Picture(settings, "Icon", GameSprite("icon_settings"), kCentre, {-165, 6}, {112, 112});
     panel.AddComponent<Shake>().PosShake = &card;  // the card wobbles in each time the panel opens
     panel.SetActive(false);
     return panel;
@@ -421,6 +437,18 @@ void BuildFirstHint(Element& hud, UIGame& game) {
     game.firstHint = &hint;
 }
 
+// The gentle hint's glows over the board, one for each cell, a little larger than a cat.
+void BuildBoardHint(Element& map, float catSize) {
+    Element& layer = ui::Node(map, "Hint", kCentre, {0, 0}, {0, 0});
+    BoardHint& hint = layer.AddComponent<BoardHint>();
+    const float side = catSize * 1.12f;
+    for (int i = 0; i < kCells; ++i) {
+        Element& glow = ui::Picture(layer, "Glow", GameSprite("hint_glow"), kCentre, {0, 0}, {side, side});
+        glow.SetActive(false);
+        hint.glows.push_back(&glow);
+    }
+}
+
 }  // namespace
 
 void BuildGameScreen(Engine& engine, Element& root) {
@@ -433,6 +461,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     FixScreen& fix = system.AddComponent<FixScreen>();
     SetLayouts(fix, engine.ScreenWidth(), engine.ScreenHeight());
     BuildPools(root);
+    system.AddComponent<CatPalette>();
 
     const DistanceCat& d = fix.CatMapFor(engine.ScreenWidth(), engine.ScreenHeight());
 
@@ -466,12 +495,14 @@ void BuildGameScreen(Engine& engine, Element& root) {
     tray.AddImage(&GameSprite("board_tray")).raycastTarget = false;
     tray.SetLocalPosition(Vec3(boardCentre, 0));
     map.AddComponent<MapTouch>();
+    BuildBoardHint(map, d.CatSize);
 
     Element& praise = ui::Node(root, "Praise", kTop, {0, kMapLift + boardCentre.y + 2.5f * d.DirY}, {0, 0});
     Element& scores = ui::Stretched(root, "ScoreLayer");
     Skills skills = BuildSkills(root, game);
     Element& pause = BuildPausePanel(root, game);
     BuildEndPanels(root, ui);
+    BuildSettingsPanel(root, -110);
 
     Talk& talk = BuildPraise(praise);
     BuildCallouts(root, ui, kMapLift + boardCentre.y);

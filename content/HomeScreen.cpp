@@ -10,6 +10,7 @@
 #include "content/GameArt.h"
 #include "content/HomeLayouts.h"
 #include "content/Layouts.h"
+#include "content/SettingsPanel.h"
 #include "content/StatsPanel.h"
 #include "content/UiKit.h"
 #include "content/art/Art.h"
@@ -487,9 +488,11 @@ void BuildHomeScreen(Engine& engine, Element& root, const HomeServices& services
     UIHome* h = &home;
 
     Main m = BuildMain(root, h);
+    BuildSettingsButton(root, {0, 1}, {110, -110}, 160);
     Element& statsButton = BuildStatsButton(root);
     Rank r = BuildRankPanel(root, h);
     Wheel w = BuildWheelPanel(root, h);
+    BuildSettingsPanel(root);
     BuildStatsPanel(root, home, statsButton);
 
     home.spMuteSound = &GameSprite("icon_sound_off");

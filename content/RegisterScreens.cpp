@@ -3,15 +3,28 @@
 #include "content/BoardScript.h"
 #include "content/GameScreen.h"
 #include "content/HomeScreen.h"
+#include "content/SettingsScript.h"
 #include "content/StatsScript.h"
 #include "engine/Engine.h"
+#include "persistence/PlayerSettings.h"
 
 namespace wp {
 
+void ApplyReducedMotion(Engine& engine) {
+    engine.SetReducedMotion(PlayerSettings::Load().reducedMotion);
+}
+
 void RegisterScreens(Engine& engine) {
-    engine.RegisterScreen(0, [](Engine& e, Element& root) { BuildHomeScreen(e, root, CurrentHomeServices()); });
-    engine.RegisterScreen(1, [](Engine& e, Element& root) { BuildGameScreen(e, root); });
+    engine.RegisterScreen(0, [](Engine& e, Element& root) {
+        ApplyReducedMotion(e);
+        BuildHomeScreen(e, root, CurrentHomeServices());
+    });
+    engine.RegisterScreen(1, [](Engine& e, Element& root) {
+        ApplyReducedMotion(e);
+        BuildGameScreen(e, root);
+    });
     RegisterBoardCommands(engine);
+    RegisterSettingsCommands(engine);
     RegisterStatsCommands(engine);
 }
 

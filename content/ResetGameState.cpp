@@ -1,6 +1,7 @@
 #include "content/ResetGameState.h"
 
 #include "board/GameState.h"
+#include "board/HintGate.h"
 #include "board/Items.h"
 #include "board/MapTouch.h"
 #include "gameui/CoinShop.h"
@@ -17,6 +18,7 @@ void ResetGameState() {
     TIMEGAME::CheckTimeReward = false;
     TouchCat::touchCat = false;
     CatPercent::percent = 35;
+    HintGate::allowed = true;
     TouchItemTutorials::CloseCards();
     TouchItemTutorials::CHECKTUTORIALS = false;
     // Callbacks added without an owner would otherwise run for the next game's screen.

@@ -69,14 +69,17 @@ bool Animator::GetBool(std::string_view name) const {
 // ---- ParticleEffect
 
 void ParticleEffect::Play() {
-    int n = std::min(burstCount, kMaxParticles);
+    // Reduced motion: half the pieces, gone in half the time.
+    const bool calm = engine().ReducedMotion();
+    const int n = std::min(calm ? (burstCount + 1) / 2 : burstCount, kMaxParticles);
+    const float life = calm ? lifetime * 0.5f : lifetime;
     for (int i = 0; i < n; ++i) {
         Particle& p = particles_[i];
         float angle = Random::FxValue() * 6.2831853f;
         float sp = speed * (0.4f + 0.6f * Random::FxValue());
         p.pos = {0, 0};
         p.vel = {std::cos(angle) * sp, std::sin(angle) * sp};
-        p.maxLife = lifetime * (0.6f + 0.4f * Random::FxValue());
+        p.maxLife = life * (0.6f + 0.4f * Random::FxValue());
         p.life = p.maxLife;
         p.size = size * (0.6f + 0.4f * Random::FxValue());
         p.spin = (Random::FxValue() * 2 - 1) * 360;

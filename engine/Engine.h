@@ -56,6 +56,8 @@ public:
     // go on at the next input. Unset (headless), they never stop.
     void SetIdleAnimationLimit(double seconds) { idleLimit_ = seconds; }
     bool IdleAnimationsRun() const { return time_ - lastInput_ < idleLimit_; }
+    // The game time of the last frame that had input (0 before any).
+    double LastInputTime() const { return lastInput_; }
     // How often a routine waiting on a condition looks again while nothing else runs.
     static constexpr double kUntilPoll = 0.1;
 
@@ -105,6 +107,10 @@ public:
     Hook<bool> focusChanged;
 
     TweenManager& tweens() { return *tweens_; }
+    // Reduced motion: the tweens' calm rules (TweenManager), shorter particle
+    // bursts, and whatever game code moves by itself asks here.
+    void SetReducedMotion(bool on) { tweens_->SetReducedMotion(on); }
+    bool ReducedMotion() const { return tweens_->ReducedMotion(); }
     RoutineScheduler& routines() { return *routines_; }
     ScriptRunner& script() { return *script_; }
 

@@ -38,6 +38,15 @@ Vec3 ReadValue(const Element& e, TweenKind kind) {
     return {};
 }
 
+bool IsScale(TweenKind kind) {
+    return kind == TweenKind::Scale || kind == TweenKind::ScaleX || kind == TweenKind::ScaleY;
+}
+
+Vec3 Calm(Vec3 v) {
+    const float m = TweenManager::kCalmScale;
+    return {std::min(v.x, m), std::min(v.y, m), std::min(v.z, m)};
+}
+
 void WriteValue(Element& e, TweenKind kind, Vec3 v) {
     switch (kind) {
         case TweenKind::Move: e.SetPosition(v); break;
@@ -107,7 +116,7 @@ void Tween::Apply(float eased, float linear) {
         case TweenKind::Delay: return;
         default: v = Lerp(from_, to_, eased); break;
     }
-    WriteValue(*target_, kind_, v);
+    WriteValue(*target_, kind_, calm_ ? Calm(v) : v);
 }
 
 void Tween::Advance(float dt) {
@@ -126,7 +135,7 @@ void Tween::Advance(float dt) {
     if (duration_ <= 0 || elapsed_ >= duration_) {
         // the last step lands exactly on the end value; shakes and punches on the start
         bool returns = kind_ == TweenKind::ShakeScale || kind_ == TweenKind::PunchPosition;
-        if (kind_ != TweenKind::Delay) WriteValue(*target_, kind_, returns ? from_ : to_);
+        if (kind_ != TweenKind::Delay) WriteValue(*target_, kind_, returns ? from_ : calm_ ? Calm(to_) : to_);
         ++loopsDone_;
         if (loops_ < 0 || loopsDone_ < loops_) {
             // restart: back to the start value and play again
@@ -165,6 +174,7 @@ Tween& TweenManager::Make(Element& e, TweenKind kind, Vec3 to, float duration) {
     t->to_ = to;
     t->duration_ = duration;
     t->order_ = nextOrder_++;
+    t->calm_ = reducedMotion_ && IsScale(kind);
     live_.push_back(t);
     return *t;
 }
@@ -188,6 +198,7 @@ Tween& TweenManager::Delay(Element& e, float d) { return Make(e, TweenKind::Dela
 
 Tween& TweenManager::ShakeScale(Element& e, float duration, float strength, int vibrato, float randomness,
                                 bool fadeOut) {
+    if (reducedMotion_) return Delay(e, duration);
     Tween& t = Make(e, TweenKind::ShakeScale, {}, duration);
     t.strength_ = strength;
     t.vibrato_ = vibrato;
@@ -198,6 +209,7 @@ Tween& TweenManager::ShakeScale(Element& e, float duration, float strength, int 
 }
 
 Tween& TweenManager::PunchPosition(Element& e, Vec3 punch, float duration, int vibrato, float elasticity) {
+    if (reducedMotion_) return Delay(e, duration);
     Tween& t = Make(e, TweenKind::PunchPosition, {}, duration);
     t.punch_ = punch;
     t.vibrato_ = vibrato;
@@ -256,6 +268,11 @@ void TweenManager::ForgetSubtree(const Element& root) {
 
 int TweenManager::LiveCount() const {
     return static_cast<int>(std::count_if(live_.begin(), live_.end(), [](Tween* t) { return !t->dead_; }));
+}
+
+int TweenManager::LiveCount(TweenKind kind) const {
+    return static_cast<int>(std::count_if(live_.begin(), live_.end(),
+                                          [kind](Tween* t) { return !t->dead_ && t->kind_ == kind; }));
 }
 
 void TweenManager::Clear() {

@@ -63,6 +63,7 @@ private:
     Ease ease_ = Ease::OutQuad;
     int loops_ = 1, loopsDone_ = 0;
     bool started_ = false, dead_ = false;
+    bool calm_ = false;  // a scale tween made under reduced motion
     Callback<void()> onComplete_;
     std::uint64_t order_ = 0;
 };
@@ -90,6 +91,14 @@ public:
     Tween& PunchPosition(Element& e, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
     Tween& Delay(Element& e, float duration);
 
+    // Reduced motion, for players who asked for less of it: shakes and punches
+    // hold still for their time (their callbacks still run on time), and a
+    // scale tween never takes an axis past kCalmScale, overshoot included.
+    // Tweens already running keep what they were made with.
+    static constexpr float kCalmScale = 1.1f;
+    void SetReducedMotion(bool on) { reducedMotion_ = on; }
+    bool ReducedMotion() const { return reducedMotion_; }
+
     // Endless loops are idle animations: they hold still while those do not run.
     void Update(float dt, bool idleAnimationsRun = true);
     // Seconds until a tween next needs a frame (0: the next one), infinity when none will.
@@ -99,6 +108,7 @@ public:
     // Called when elements die: drops tweens whose target is the element or lies below it.
     void ForgetSubtree(const Element& root);
     int LiveCount() const;
+    int LiveCount(TweenKind kind) const;
     void Clear();
 
 private:
@@ -109,6 +119,7 @@ private:
     std::vector<Tween*> live_;
     std::uint64_t nextOrder_ = 0;
     bool updating_ = false;
+    bool reducedMotion_ = false;
 };
 
 }  // namespace wp

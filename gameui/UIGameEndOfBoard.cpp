@@ -78,6 +78,12 @@ void UIGame::GameWin() {
     banner.localScale = {0, 0, 1};
     const Vec2 rest = stageRest_;
     const float restScale = stageRestScale_;
+    if (engine().ReducedMotion()) {
+        // No zoom across the screen: it grows in where it rests.
+        banner.SetAnchoredPosition(rest);
+        tw.Scale(banner, restScale, 0.45f).SetEase(Ease::OutCirc);
+        return;
+    }
     tw.Scale(banner, 1.0f, 0.45f).SetEase(Ease::OutCirc).OnComplete([&banner, rest, restScale] {
         auto& t = banner.GetEngine().tweens();
         t.AnchorMove(banner, rest, 0.5f).SetDelay(0.9f).SetEase(Ease::OutCubic);

@@ -58,7 +58,9 @@ inline constexpr float kWheelIconRadius = 0.30f;
 inline constexpr float kWheelIconSize = 0.15f;
 
 // Square artworks (viewBox 100 x 100 unless said otherwise).
-std::string Cat(CatKind kind, bool smiling);
+std::string Cat(CatKind kind, bool smiling, bool highContrast = false);
+// The fur's main colour ("#rrggbb") in either palette.
+std::string_view CatFurColour(CatKind kind, bool highContrast);
 std::string CatSad(CatKind kind);      // the lose panel's cat
 std::string TitlePlate(float aspect);  // plaque with cat ears behind the home screen's title
 
@@ -85,6 +87,13 @@ std::string IconStats();  // rising bars, the player's statistics
 std::string IconWheel();  // the lucky wheel's button on the home screen
 std::string IconTime();   // stopwatch, time mode
 std::string IconVideo();  // watch a rewarded video
+// A gear: the settings.
+std::string IconSettings();
+// The settings card's controls: an on/off switch track and a round knob that
+// rides it (and the volume sliders).
+inline constexpr float kSwitchAspect = 1.9f;
+std::string SwitchTrack(bool on);
+std::string Knob();
 
 std::string Wheel();
 std::string WheelPointer();
@@ -97,6 +106,7 @@ std::string Heart();
 std::string Claw();   // paw item's scratch
 std::string Ring();   // expanding shock ring
 std::string Burst();  // bomb flash
+std::string HintGlow();  // soft warm ring laid over each cat of the hinted group
 std::string GiftBox();
 std::string Trophy();
 std::string RankStar();

@@ -14,6 +14,7 @@ struct Fur {
     const char* shade;
     const char* outline;
     const char* mark;  // colour of the kind's own mark
+    float weight = 1;  // outlines and marks drawn this much heavier
 };
 
 // Index by CatKind. The white cat gets a lavender shade so it never melts into the tray.
@@ -23,6 +24,17 @@ constexpr Fur kFur[] = {
     {"#d4efff", "#6cc3f7", "#3a8ee0", "#1b5494", "#ffc93c"},  // blue, collar and bell
     {"#e0f8c8", "#86d870", "#4caf50", "#236b2d", "#2f8a3a"},  // green, spots
     {"#ffffff", "#fbf7f4", "#d9cde6", "#7a6890", "#ffc83d"},  // white, star, round ears
+};
+
+// High contrast: each kind at its own lightness, so the five stay apart for
+// the common colour-vision deficiencies (checked by the art tests), with dark
+// heavy outlines and marks.
+constexpr Fur kFurHighContrast[] = {
+    {"#fffbc2", "#f0e442", "#d4c21e", "#1d1428", "#d1004f", 1.45f},  // yellow
+    {"#9a6cc4", "#5a2a82", "#3c1560", "#0e0618", "#f2e6ff", 1.45f},  // purple: light stripes on dark fur
+    {"#c2e8ff", "#66c2ff", "#2f93d6", "#0b2a4a", "#d1004f", 1.45f},  // blue
+    {"#6cc27a", "#2a8a3a", "#16602a", "#061f0c", "#eaffd6", 1.45f},  // green: light spots on dark fur
+    {"#ffffff", "#ffffff", "#e4e4ea", "#1d1428", "#1d1428", 1.45f},  // white: a dark star
 };
 
 constexpr const char* kEye = "#3a2540";
@@ -40,7 +52,7 @@ const char* kRoundEarInnerLeft = "M18,38 C16,29 19,21 24,20 C29,19 33,24 36,29 Z
 const char* kRoundEarInnerRight = "M82,38 C84,29 81,21 76,20 C71,19 67,24 64,29 Z";
 
 void Ears(svg::Doc& doc, const Fur& fur, bool round) {
-    const std::string outline = Line(fur.outline, 4.5f);
+    const std::string outline = Line(fur.outline, 4.5f * fur.weight);
     doc.Add(Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", round ? kRoundEarLeft : kEarLeft, outline.c_str()));
     doc.Add(
         Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", round ? kRoundEarRight : kEarRight, outline.c_str()));
@@ -49,7 +61,8 @@ void Ears(svg::Doc& doc, const Fur& fur, bool round) {
 }
 
 void Head(svg::Doc& doc, const Fur& fur) {
-    doc.Add(Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", kHead, Line(fur.outline, 4.5f).c_str()));
+    doc.Add(
+        Fmt("<path d=\"%s\" fill=\"url(#fur)\"%s/>", kHead, Line(fur.outline, 4.5f * fur.weight).c_str()));
     // Lighter muzzle and chin.
     doc.Add(
         Fmt("<ellipse cx=\"50\" cy=\"76\" rx=\"22\" ry=\"13\" fill=\"%s\" opacity=\"0.85\"/>", fur.light));
@@ -134,11 +147,11 @@ void Stripes(svg::Doc& doc, const Fur& fur) {
     doc.Add(
         Fmt("<path d=\"M47,23.5 Q50,35 53,23.5 Z M36,26 Q40,35 43,24.5 Z M57,24.5 Q60,35 64,26 Z\" "
             "fill=\"%s\"%s/>",
-            fur.mark, Line(fur.mark, 3.2f).c_str()));
+            fur.mark, Line(fur.mark, 3.2f * fur.weight).c_str()));
     doc.Add(
         Fmt("<path d=\"M9,52 Q17,54 20,56 M8.5,60 Q15,61 18,62 M91,52 Q83,54 80,56 M91.5,60 Q85,61 82,62\" "
             "fill=\"none\"%s/>",
-            Line(fur.mark, 4.2f).c_str()));
+            Line(fur.mark, 4.2f * fur.weight).c_str()));
 }
 
 void Collar(svg::Doc& doc, const Fur& fur) {
@@ -155,19 +168,20 @@ void Collar(svg::Doc& doc, const Fur& fur) {
 
 void Spots(svg::Doc& doc, const Fur& fur) {
     doc.Add(Fmt(
-        "<g fill=\"%s\"><ellipse cx=\"29\" cy=\"39\" rx=\"9\" ry=\"7.5\" transform=\"rotate(-20 29 39)\"/>"
+        "<g fill=\"%s\"%s><ellipse cx=\"29\" cy=\"39\" rx=\"9\" ry=\"7.5\" transform=\"rotate(-20 29 39)\"/>"
         "<circle cx=\"66\" cy=\"33\" r=\"5\"/><ellipse cx=\"82\" cy=\"54\" rx=\"5.5\" ry=\"7\"/>"
         "<circle cx=\"17\" cy=\"59\" r=\"3.6\"/></g>",
-        fur.mark));
+        fur.mark, fur.weight > 1 ? Line(fur.outline, 1.5f * fur.weight).c_str() : ""));
 }
 
 void StarPatch(svg::Doc& doc, const Fur& fur) {
-    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\"%s/>", svg::StarPath(50, 38, 9, 4.2f, 5).c_str(), fur.mark,
+    const float r = 9 * fur.weight;
+    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\"%s/>", svg::StarPath(50, 38, r, r * 0.47f, 5).c_str(), fur.mark,
                 Line("#c77d00", 2.2f).c_str()));
 }
 
-std::string DrawCat(CatKind kind, Mood mood) {
-    const Fur& fur = kFur[static_cast<int>(kind)];
+std::string DrawCat(CatKind kind, Mood mood, bool highContrast) {
+    const Fur& fur = (highContrast ? kFurHighContrast : kFur)[static_cast<int>(kind)];
     svg::Doc doc(100, 100);
     doc.Def(svg::Radial("fur", 38, 30, 75, {{0, fur.light}, {55, fur.base}, {100, fur.shade}}));
     doc.Def(svg::Radial("bell", 35, 30, 80, {{0, "#fff2a8"}, {60, "#ffc93c"}, {100, "#e08e00"}}));
@@ -198,11 +212,14 @@ std::string DrawCat(CatKind kind, Mood mood) {
 
 }  // namespace
 
-std::string Cat(CatKind kind, bool smiling) {
-    return DrawCat(kind, smiling ? Mood::Smile : Mood::Normal);
+std::string Cat(CatKind kind, bool smiling, bool highContrast) {
+    return DrawCat(kind, smiling ? Mood::Smile : Mood::Normal, highContrast);
 }
 std::string CatSad(CatKind kind) {
-    return DrawCat(kind, Mood::Sad);
+    return DrawCat(kind, Mood::Sad, false);
+}
+std::string_view CatFurColour(CatKind kind, bool highContrast) {
+    return (highContrast ? kFurHighContrast : kFur)[static_cast<int>(kind)].base;
 }
 
 }  // namespace wp::art

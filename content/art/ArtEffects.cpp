@@ -79,6 +79,26 @@ std::string Burst() {
     return doc.Str();
 }
 
+std::string HintGlow() {
+    // A warm halo round the cell's edge and a golden rim: the cat inside stays
+    // uncovered, so its colour and face read as before.
+    svg::Doc doc(100, 100);
+    doc.Def(svg::Radial("hint", 50, 50, 62,
+                        {{0, "#fff1b0", 0},
+                         {52, "#fff1b0", 0},
+                         {68, "#ffe07a", 0.85f},
+                         {84, "#ffa928", 0.6f},
+                         {100, "#ff9a00", 0}}));
+    doc.Add("<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" rx=\"30\" fill=\"url(#hint)\"/>");
+    doc.Add(
+        "<rect x=\"8\" y=\"8\" width=\"84\" height=\"84\" rx=\"26\" fill=\"none\" stroke=\"#ffb020\" "
+        "stroke-width=\"5\"/>");
+    doc.Add(
+        "<rect x=\"12\" y=\"12\" width=\"76\" height=\"76\" rx=\"22\" fill=\"none\" stroke=\"#fffbe8\" "
+        "stroke-width=\"2.5\" opacity=\"0.9\"/>");
+    return doc.Str();
+}
+
 std::string GiftBox() {
     svg::Doc doc(100, 100);
     doc.Def(svg::Linear("box", 0, 0, 0, 100, {{0, "#ffa3b8"}, {100, "#e8436d"}}));

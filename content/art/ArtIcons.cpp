@@ -133,3 +133,24 @@ std::string IconVideo() {
 }
 
 }  // namespace wp::art
+
+namespace wp::art {
+
+std::string IconSettings() {
+    // A gear: eight teeth round a ring, the hole showing the button's face.
+    std::string teeth;
+    for (int i = 0; i < 8; ++i)
+        teeth += Fmt(
+            "<rect x=\"44\" y=\"18\" width=\"12\" height=\"16\" rx=\"3\" transform=\"rotate(%d 50 48)\"/>",
+            i * 45);
+    const std::string body =
+        Fmt("<g fill=\"#ffffff\"%s>%s</g>", Line(kPurple.outline, 3.5f).c_str(), teeth.c_str()) +
+        Fmt("<circle cx=\"50\" cy=\"48\" r=\"21\" fill=\"#ffffff\"%s/>",
+            Line(kPurple.outline, 3.5f).c_str()) +
+        "<g fill=\"#ffffff\">" + teeth + "</g>" +
+        Fmt("<circle cx=\"50\" cy=\"48\" r=\"8.5\" fill=\"%s\"%s/>", kPurple.base,
+            Line(kPurple.outline, 3.5f).c_str());
+    return IconButton(kPurple, body);
+}
+
+}  // namespace wp::art

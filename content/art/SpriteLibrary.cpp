@@ -36,6 +36,8 @@ const Square kSquares[] = {
     {"icon_wheel", art::IconWheel},
     {"icon_time", art::IconTime},
     {"icon_video", art::IconVideo},
+    {"icon_settings", art::IconSettings},
+    {"knob", art::Knob},
     {"wheel", art::Wheel},
     {"wheel_pointer", art::WheelPointer},
     {"wheel_spin_button", art::WheelSpinButton},
@@ -46,6 +48,7 @@ const Square kSquares[] = {
     {"particle_claw", art::Claw},
     {"particle_ring", art::Ring},
     {"particle_burst", art::Burst},
+    {"hint_glow", art::HintGlow},
     {"gift_box", art::GiftBox},
     {"trophy", art::Trophy},
     {"rank_star", art::RankStar},
@@ -59,8 +62,9 @@ const char* kMissingSvg =
 
 }  // namespace
 
-std::string SpriteLibrary::CatName(CatKind kind, bool smiling) {
-    return "cat_" + std::string(CatKindName(kind)) + (smiling ? "_smile" : "_normal");
+std::string SpriteLibrary::CatName(CatKind kind, bool smiling, bool highContrast) {
+    return "cat_" + std::string(CatKindName(kind)) + (smiling ? "_smile" : "_normal") +
+           (highContrast ? "_hc" : "");
 }
 
 std::string SpriteLibrary::WordName(std::string_view text) {
@@ -79,7 +83,9 @@ std::string SpriteLibrary::DigitName(int digit) {
 
 SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
     for (CatKind kind : kCatKinds)
-        for (bool smiling : {false, true}) Add({CatName(kind, smiling), art::Cat(kind, smiling), 1});
+        for (bool smiling : {false, true})
+            for (bool contrast : {false, true})
+                Add({CatName(kind, smiling, contrast), art::Cat(kind, smiling, contrast), 1});
     for (CatKind kind : kCatKinds)
         Add({"cat_" + std::string(CatKindName(kind)) + "_sad", art::CatSad(kind), 1});
     for (const Square& s : kSquares) Add({s.name, s.draw(), 1});
@@ -107,6 +113,8 @@ SpriteLibrary::SpriteLibrary() : missing{"missing", kMissingSvg, 1} {
     Add({"background_game", art::BackgroundGame(art::kScreenAspect), art::kScreenAspect, 0.5f});
     Add({"time_bar_frame", art::TimeBarFrame(art::kTimeBarAspect), art::kTimeBarAspect});
     Add({"time_bar_fill", art::TimeBarFill(art::kTimeBarAspect), art::kTimeBarAspect});
+    Add({"switch_on", art::SwitchTrack(true), art::kSwitchAspect});
+    Add({"switch_off", art::SwitchTrack(false), art::kSwitchAspect});
     for (Praise praise : kPraises) {
         const std::string name = "praise_" + std::string(PraiseName(praise));
         // A banner pops in scaling: one raster each, made with the screen, scaled as it moves.

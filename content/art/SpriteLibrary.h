@@ -26,7 +26,8 @@ class SpriteLibrary {
     const Sprite& Add(Sprite sprite);
     const std::deque<Sprite>& All() const { return sprites; }
 
-    static std::string CatName(CatKind kind, bool smiling);
+    // High-contrast cats carry a "_hc" ending: "cat_yellow_normal_hc".
+    static std::string CatName(CatKind kind, bool smiling, bool highContrast = false);
     static std::string DigitName(int digit);  // "digit_0" .. "digit_9"
     // Titles drawn as lettering, so they show at once and scale as pictures.
     static constexpr std::string_view kWords[] = {"STAGE CLEAR", "WELL DONE!", "OUT OF MOVES", "GAME OVER",

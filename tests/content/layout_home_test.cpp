@@ -118,6 +118,19 @@ TEST_P(HomeLayout, WheelPrizeAndLeaderboardPanelsOpenOnScreen) {
     s.Shoot("ranks");
 }
 
+TEST_P(HomeLayout, SettingsPanelOpensFromTheGearOnScreen) {
+    Home home(GetParam());
+    Screen& s = home.s;
+    s.ExpectButtonsFit(*s.Find("ButtonSettings"), "the gear");
+    s.h.Click("OnClickOpenSettings");
+    s.Settle();
+    ExpectPanelFits(s, "PanelSettings");
+    s.Shoot("home-settings");
+    s.h.Click("OnClickCloseSettings");
+    s.Settle();
+    EXPECT_FALSE(s.Find("PanelSettings")->activeSelf());
+}
+
 // The statistics button sits in the top-right corner clear of what is around
 // it, and its card holds every count at the largest a counter can reach.
 TEST_P(HomeLayout, StatsButtonAndCardFitWithTheLongestNumbers) {
@@ -128,7 +141,8 @@ TEST_P(HomeLayout, StatsButtonAndCardFitWithTheLongestNumbers) {
     const Box at = Drawn(*button);
     EXPECT_TRUE(at.Inside(Canvas(s.engine()))) << at;
     s.ExpectButtonsFit(*button, "stats button");
-    for (const char* name : {"ScreenSize", "Word", "TitleCats", "PlayButtons", "BottomButtons"}) {
+    for (const char* name :
+         {"ScreenSize", "ButtonSettings", "Word", "TitleCats", "PlayButtons", "BottomButtons"}) {
         Element* other = s.Find(name);
         ASSERT_NE(other, nullptr) << name;
         EXPECT_FALSE(at.Overlaps(Drawn(*other))) << "stats button " << at << " covers " << name;

@@ -50,6 +50,21 @@ TEST_P(PanelLayout, EndPanelsAndShopOpenOnScreen) {
     }
 }
 
+TEST_P(PanelLayout, PauseCardAndTheSettingsOverItOpenOnScreen) {
+    Screen s(GetParam());
+    s.h.Click("OnClickPauseGame");
+    s.Settle();
+    ExpectPanelFits(s, "Pause");
+    s.Shoot("pause");
+    s.h.Click("OnClickOpenSettings");
+    s.Settle();
+    ExpectPanelFits(s, "PanelSettings");
+    s.Shoot("settings");
+    s.h.Click("OnClickCloseSettings");
+    s.Settle();
+    EXPECT_TRUE(s.Find("Pause")->activeSelf()) << "closing the settings goes back to the pause card";
+}
+
 TEST_P(PanelLayout, TutorialCardOpensOnScreen) {
     Screen s(GetParam(), 1, {{StringData::CURRENT, 1}});  // the paw's card comes at the second level
     s.h.RunFor(1.5f);

@@ -29,8 +29,9 @@ TEST_F(HomeContent, EveryButtonIsAtLeastFortyEightDpEachWay) {
         EXPECT_GE(size.x, 48 * kUnitsPerDp) << e.name;
         EXPECT_GE(size.y, 48 * kUnitsPerDp) << e.name;
     });
-    EXPECT_EQ(buttons, 18)
-        << "play, mode, the four round buttons, the statistics button, the panels' buttons and tabs";
+    EXPECT_EQ(buttons, 24)
+        << "play, mode, the four round buttons, both panels' buttons and tabs, the settings' "
+           "gear, switches and close, the statistics button and its close";
 }
 
 TEST_F(HomeContent, EveryTextFitsItsBoxInTheGamesFont) {

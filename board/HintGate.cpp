@@ -1,0 +1,7 @@
+#include "board/HintGate.h"
+
+namespace wp {
+
+bool HintGate::allowed = true;
+
+}  // namespace wp

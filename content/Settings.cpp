@@ -1,0 +1,72 @@
+#include "content/Settings.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "audio/Audiomanager.h"
+#include "content/CatPalette.h"
+
+namespace wp {
+
+namespace {
+
+constexpr SettingRow kRows[] = {
+    {"music", "MUSIC", "OnSlideMusicVolume", &PlayerSettings::musicVolume},
+    {"effects", "EFFECTS", "OnSlideEffectsVolume", &PlayerSettings::effectsVolume},
+    {"reduced_motion", "REDUCED MOTION", "OnClickSettingReducedMotion", nullptr,
+     &PlayerSettings::reducedMotion},
+    {"speed", "FAST SPEED", "OnClickSettingFastSpeed", nullptr, &PlayerSettings::fastSpeed, "normal", "fast"},
+    {"high_contrast", "HIGH-CONTRAST CATS", "OnClickSettingHighContrast", nullptr,
+     &PlayerSettings::highContrast},
+    {"hint", "HINT", "OnClickSettingHint", nullptr, &PlayerSettings::hint},
+};
+
+}  // namespace
+
+std::span<const SettingRow> SettingRows() {
+    return kRows;
+}
+
+const SettingRow* FindSetting(std::string_view name) {
+    for (const SettingRow& row : kRows)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+int SettingValue(const SettingRow& row, const PlayerSettings& settings) {
+    return row.percent ? settings.*row.percent : int(settings.*row.flag);
+}
+
+std::string SettingText(const SettingRow& row, const PlayerSettings& settings) {
+    if (row.percent) return std::to_string(settings.*row.percent);
+    return std::string(settings.*row.flag ? row.on : row.off);
+}
+
+bool ParseSetting(const SettingRow& row, std::string_view text, int& value) {
+    if (!row.percent) {
+        struct Word {
+            std::string_view text;
+            int value;
+        };
+        const Word words[] = {{row.on, 1}, {row.off, 0}, {"on", 1}, {"off", 0},
+                              {"true", 1}, {"false", 0}, {"1", 1},  {"0", 0}};
+        for (const Word& w : words)
+            if (w.text == text) return value = w.value, true;
+        return false;
+    }
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && end == text.data() + text.size() && value >= 0 && value <= 100;
+}
+
+void ChangeSetting(const SettingRow& row, int value) {
+    PlayerSettings settings = PlayerSettings::Load();
+    if (row.percent)
+        settings.*row.percent = std::clamp(value, 0, 100);
+    else
+        settings.*row.flag = value != 0;
+    settings.Store();
+    Audiomanager::CheckSourceAudio();
+    if (row.flag == &PlayerSettings::highContrast) CatPalette::Apply();
+}
+
+}  // namespace wp

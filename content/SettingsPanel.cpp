@@ -1,0 +1,205 @@
+#include "content/SettingsPanel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "audio/Audiomanager.h"
+#include "content/GameArt.h"
+#include "content/Settings.h"
+#include "content/UiKit.h"
+#include "content/art/Art.h"
+#include "engine/Components.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+
+namespace wp {
+
+namespace {
+
+using ui::kCentre;
+
+// The coin shop's card size: the game screen keeps one raster for both, and
+// every hidden card's raster counts against the sprite cache's budget.
+constexpr float kCardW = 880, kCardH = 1100;
+constexpr float kRowStep = 150, kFirstRowY = 320;
+// A row's control takes a tap anywhere across its row, thumb-high on the
+// smallest phones; neighbouring rows' targets overlap by a hair.
+constexpr float kPadH = 158;
+// Everything keeps inside the card's cream face, 370 either side of its centre.
+constexpr float kEdge = 370;
+constexpr float kSliderW = 300, kSliderH = kSliderW / art::kTimeBarAspect, kSliderX = 60;
+constexpr float kSwitchH = 96, kSwitchW = kSwitchH * art::kSwitchAspect, kSwitchX = kEdge - kSwitchW / 2;
+constexpr float kHiddenY = 2500;
+
+Element& Caption(Element& parent, std::string name, std::string_view text, float size, Vec2 pos, Vec2 box,
+                 Color color = ui::kInk, float outline = 0) {
+    return ui::Label(
+        parent, std::move(name),
+        {.text = text, .fontSize = size, .pos = pos, .size = box, .color = color, .outline = outline});
+}
+
+std::string Suffix(const SettingRow& row) {
+    std::string s;
+    bool up = true;
+    for (char c : row.name) {
+        if (c == '_') {
+            up = true;
+            continue;
+        }
+        s += up ? static_cast<char>(c - 'a' + 'A') : c;
+        up = false;
+    }
+    return s;
+}
+
+// A volume slider: a press sets the value where it lands, a release where it
+// lets go, so a drag ends where the thumb does.
+class VolumeSlider : public Behaviour {
+  public:
+    const SettingRow* row = nullptr;
+    float width = 0;
+    bool HandlesPointer() const override { return true; }
+    void OnPointerDown(const PointerEvent& e) override { Set(e); }
+    void OnPointerUp(const PointerEvent& e) override {
+        if (e.pressed == &element()) Set(e);
+    }
+
+  private:
+    void Set(const PointerEvent& e) {
+        const Vec2 local = element().LocalToRoot().Inverse().Apply(e.position);
+        const float t = std::clamp(local.x / width + 0.5f, 0.0f, 1.0f);
+        ChangeSetting(*row, static_cast<int>(t * 100 + 0.5f));
+    }
+};
+
+void BuildSlider(SettingsPanel& panel, Element& rowNode, const SettingRow& row) {
+    // The pad is the thumb-sized target; the bar and knob are drawn inside it.
+    Element& pad = ui::Pad(rowNode, "Slider" + Suffix(row), kCentre, {kSliderX, 0}, {kSliderW + 60, kPadH});
+    VolumeSlider& slider = pad.AddComponent<VolumeSlider>();
+    slider.row = &row;
+    slider.width = kSliderW;
+    ui::Picture(pad, "Bar", GameSprite("time_bar_frame"), kCentre, {0, 0}, {kSliderW, kSliderH});
+    Element& fill =
+        ui::Picture(pad, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {kSliderW, kSliderH});
+    Element& knob = ui::Picture(pad, "Knob", GameSprite("knob"), kCentre, {0, 0}, {92, 92});
+    Element& value = Caption(rowNode, "Value", "100%", 40, {kEdge - 55, 0}, {110, 50});
+    value.text()->align = TextAlign::Right;
+    panel.controls.push_back({&row, &knob, &fill, &value, kSliderW});
+}
+
+void BuildSwitch(SettingsPanel& panel, Element& rowNode, const SettingRow& row) {
+    Element& pad = ui::Pad(rowNode, "Switch" + Suffix(row), kCentre, {kSwitchX, 0}, {kSwitchW + 40, kPadH});
+    const SettingRow* r = &row;
+    ui::MakeButton(pad, std::string(row.operation), [r] {
+        Audiomanager::PlayClickButtonSoundClick();
+        ChangeSetting(*r, SettingValue(*r, PlayerSettings::Load()) == 0 ? 1 : 0);
+    });
+    Element& track =
+        ui::Picture(pad, "Track", GameSprite("switch_off"), kCentre, {0, 0}, {kSwitchW, kSwitchH});
+    Element& knob = ui::Picture(pad, "Knob", GameSprite("knob"), kCentre, {0, 0}, {84, 84});
+    panel.controls.push_back({&row, &knob, &track, nullptr, kSwitchW - kSwitchH});
+}
+
+}  // namespace
+
+void SettingsPanel::Awake() {
+    Instance = this;
+}
+
+void SettingsPanel::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void SettingsPanel::Update() {
+    if (!panel->activeSelf()) return;
+    // The store is the truth: a script or the other screen may have changed it.
+    const PlayerSettings settings = PlayerSettings::Load();
+    for (const Control& c : controls) {
+        const int v = SettingValue(*c.row, settings);
+        if (c.row->percent) {
+            const float t = static_cast<float>(v) / 100.0f;
+            c.knob->SetAnchoredPosition({(t - 0.5f) * c.width, 0});
+            c.track->image()->fillAmount = t;
+            c.value->text()->text = std::to_string(v) + "%";
+        } else {
+            c.knob->SetAnchoredPosition({(v ? 0.5f : -0.5f) * c.width, 0});
+            c.track->image()->sprite = &GameSprite(v ? "switch_on" : "switch_off");
+        }
+    }
+}
+
+void SettingsPanel::OnClickOpenSettings() {
+    Audiomanager::PlayClickButtonSoundClick();
+    panel->SetAsLastSibling();  // over the pause card when opened from it
+    panel->SetActive(true);
+    auto& tw = engine().tweens();
+    tw.Kill(*panel);
+    tw.Kill(*card);
+    tw.Fade(*panel, 0.9f, 0.25f).SetEase(Ease::OutCirc);
+    tw.AnchorMoveY(*card, shownY, 0.25f).SetEase(Ease::OutCirc);
+}
+
+void SettingsPanel::OnClickCloseSettings() {
+    Audiomanager::PlayClickButtonSoundClick();
+    auto& tw = engine().tweens();
+    tw.Kill(*panel);
+    tw.Kill(*card);
+    tw.Fade(*panel, 0.0f, 0.25f).SetEase(Ease::OutCirc);
+    tw.AnchorMoveY(*card, kHiddenY, 0.25f).SetEase(Ease::OutCirc).OnComplete([p = panel] {
+        p->SetActive(false);
+    });
+}
+
+SettingsPanel& BuildSettingsPanel(Element& root, float shownY) {
+    SettingsPanel& settings = root.CreateChild("Settings").AddComponent<SettingsPanel>();
+    Element& panel = ui::Stretched(root, "PanelSettings");
+    panel.AddImage(&GameSprite("dimmer")).color.a = 0;
+    settings.panel = &panel;
+    settings.shownY = shownY;
+    Element& card =
+        ui::Picture(panel, "SettingsCard", GameSprite("panel"), kCentre, {0, kHiddenY}, {kCardW, kCardH});
+    card.image()->raycastTarget = true;
+    settings.card = &card;
+
+    // The praise banner's size: the game screen already has its raster.
+    const Vec2 ribbonSize = {680, 212};
+    Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_excellent"), kCentre,
+                                  {0, kCardH / 2 - 20}, ribbonSize);
+    Caption(ribbon, "Title", "SETTINGS", 56, {0, 14}, {ribbonSize.x * art::kRibbonWordWidth, 72},
+            Color::White(), 5);
+
+    float y = kFirstRowY;
+    for (const SettingRow& row : SettingRows()) {
+        Element& rowNode = ui::Node(card, "Row" + Suffix(row), kCentre, {0, y}, {2 * kEdge, kRowStep});
+        // Captions stop short of the controls; long ones shrink to fit.
+        const float captionW = row.percent ? 260 : 2 * kEdge - kSwitchW - 40;
+        Element& caption =
+            Caption(rowNode, "Caption", row.caption, 42, {-kEdge + captionW / 2, 0}, {captionW, 56});
+        caption.text()->align = TextAlign::Left;
+        if (row.percent)
+            BuildSlider(settings, rowNode, row);
+        else
+            BuildSwitch(settings, rowNode, row);
+        y -= kRowStep;
+    }
+
+    SettingsPanel* s = &settings;
+    Element& close = ui::Picture(card, "ButtonCloseSettings", GameSprite("icon_close"), kCentre,
+                                 {kCardW / 2 - 40, kCardH / 2 - 40}, {160, 160});
+    ui::MakeButton(close, "OnClickCloseSettings", [s] { s->OnClickCloseSettings(); });
+    panel.SetActive(false);
+    return settings;
+}
+
+void SettingsPanel::Open() {
+    if (Instance) Instance->OnClickOpenSettings();
+}
+
+Element& BuildSettingsButton(Element& parent, Vec2 anchor, Vec2 pos, float side) {
+    Element& gear =
+        ui::Picture(parent, "ButtonSettings", GameSprite("icon_settings"), anchor, pos, {side, side});
+    ui::MakeButton(gear, "OnClickOpenSettings", &SettingsPanel::Open);
+    return gear;
+}
+
+}  // namespace wp
