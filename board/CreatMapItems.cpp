@@ -113,8 +113,8 @@ Routine CreatMap::UseItemBomb(CatItem* cat) {
     const int s = SCORE::PerCat(n);
     Mark(blast);
     TakeMove(n * s);
-    PlayerStats::CatsPopped(
-        static_cast<int>(std::count_if(blast.begin(), blast.end(), [](CatItem* x) { return !x->IsEmpty(); })));
+    PlayerStats::CatsPopped(static_cast<int>(
+        std::count_if(blast.begin(), blast.end(), [](CatItem* x) { return !x->IsEmpty(); })));
     Effect(*this, StringData::BOMB, cat->element().position().xy());
     // The blast jolts the whole board; a punch ends where it began.
     if (Map) engine().tweens().PunchPosition(*Map, {22, 14, 0}, 0.35f, 14, 0.7f);
