@@ -5,6 +5,8 @@
 
 #include "audio/Audiomanager.h"
 #include "content/CatPalette.h"
+#include "content/RegisterScreens.h"
+#include "engine/Engine.h"
 
 namespace wp {
 
@@ -67,6 +69,8 @@ void ChangeSetting(const SettingRow& row, int value) {
     settings.Store();
     Audiomanager::CheckSourceAudio();
     if (row.flag == &PlayerSettings::highContrast) CatPalette::Apply();
+    // Reduced motion holds from the next tween on, not from the next screen.
+    if (row.flag == &PlayerSettings::reducedMotion && Engine::Instance()) ApplyReducedMotion(*Engine::Instance());
 }
 
 }  // namespace wp

@@ -56,6 +56,7 @@ DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::mo
               ")");
     tree_ = std::make_unique<TreeRenderer>(renderer_, fonts, true);
     tree_->Adopt(std::move(config_.firstFrame));
+    tree_->SetBackgroundRasters(true);
     fence_ = std::make_unique<FrameFence>(renderer_);
     FitOutput();
     lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
@@ -200,14 +201,16 @@ Vec2 DesktopBackend::ScreenToWindow(Vec2 p) const {
 void DesktopBackend::Present(Engine& engine) {
     std::uint64_t digest = engine.PictureDigest();
     drewThisFrame_ = drawAgain_ || digest != shown_ || tree_->Settling();
-    if (!drewThisFrame_) return;
-    if (drawAgain_) FitOutput();
-    drawAgain_ = false;
-    shown_ = digest;
-    tree_->Draw(engine);
-    SDL_RenderPresent(renderer_);
-    fence_->Presented();
-    ++presented_;
+    if (drewThisFrame_) {
+        if (drawAgain_) FitOutput();
+        drawAgain_ = false;
+        shown_ = digest;
+        tree_->Draw(engine);
+        SDL_RenderPresent(renderer_);
+        fence_->Presented();
+        ++presented_;
+    }
+    warming_ = tree_->Warm(engine);
 }
 
 void DesktopBackend::AwaitNextFrame(Engine& engine, bool mayRest) {
@@ -217,7 +220,8 @@ void DesktopBackend::AwaitNextFrame(Engine& engine, bool mayRest) {
     // may be a motion that goes on. Otherwise nothing is due before the
     // engine's next wake, and only input can come first.
     double rest = frame - spent;
-    if (mayRest && !drewThisFrame_ && !drawAgain_)
+    // While the background makes a screen's rasters, they are taken a frame apart.
+    if (mayRest && !drewThisFrame_ && !drawAgain_ && !warming_)
         rest = std::max(rest, std::min(engine.NextWake() - engine.time(), kMaxRest) - spent);
     if (rest > 0.002) {
         std::uint64_t before = SDL_GetPerformanceCounter();

@@ -86,6 +86,7 @@ class DesktopBackend : public Backend {
     double rested_ = 0;      // seconds of the coming frame spent resting: real, never clamped
     bool drawAgain_ = true;  // the window needs its picture again (first shown, exposed, resized)
     bool drewThisFrame_ = false;
+    bool warming_ = false;  // the tree's background rasters are not all made yet
     bool focusLost_ = false;
     std::uint64_t shown_ = 0;  // the digest of the picture on show
     std::uint64_t presented_ = 0;

@@ -274,6 +274,11 @@ void RasterBatch::Finish(std::size_t item) {
     changed_.notify_all();
 }
 
+bool RasterBatch::Done() {
+    std::lock_guard lock(mutex_);
+    return handedOver_ + done_.size() == items_.size();
+}
+
 void RasterBatch::Collect(const std::function<void(const Request&, SDL_Surface*)>& take) {
     while (handedOver_ < items_.size()) {
         std::unique_lock lock(mutex_);

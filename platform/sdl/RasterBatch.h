@@ -41,6 +41,8 @@ class RasterBatch {
     // Hands over every raster (null: it failed) as it is finished, on the calling
     // thread, which also rasterises while it waits. Returns when all are handed over.
     void Collect(const std::function<void(const Request&, SDL_Surface*)>& take);
+    // Every raster is finished: Collect would not wait.
+    bool Done();
 
     // One raster of the artwork at w x h, on any thread; null (SDL_GetError says why) on failure.
     static SDL_Surface* Rasterise(std::string_view svg, int w, int h);

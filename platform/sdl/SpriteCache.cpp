@@ -20,6 +20,7 @@ std::size_t SpriteCache::KeyHash::operator()(const Key& k) const {
 SpriteCache::SpriteCache(SDL_Renderer* renderer, bool smooth) : renderer_(renderer), smooth_(smooth) {}
 
 SpriteCache::~SpriteCache() {
+    background_.reset();
     for (auto& [key, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     if (white_) SDL_DestroyTexture(white_);
@@ -121,7 +122,9 @@ std::vector<SpriteCache::Request> SpriteCache::Missing(const std::vector<Request
     for (Request r : requests) {
         if (r.w <= 0 || r.h <= 0 || !r.sprite || r.sprite->svg.empty()) continue;
         FitToArtwork(*r.sprite, r.w, r.h);
-        if (entries_.count(Key{r.sprite, r.w, r.h}) || (adopted_ && adopted_->Has(*r.sprite, r.w, r.h))) continue;
+        if (entries_.count(Key{r.sprite, r.w, r.h}) || (adopted_ && adopted_->Has(*r.sprite, r.w, r.h)) ||
+            (background_ && background_->Has(*r.sprite, r.w, r.h)))
+            continue;
         todo.push_back(r);
     }
     return todo;
@@ -146,6 +149,21 @@ void SpriteCache::Prefetch(const std::vector<Request>& requests) {
     std::unique_ptr<RasterBatch> rest = todo.empty() ? nullptr : std::make_unique<RasterBatch>(todo);
     if (early) Take(*early);
     if (rest) Take(*rest);
+}
+
+bool SpriteCache::Background(const std::vector<Request>& requests) {
+    if (BackgroundBusy()) return false;
+    std::vector<Request> todo = Missing(requests);
+    if (todo.empty()) return false;
+    background_ = std::make_unique<RasterBatch>(todo);
+    return true;
+}
+
+bool SpriteCache::BackgroundBusy() {
+    if (!background_) return false;
+    if (!background_->Done()) return true;
+    Take(*std::exchange(background_, nullptr));
+    return false;
 }
 
 // Textures belong to the renderer's thread. A failure is left to Get, which tries again and says why.

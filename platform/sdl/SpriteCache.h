@@ -42,6 +42,11 @@ class SpriteCache {
     // the next Prefetch or Get. The sprites must stay as they are until then.
     static std::unique_ptr<RasterBatch> StartRasters(const std::vector<Request>& requests);
     void Adopt(std::unique_ptr<RasterBatch> batch);
+    // Starts rasterising on worker threads what is not cached yet, without
+    // waiting for it: false when there was nothing to make. Only one at a time.
+    bool Background(const std::vector<Request>& requests);
+    // Takes the background rasters once all are done; true while some are still being made.
+    bool BackgroundBusy();
     // One plain white pixel, tinted to draw images that have no sprite.
     SDL_Texture* White();
     // Called once per drawn frame.
@@ -103,7 +108,7 @@ class SpriteCache {
     bool smooth_;
     Entries entries_;
     RasterSize sizes_;
-    std::unique_ptr<RasterBatch> adopted_;
+    std::unique_ptr<RasterBatch> adopted_, background_;
     SDL_Texture* white_ = nullptr;
     std::uint64_t frame_ = 0, creations_ = 0;
     std::int64_t pixels_ = 0;

@@ -319,12 +319,24 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
             e = cached(k);
         }
     }
-    if (!e) {
-        Key key{std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align};
-        e = &entries_.emplace(std::move(key), Entry{Upload(k, ComposeAll(k)), frame_}).first->second;
-        pixels_ += e->Pixels();
-    }
+    if (!e) e = &Insert(k);
     return e->r.fill ? &e->r : nullptr;
+}
+
+TextCache::Entry& TextCache::Insert(const KeyView& k) {
+    Key key{std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align};
+    Entry& e = entries_.emplace(std::move(key), Entry{Upload(k, ComposeAll(k)), frame_}).first->second;
+    pixels_ += e.Pixels();
+    return e;
+}
+
+bool TextCache::Make(const Request& req) {
+    if (!fontsOk_ || req.px <= 0 || req.text.empty()) return false;
+    if (adopted_) TakeBatch();
+    KeyView k{req.text, req.px, std::max(req.maxWidthPx, 0), std::max(req.outlinePx, 0), req.bold, req.align};
+    if (entries_.find(k) != entries_.end()) return false;
+    Insert(k);
+    return true;
 }
 
 std::int64_t TextCache::Entry::Pixels() const {

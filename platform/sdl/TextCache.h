@@ -59,6 +59,9 @@ class TextCache {
 
     // Null when there is nothing to draw (empty text, no font).
     const Rendered* Get(const Request& r, const void* owner);
+    // Renders the text at exactly the size asked, ahead of its first Get; false
+    // when it was cached already or has nothing to draw.
+    bool Make(const Request& r);
 
     // Texts composed on a worker thread before there is a renderer, so the
     // first screen's labels are ready when the window is: Adopt hands them to
@@ -122,6 +125,7 @@ class TextCache {
         SDL_Surface* outline = nullptr;
         int px = 0;
     };
+    Entry& Insert(const KeyView& k);
     Composed ComposeAll(const KeyView& k);  // any thread, with this cache's own fonts
     Rendered Upload(const KeyView& k, const Composed& c);
     void TakeBatch();

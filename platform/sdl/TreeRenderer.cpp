@@ -96,8 +96,12 @@ void TreeRenderer::Draw(Engine& engine) {
         lastScreen_ = engine.CurrentScreen();
         std::vector<SpriteCache::Request> wanted = SpritesShown(engine, screen);
         std::vector<TextCache::Request> texts;
-        AddKeptAtRest(engine, screen, wanted, texts);
-        if (auto batch = TextCache::StartBatch(fonts_, texts)) texts_.Adopt(std::move(batch));
+        if (background_)
+            planWarm_ = true;
+        else
+            AddKeptAtRest(engine, screen, wanted, texts);
+        if (!texts.empty())
+            if (auto batch = TextCache::StartBatch(fonts_, texts)) texts_.Adopt(std::move(batch));
         sprites_.Prefetch(wanted);
     }
     engine.ForEachVisible([&](Element& e) {
@@ -175,6 +179,56 @@ void TreeRenderer::AddKeptAtRest(Engine& engine, const Affine& screen,
     };
     walk(engine.ScreenRoot());
     walk(engine.PersistentRoot());
+}
+
+void TreeRenderer::PlanWarm(Engine& engine) {
+    const float canvasPx = Place(Screen(engine, output_)).pxPerUnitY;
+    const Affine atRest{canvasPx, 0, 0, canvasPx, 0, 0};
+    warmSprites_.clear();
+    warmTexts_.clear();
+    auto add = [&](Element& e) {
+        int w = 0, h = 0;
+        if (e.image() && e.image()->sprite && RestPixels(e, canvasPx, w, h))
+            warmSprites_.push_back({e.image()->sprite, w, h});
+        for (auto& c : e.Components())
+            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->sprite)
+                if (const int px = Px(fx->size * canvasPx); px > 0)
+                    warmSprites_.push_back({fx->sprite, px, px});
+        TextCache::Request req{};
+        if (!e.text() || !TextRequest(e, atRest, req, false)) return;
+        auto addText = [&](const TextCache::Request& r) { warmTexts_.push_back({std::string(r.text), r}); };
+        if (!IsNumber(req.text)) return addText(req);
+        for (char digit : req.text) addText(DigitRequest(req, digit));
+    };
+    WalkAll(engine.ScreenRoot(), add);
+    WalkAll(engine.PersistentRoot(), add);
+    // Taken from the back: the first in tree order (the screen's own panels) go first.
+    std::reverse(warmSprites_.begin(), warmSprites_.end());
+    std::reverse(warmTexts_.begin(), warmTexts_.end());
+}
+
+bool TreeRenderer::Warm(Engine& engine) {
+    if (!background_) return false;
+    if (std::exchange(planWarm_, false)) PlanWarm(engine);
+    if (!sprites_.BackgroundBusy()) {
+        std::vector<SpriteCache::Request> batch;
+        std::int64_t pixels = 0;
+        while (!warmSprites_.empty() && pixels < kWarmBatchPixels) {
+            batch.push_back(warmSprites_.back());
+            pixels += std::int64_t(batch.back().w) * batch.back().h;
+            warmSprites_.pop_back();
+        }
+        if (!batch.empty()) sprites_.Background(batch);
+    }
+    const std::uint64_t start = SDL_GetPerformanceCounter(), freq = SDL_GetPerformanceFrequency();
+    while (!warmTexts_.empty() &&
+           double(SDL_GetPerformanceCounter() - start) < kWarmTextSeconds * double(freq)) {
+        WarmText& t = warmTexts_.back();
+        t.request.text = t.text;  // the vector may have moved the string's storage
+        texts_.Make(t.request);
+        warmTexts_.pop_back();
+    }
+    return !warmSprites_.empty() || !warmTexts_.empty() || sprites_.BackgroundBusy();
 }
 
 TreeRenderer::Prepared TreeRenderer::Prepare(Engine& engine, const FontFiles& fonts, float scale) {
@@ -276,9 +330,9 @@ void TreeRenderer::DrawRadial(const Element& e, const Image& img, SDL_Texture* t
     SDL_RenderGeometry(renderer_, tex, verts.data(), count, nullptr, 0);
 }
 
-bool TreeRenderer::TextRequest(const Element& e, const Affine& m, TextCache::Request& req) {
+bool TreeRenderer::TextRequest(const Element& e, const Affine& m, TextCache::Request& req, bool drawnOnly) {
     const Text& t = *e.text();
-    if (!t.enabled || t.color.a <= 0 || t.text.empty()) return false;
+    if ((drawnOnly && (!t.enabled || t.color.a <= 0)) || t.text.empty()) return false;
     Vec2 size = e.RectSize();
     Placement p = Place(m);
     if (p.pxPerUnitY <= 0 || p.pxPerUnitX <= 0) return false;

@@ -40,6 +40,14 @@ class TreeRenderer {
     static Prepared Prepare(Engine& engine, const FontFiles& fonts, float scale = 1);
     void Adopt(Prepared prepared);
 
+    // On, what waits hidden is made after a screen loads, on worker threads over
+    // the frames that follow (see Warm), instead of before the screen's first frame.
+    void SetBackgroundRasters(bool on) { background_ = on; }
+    // Once a frame, drawn or not: plans what a newly loaded screen holds, shown or
+    // hidden, at the size it is drawn at rest, hands the next batch to the workers
+    // and takes the finished one. True while work is left.
+    bool Warm(Engine& engine);
+
     // The last picture had rasters at passing sizes: drawn again unchanged, it gets sharper.
     bool Settling() const { return sprites_.Settling() || texts_.Settling(); }
 
@@ -69,7 +77,10 @@ class TreeRenderer {
     // The root frame to the renderer's pixels.
     static Affine Screen(const Engine& engine, const Affine& output);
     // The text cache request for an element's text, or false when it does not draw.
-    static bool TextRequest(const Element& e, const Affine& toScreen, TextCache::Request& req);
+    // drawnOnly false: also a text that is faded out or switched off now.
+    static bool TextRequest(const Element& e, const Affine& toScreen, TextCache::Request& req,
+                            bool drawnOnly = true);
+    void PlanWarm(Engine& engine);
     // Numbers are drawn digit by digit.
     static bool IsNumber(std::string_view text);
     static TextCache::Request DigitRequest(const TextCache::Request& number, char digit);
@@ -92,6 +103,19 @@ class TreeRenderer {
     float canvasPx_ = 1;   // screen pixels per root unit: an element at its layout size
     Affine output_;        // emulated screen pixels to the renderer's
     bool outputChanged_ = false;
+    bool background_ = false, planWarm_ = false;
+    // What the background still has to make. Texts are kept by value: the
+    // elements may change theirs before they are made.
+    std::vector<SpriteCache::Request> warmSprites_;
+    struct WarmText {
+        std::string text;
+        TextCache::Request request;  // its text views `text`
+    };
+    std::vector<WarmText> warmTexts_;
+    // A batch's rasters are uploaded on one frame: kept small enough not to stall it.
+    static constexpr std::int64_t kWarmBatchPixels = 1'500'000;
+    // Texts are composed on the main loop (the font library is not shared between threads).
+    static constexpr double kWarmTextSeconds = 0.003;
 };
 
 }  // namespace wp

@@ -154,6 +154,8 @@ TEST(Settings, TheCardsControlsKeepTheirSettingAndTheVolumesAreHeardAtOnce) {
         const bool before = PlayerSettings::Load().*field;
         h.Click(operation);
         EXPECT_NE(PlayerSettings::Load().*field, before) << operation;
+        if (field == &PlayerSettings::reducedMotion)
+            EXPECT_EQ(h.engine().ReducedMotion(), !before) << "in force on the screen showing";
         h.Click(operation);
         EXPECT_EQ(PlayerSettings::Load().*field, before) << operation;
     }

@@ -362,5 +362,44 @@ TEST_F(TreeRendererTest, AFramePreparedBeforeItsRendererDrawsTheSame) {
     EXPECT_LE(prepared.Tree().TextureCreations(), canvas->Tree().TextureCreations());
 }
 
+// After a screen loads and the background has made its rasters, a panel that
+// waited hidden (faded out, its label switched off) shows without a raster made
+// on the main loop; without the background it would have made them on showing.
+TEST_F(TreeRendererTest, APanelShownAfterTheBackgroundRastersMakesNone) {
+    ASSERT_TRUE(canvas->Tree().texts().HasFonts());
+    Box({0, 600}, {300, 300}, Color::White(), &kDisc);
+    Element& panel = engine.ScreenRoot().CreateChild("panel");
+    panel.SetSize({800, 800});
+    panel.AddImage(&kSquare).color = Color::Rgb(0x3366ff);
+    Element& title = panel.CreateChild("title");
+    title.SetSize({600, 120});
+    title.SetAnchoredPosition({0, 250});
+    Text& words = title.AddText("Well done \u2605", 72);
+    words.outline = 4;
+    words.color.a = 0;  // fades in with the panel
+    Element& score = panel.CreateChild("score");
+    score.SetSize({400, 100});
+    score.AddText("1250", 80);
+    Element& icon = Box({0, -250}, {200, 200}, Color::White(), &kDisc);  // another size of a shown sprite
+    icon.SetParent(&panel);
+    panel.SetActive(false);
+
+    canvas->Tree().SetBackgroundRasters(true);
+    Draw();
+    const std::uint64_t beforeWarm = canvas->Tree().TextureCreations();
+    for (int frame = 0; canvas->Tree().Warm(engine); ++frame) {
+        ASSERT_LT(frame, 2000) << "the background finishes";
+        SDL_Delay(1);
+    }
+    EXPECT_GT(canvas->Tree().TextureCreations(), beforeWarm) << "the hidden panel was made in the background";
+
+    const std::uint64_t warmed = canvas->Tree().TextureCreations();
+    panel.SetActive(true);
+    words.color.a = 1;
+    engine.Frame(1.0f / 60.0f);
+    Draw();
+    EXPECT_EQ(canvas->Tree().TextureCreations(), warmed);
+}
+
 }  // namespace
 }  // namespace wp
