@@ -50,6 +50,21 @@ std::string Seed(AppOptions& o, std::string_view v) {
     return {};
 }
 
+// A calendar day as YYYY-MM-DD, so a script meets the same daily board whenever it runs.
+std::string Date(AppOptions& o, std::string_view v) {
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int y = 0, m = 0, d = 0;
+    const bool shaped = v.size() == 10 && v[4] == '-' && v[7] == '-' && ParseNumber(v.substr(0, 4), y) &&
+                        ParseNumber(v.substr(5, 2), m) && ParseNumber(v.substr(8, 2), d);
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (!shaped || y < 1 || m < 1 || m > 12 || d < 1 || d > kDays[m - 1] || (m == 2 && d == 29 && !leap))
+        return "--date wants a calendar day as YYYY-MM-DD, got '" + Shown(v) + "'";
+    o.dateYear = y;
+    o.dateMonth = m;
+    o.dateDay = d;
+    return {};
+}
+
 std::string Frames(AppOptions& o, std::string_view v) {
     long n = 0;
     if (!ParseNumber(v, n) || n < 0)
@@ -108,6 +123,7 @@ constexpr Flag kFlags[] = {
     {"--sandbox", "FILE", "behaviour of the stand-in ad networks and services",
      [](AppOptions& o, std::string_view v) { return ReadableFile("--sandbox", v, o.sandboxFile); }, nullptr},
     {"--seed", "N", "seed of the game's random draws", Seed, nullptr},
+    {"--date", "YYYY-MM-DD", "the local calendar day the game sees (default: the clock's)", Date, nullptr},
     {"--headless", "", "no window: fixed frame time, pictures only as screenshots", nullptr,
      &AppOptions::headless},
     {"--frames", "N", "stop after N frames", Frames, nullptr},

@@ -17,6 +17,7 @@ struct AppOptions {
     std::string scriptFile;
     std::string screenshotFile;
     std::optional<std::uint64_t> seed;
+    int dateYear = 0, dateMonth = 0, dateDay = 0;  // --date; year 0: the machine's clock
     std::optional<long> frames;
     int fps = 60;
     bool fpsGiven = false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "home/DailyBoard.h"
 
 namespace wp {
 
@@ -28,6 +29,10 @@ std::string Where(Engine& engine, const ScriptRunner::Args& a) {
 
 void RegisterAppCommands(Engine& engine) {
     engine.script().Register("where", [&engine](const ScriptRunner::Args& a) { return Where(engine, a); });
+    engine.script().Register("daily", [&engine](const ScriptRunner::Args&) -> std::string {
+        if (engine.script().output) engine.script().output(DailyBoard::Describe());
+        return {};
+    });
 }
 
 }  // namespace wp

@@ -25,13 +25,15 @@ Settings LoadSettings(const std::string& path) {
 
 }  // namespace
 
-Services::Services(Engine& engine, const Paths& paths)
-    : settings_(LoadSettings(paths.settingsFile.empty() ? paths.assetDir + "/settings.json" : paths.settingsFile)),
+Services::Services(Engine& engine, const Paths& paths, LocalDate::Day date)
+    : settings_(
+          LoadSettings(paths.settingsFile.empty() ? paths.assetDir + "/settings.json" : paths.settingsFile)),
       sandbox_(LoadSandboxSettings(paths.sandboxFile.empty() ? paths.assetDir + "/ads-sandbox.json"
                                                              : paths.sandboxFile)) {
     // The sandbox file may overrule the settings' network route, so a test can go offline.
     std::string route = settings_.Get("network_route", "auto");
-    std::string sandboxPath = paths.sandboxFile.empty() ? paths.assetDir + "/ads-sandbox.json" : paths.sandboxFile;
+    std::string sandboxPath =
+        paths.sandboxFile.empty() ? paths.assetDir + "/ads-sandbox.json" : paths.sandboxFile;
     if (auto sandboxRoute = Settings::Load(sandboxPath); sandboxRoute && sandboxRoute->Has("network_route"))
         route = sandboxRoute->Get("network_route");
 
@@ -53,7 +55,8 @@ Services::Services(Engine& engine, const Paths& paths)
     APIHelper& front = root.CreateChild("APIHelper").AddComponent<APIHelper>();
     config_->Wire(front);
     AdNetworks::Create(root, ads.Admob(), ads.Facebook(), ads.Unity(), &front);
-    CrossPromotionController& promo = root.CreateChild("CrossPromotion").AddComponent<CrossPromotionController>();
+    CrossPromotionController& promo =
+        root.CreateChild("CrossPromotion").AddComponent<CrossPromotionController>();
     config_->Wire(promo);
     if (std::string server = settings_.Get("services_base_address"); !server.empty()) {
         outbox_ = std::make_unique<Outbox>(paths.dataDir + Outbox::kFileName);
@@ -73,8 +76,10 @@ Services::Services(Engine& engine, const Paths& paths)
 
     link_.SetStorePage(settings_.Get("store_web_url"));
     ExternalLink::Install(&link_);
+    date_.Fix(date);
     LocalDate::Install(&date_);
-    SetHomeServices({games_, settings_.Get("leaderboard_score"), settings_.Get("leaderboard_time"), &config_->device});
+    SetHomeServices(
+        {games_, settings_.Get("leaderboard_score"), settings_.Get("leaderboard_time"), &config_->device});
 }
 
 // The components go with the persistent root when the engine goes; the

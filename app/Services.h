@@ -23,14 +23,14 @@ class Package;
 // services (the game server's when the settings name its address, our own
 // stand-in otherwise). Made once after the engine, before the first screen.
 class Services {
-public:
+  public:
     struct Paths {
-        std::string dataDir;   // ends with a separator
+        std::string dataDir;  // ends with a separator
         std::string assetDir;
         std::string settingsFile;  // empty: the asset folder's settings.json
         std::string sandboxFile;   // empty: the asset folder's ads-sandbox.json
     };
-    Services(Engine& engine, const Paths& paths);
+    Services(Engine& engine, const Paths& paths, LocalDate::Day date = {});
     ~Services();
 
     const Settings& settings() const { return settings_; }

@@ -78,7 +78,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     engine_->SetScreen(o.width, o.height);
     if (o.services)
         services_ = std::make_unique<Services>(
-            *engine_, Services::Paths{o.dataDir, o.assetDir, o.settingsFile, o.sandboxFile});
+            *engine_, Services::Paths{o.dataDir, o.assetDir, o.settingsFile, o.sandboxFile}, o.date);
     RegisterScreens(*engine_);
     RegisterAppCommands(*engine_);
     if (prefs_ && !o.prefsInMemory)

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "home/LocalDate.h"
+
 namespace wp {
 
 class AudioBackend;
@@ -25,6 +27,7 @@ struct SessionOptions {
     std::string dataDir;              // ends with a separator; the caller makes it (and locks it)
     int width = 1080, height = 1920;  // the emulated phone screen
     std::uint64_t seed = 1;
+    LocalDate::Day date{};    // the calendar the services install; year 0: the machine's clock
     int firstScreen = 0;      // loaded at once; -1 leaves it to the caller
     std::optional<int> mode;  // "MODE" before the first screen, so the first-run defaults leave it alone
     bool logToConsole = false;

@@ -131,6 +131,7 @@ int RunGame(const AppOptions& o, const std::string& dataDir, ArtInTheBackground&
     so.seed = o.seed
                   ? *o.seed
                   : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    so.date = {o.dateYear, o.dateMonth, o.dateDay};
     so.logToConsole = so.logToFile = true;
     so.assetDir = assets;
     so.settingsFile = o.settingsFile;

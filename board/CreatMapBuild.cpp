@@ -1,4 +1,5 @@
 #include <cassert>
+#include <cstdint>
 
 #include "ads/APIHelper.h"
 #include "audio/Audiomanager.h"
@@ -10,6 +11,8 @@
 #include "board/PoolManager.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "persistence/DailyPlay.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -32,10 +35,21 @@ Routine CreatMap::CreatCat() {
     // No taps until the drop-in is over: its end frees the lock, so a move
     // begun on the falling cells would run on unguarded.
     TouchCat::touchCat = true;
+    // The daily board is dealt from its date alone, so every player gets the
+    // same one; the game's own draws then go on from a number they gave.
+    const bool daily = DailyPlay::inPlay && PreferenceStore::GetInt(StringData::CONTINUE) != 1;
+    std::uint64_t resume = 0;
+    if (daily) {
+        resume = static_cast<std::uint64_t>(Random::Range(0, INT32_MAX)) << 31 ^
+                 static_cast<std::uint64_t>(Random::Range(0, INT32_MAX));
+        Random::Seed(DailyPlay::Seed(DailyPlay::date));
+    }
     if (PoolManager::Instance) PoolManager::Instance->PerCentCat();
     // Dealt above the screen and saved at once: whenever the player leaves from
     // now on, Continue brings back the board that drops in.
-    if (!Deal()) co_return;
+    const bool dealt = Deal();
+    if (daily) Random::Seed(resume);
+    if (!dealt) co_return;
     PlayerStats::LevelReached(PreferenceStore::GetInt(StringData::CURRENT));
     co_await Seconds(1.0f);
     ResetData();

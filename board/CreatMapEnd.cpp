@@ -29,7 +29,8 @@ namespace {
 
 void ResetSavedBoard() {
     SaveLoadControll* saves = SaveLoadControll::Instance;
-    if (!saves) return;
+    // A finished daily board stays as it ended: the next attempt is dealt from its date.
+    if (!saves || DailyPlay::inPlay) return;
     if (PreferenceStore::GetInt(StringData::MODE) != 0)
         saves->ResetDataTime();
     else
@@ -56,12 +57,19 @@ bool CreatMap::CheckEndGame() const {
 void CreatMap::CheckGameWinOrLose() {
     if (!CheckEndGame()) return;
     if (GAMEINFO::GAMELOSE || GAMEINFO::GAMEWIN || !ReTime) return;
-    const int level = PreferenceStore::GetInt(StringData::CURRENT);
+    const int level = PreferenceStore::GetInt(ModePairs::LEVEL.Current());
     if (level != 0 && APIHelper::Instance)
         APIHelper::Instance->ShowInterstitial([] { LogEvent("FULL_BANNER"); });
     // Every move banks its points when it is taken, so the store has them all.
     const int score = PreferenceStore::GetInt(ModePairs::SCORE.Current());
     SettleOutcome();
+    if (DailyPlay::inPlay) {
+        // One board and its score: no next level and no revive, which would deal a board of its own.
+        DailyPlay::Finish(score);
+        GAMEINFO::GAMELOSE = true;
+        CheckActionGameLose();
+        return;
+    }
     if (score >= SCORE::Target(level)) {
         if (uIGame) uIGame->ActionGameWin();
         GAMEINFO::GAMEWIN = true;
@@ -144,7 +152,7 @@ Routine CreatMap::PlayOutBoard(const EndSequence* sequence) {
 
 // The time-mode clock. It stands still behind the pause panel.
 void CreatMap::Update() {
-    if (PreferenceStore::GetInt(StringData::MODE) == 0 || !ReTime || TimeGame < -1) return;
+    if (!ModePair::TimeMode() || !ReTime || TimeGame < -1) return;
     if (GAMEINFO::GAMEPAUSE) return;
     TimeGame -= engine().deltaTime();
     if (uIGame) uIGame->LoadImgBarTime(static_cast<float>(RoundHalfEven(TimeGame)) / TIMEGAME::TimeSecon);

@@ -2,7 +2,7 @@
 
 namespace wp {
 
-// Whether the gentle hint may show at all: a ranked daily board closes it.
+// Whether the gentle hint may show at all; the daily board closes it while its ranked attempt is played.
 struct HintGate {
     static bool allowed;
 };

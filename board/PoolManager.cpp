@@ -105,7 +105,7 @@ void PoolManager::PerCentCat() {
         return others.empty() ? dominant : others[Random::Range(0, static_cast<int>(others.size()))];
     };
 
-    int level = PreferenceStore::GetInt(StringData::CURRENT);
+    int level = PreferenceStore::GetInt(ModePairs::LEVEL.Current());
     int p = CatPercent::percent - 2 * level;
     catPercent.reserve(100);
     if (p < 26) {

@@ -164,6 +164,10 @@ void BuildLose(Element& root, UIGame& game) {
                     .caption = "MAIN MENU",
                     .fontSize = 54,
                     .captionBox = {440, 54 * 1.4f}});
+    // The daily board says in the cat's place whether this score was the ranked one.
+    game.txtLoseNote =
+        &ui::Label(*card, "Note", {.text = "", .fontSize = 36, .pos = {0, 150}, .size = {680, 54}});
+    game.txtLoseNote->SetActive(false);
     game.Lose = &panel;
 }
 

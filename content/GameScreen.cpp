@@ -435,6 +435,11 @@ void BuildFirstHint(Element& hud, UIGame& game) {
         {.text = "Tap 2+ touching cats of one colour!", .fontSize = 34, .pos = {0, 0}, .size = {580, 46}});
     hint.SetActive(false);
     game.firstHint = &hint;
+    // The daily board's note sits in the same row: the daily has no clock and no first-level hint.
+    Element& note = ui::Picture(hud, "DailyNote", GameSprite("plate"), kTop, {0, -385}, {760, 76});
+    ui::Label(note, "Text", {.text = "", .fontSize = 32, .size = {700, 46}});
+    note.SetActive(false);
+    game.dailyNote = &note;
 }
 
 // The gentle hint's glows over the board, one for each cell, a little larger than a cat.

@@ -11,10 +11,10 @@ namespace wp {
 namespace {
 
 // On the reference canvas: the title's centre 330 below the top, the cats 640
-// below it, the play buttons' centre 150 below the middle, the bottom row 200
+// below it, the play buttons' centre 110 below the middle, the bottom row 200
 // above the bottom edge. Height beyond the reference goes mostly between the
 // title and the play buttons.
-constexpr float kTitle = -330, kCats = -640, kPlay = -150, kBottom = 200;
+constexpr float kTitle = -330, kCats = -640, kPlay = -110, kBottom = 200;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/home/Bob.h"
+#include "content/home/DailyPillLook.h"
 #include "content/home/EmptyListHint.h"
 #include "content/home/InteractableTint.h"
 #include "content/home/ModeSelectorLook.h"
@@ -210,6 +211,25 @@ Main BuildMain(Element& root, UIHome* home) {
                .size = {700, 44},
                .color = ui::kCream,
                .outline = 3});
+    // Today's daily board, the same for every player.
+    const Vec2 dailySize = {540, 160};
+    const float dailyAspect = dailySize.x / dailySize.y;
+    Element& daily = ui::PillButton(
+        *m.play, "ButtonDaily",
+        {.sprite = &Variant("home_daily_open", art::ButtonPill(ButtonColour::Green, dailyAspect, false),
+                            dailyAspect),
+         .pos = {0, -422},
+         .size = dailySize,
+         .operation = "OnClickButtonDaily",
+         .onClick = [home] { home->OnClickButtonDaily(); },
+         .caption = DailyPillLook::kOpen,
+         .fontSize = 44,
+         .outline = 5});
+    DailyPillLook& dailyLook = daily.AddComponent<DailyPillLook>();
+    dailyLook.open = daily.image()->sprite;
+    dailyLook.played =
+        &Variant("home_daily_played", art::ButtonPill(ButtonColour::Blue, dailyAspect, false), dailyAspect);
+    dailyLook.caption = daily.Find("Text");
 
     // Sound, wheel, leaderboards and the store page.
     m.bottom = &ui::Node(root, "BottomButtons", kBottom, {0, 200}, {1000, 260});
@@ -251,8 +271,8 @@ Main BuildMain(Element& root, UIHome* home) {
 }
 
 struct Rank {
-    Element *panel, *scoreList, *timeList, *tabScore, *tabTime, *offline;
-    std::vector<RankItem*> scoreRows, timeRows;
+    Element *panel, *scoreList, *timeList, *dailyList, *tabScore, *tabTime, *tabDaily, *offline;
+    std::vector<RankItem*> scoreRows, timeRows, dailyRows;
 };
 
 std::vector<RankItem*> BuildRows(Element& list) {
@@ -301,27 +321,44 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     Caption(ribbon, "Title", "LEADERBOARD", 54, {0, 14}, {ribbonW * art::kRibbonWordWidth, 70});
 
     Element& tabs = ui::Node(card, "Tabs", kCentre, {0, cardH / 2 - 220 - UIHome::kTabSelectedY}, {880, 160});
+    // Three tabs share the row: the two boards and the player's own daily bests.
+    const Vec2 tabSize = {290, 160};
+    const float tabAspect = tabSize.x / tabSize.y;
+    auto rankTab = [&](ButtonColour colour) -> const Sprite& {
+        return Variant("home_ranktab_" + std::string(ButtonColourName(colour)),
+                       art::ButtonPill(colour, tabAspect, false), tabAspect);
+    };
     r.tabScore = &ui::PillButton(tabs, "TabScore",
-                                 {.sprite = &TabPill(ButtonColour::Blue),
-                                  .pos = {-225, UIHome::kTabSelectedY},
-                                  .size = kTabSize,
+                                 {.sprite = &rankTab(ButtonColour::Blue),
+                                  .pos = {-300, UIHome::kTabSelectedY},
+                                  .size = tabSize,
                                   .operation = "OnClickButtonRankScore",
                                   .onClick = [home] { home->OnClickButtonRankScore(); },
                                   .caption = "CLASSIC",
-                                  .fontSize = 48,
+                                  .fontSize = 44,
                                   .outline = 5});
     r.tabTime = &ui::PillButton(tabs, "TabTime",
-                                {.sprite = &TabPill(ButtonColour::Orange),
-                                 .pos = {225, UIHome::kTabOtherY},
-                                 .size = kTabSize,
+                                {.sprite = &rankTab(ButtonColour::Orange),
+                                 .pos = {0, UIHome::kTabOtherY},
+                                 .size = tabSize,
                                  .operation = "OnClickButtonRankTime",
                                  .onClick = [home] { home->OnClickButtonRankTime(); },
                                  .caption = "TIME",
-                                 .fontSize = 48,
+                                 .fontSize = 44,
                                  .outline = 5});
+    r.tabDaily = &ui::PillButton(tabs, "TabDaily",
+                                 {.sprite = &rankTab(ButtonColour::Green),
+                                  .pos = {300, UIHome::kTabOtherY},
+                                  .size = tabSize,
+                                  .operation = "OnClickButtonRankDaily",
+                                  .onClick = [home] { home->OnClickButtonRankDaily(); },
+                                  .caption = "DAILY",
+                                  .fontSize = 44,
+                                  .outline = 5});
     TabLook& tabLook = tabs.AddComponent<TabLook>();
     tabLook.tabs[0] = r.tabScore;
     tabLook.tabs[1] = r.tabTime;
+    tabLook.tabs[2] = r.tabDaily;
 
     const float listY = -130;
     Element& hint = ui::Label(card, "EmptyHint",
@@ -332,11 +369,14 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
                                .color = Color::Rgb(0xb08a6a)});
     r.scoreList = &ui::Node(card, "ListScore", kCentre, {0, listY}, {kRowW, kRows * kRowStep});
     r.timeList = &ui::Node(card, "ListTime", kCentre, {0, listY}, {kRowW, kRows * kRowStep});
+    r.dailyList = &ui::Node(card, "ListDaily", kCentre, {0, listY}, {kRowW, kRows * kRowStep});
     EmptyListHint& empty = hint.AddComponent<EmptyListHint>();
     empty.lists[0] = r.scoreList;
     empty.lists[1] = r.timeList;
+    empty.lists[2] = r.dailyList;
     r.scoreRows = BuildRows(*r.scoreList);
     r.timeRows = BuildRows(*r.timeList);
+    r.dailyRows = BuildRows(*r.dailyList);
     // Offline the list holds the player's own row alone: the note sits under it.
     r.offline = &ui::Label(card, "OfflineNote",
                            {.text = "Offline - showing your own best",
@@ -513,6 +553,9 @@ void BuildHomeScreen(Engine& engine, Element& root, const HomeServices& services
     home.btnRankTime = r.tabTime;
     home.rankScore = r.scoreRows;
     home.rankTime = r.timeRows;
+    home.PanelRankDaily = r.dailyList;
+    home.btnRankDaily = r.tabDaily;
+    home.rankDaily = r.dailyRows;
     home.txtOffline = r.offline;
 }
 

@@ -6,6 +6,7 @@
 #include "board/MapTouch.h"
 #include "gameui/CoinShop.h"
 #include "home/GooglePlayLeaderboad.h"
+#include "persistence/DailyPlay.h"
 
 namespace wp {
 
@@ -25,6 +26,7 @@ void ResetGameState() {
     MapTouch::DisPlayReward.Clear();
     CoinShop::TextSkill.Clear();
     GooglePlayLeaderboad::ForgetLeaders();
+    DailyPlay::Reset();
 }
 
 }  // namespace wp

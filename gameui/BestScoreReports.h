@@ -7,6 +7,8 @@ class BestScoreReports {
   public:
     virtual void PostScore() = 0;
     virtual void PostScoreTime() = 0;
+    // The day's ranked daily score, when one waits to be taken.
+    virtual void PostDailyScore() = 0;
 
   protected:
     ~BestScoreReports() = default;

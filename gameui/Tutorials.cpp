@@ -10,6 +10,7 @@
 #include "gameui/ItemSlots.h"
 #include "gameui/UIGame.h"
 #include "persistence/DataTutorials.h"
+#include "persistence/ModePair.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -45,7 +46,7 @@ constexpr float kCardLeaves = 0.35f;
 
 Routine UIGame::checkTutorials() {
     co_await Seconds(3.0f);
-    const int level = PreferenceStore::GetInt(StringData::CURRENT);
+    const int level = PreferenceStore::GetInt(ModePairs::LEVEL.Current());
     const Lesson* lesson = nullptr;
     for (const Lesson& l : kLessons) {
         if (PreferenceStore::GetInt(Item(l.item).tutorialKey) == 0 && l.level == level) {

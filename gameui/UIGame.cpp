@@ -7,6 +7,7 @@
 #include "board/CreatMap.h"
 #include "board/FixScreen.h"
 #include "board/GameState.h"
+#include "board/HintGate.h"
 #include "board/MapTouch.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -87,8 +88,8 @@ void UIGame::UIGameInit() {
     LoadImgBarTime(1);
     ShowLevelIntro();
     // The first level says how to play until the first pop (in the time bar's row: score mode).
-    Show(firstHint, PreferenceStore::GetInt(StringData::MODE) == 0 &&
-                        PreferenceStore::GetInt(StringData::CURRENT) == 0 &&
+    Show(firstHint, !ModePair::TimeMode() && !DailyPlay::inPlay &&
+                        PreferenceStore::GetInt(ModePairs::LEVEL.Current()) == 0 &&
                         PreferenceStore::GetInt(ModePairs::SCORE.Current()) == 0);
     if (PanelSkill && FixScreen::Instance) {
         Vec2 at = PanelSkill->anchoredPosition();
@@ -102,7 +103,15 @@ void UIGame::TouchInIt() {
 }
 
 void UIGame::CheckMode() {
-    Show(TimeMode, PreferenceStore::GetInt(StringData::MODE) != 0);
+    Show(TimeMode, ModePair::TimeMode());
+    ShowDailyNote();
+}
+
+void UIGame::ShowDailyNote() {
+    HintGate::allowed = !DailyPlay::RankedInPlay();
+    Show(dailyNote, DailyPlay::inPlay);
+    if (DailyPlay::inPlay && dailyNote)
+        SetLabel(dailyNote->Find("Text"), DailyPlay::RankedInPlay() ? kDailyRanked : kDailyPractice);
 }
 
 void UIGame::CheckRenderSoundButton() {
@@ -112,7 +121,7 @@ void UIGame::CheckRenderSoundButton() {
 }
 
 void UIGame::UpdateText() {
-    const int level = PreferenceStore::GetInt(StringData::CURRENT);
+    const int level = PreferenceStore::GetInt(ModePairs::LEVEL.Current());
     SetNumber(stage, level + 1);
     StopRoutine(coinCount_);
     SetNumber(Coin, PreferenceStore::GetInt(StringData::COIN));
@@ -128,7 +137,7 @@ int UIGame::ShownScore() const {
 }
 
 void UIGame::UpdateScoreHightScore() {
-    const int level = PreferenceStore::GetInt(StringData::CURRENT);
+    const int level = PreferenceStore::GetInt(ModePairs::LEVEL.Current());
     SetNumber(Coin, PreferenceStore::GetInt(StringData::COIN));
     SetNumber(Goal, SCORE::ScoreTarget + level * SCORE::ScoreUpleveLTarget);
     SetNumber(Score, PreferenceStore::GetInt(ModePairs::SCORE.Current()));
@@ -156,9 +165,8 @@ void UIGame::ShowBanked(int points) {
 Routine UIGame::AddText(int index) {
     constexpr int kStep = 20;  // points a frame
     for (int step = 0; step < index; ++step) {
-        const int mode = PreferenceStore::GetInt(StringData::MODE);
-        const std::string_view scoreKey = ModePairs::SCORE.For(mode);
-        const std::string_view bestKey = ModePairs::HIGHSCORE.For(mode);
+        const std::string_view scoreKey = ModePairs::SCORE.Current();
+        const std::string_view bestKey = ModePairs::HIGHSCORE.Current();
         if (banked_ >= kStep)
             banked_ -= kStep;
         else

@@ -85,12 +85,16 @@ class UIGame : public Behaviour, public BoardScreen {
     Element* firstHint = nullptr;     // how to play, on the first level until the first pop
     Element* txtLoseScore = nullptr;  // on the lose panel
     Element* txtLoseBest = nullptr;
+    Element* txtLoseNote = nullptr;  // the daily board: ranked, or a practice
+    Element* dailyNote = nullptr;    // on the board while the daily one is played
     Element* purchaseFly = nullptr;  // a bought item flying to its button
     // The time bar's fill takes this colour in the last seconds.
     static constexpr float kWarningSeconds = 30;
     static constexpr Color kTimeColour = Color::White();
     static constexpr Color kWarningColour = Color::Rgb(0xff5a4a);
     BestScoreReports* leaderboards = nullptr;  // wired by the scene set-up
+    static constexpr const char* kDailyRanked = "Daily board: this attempt is ranked";
+    static constexpr const char* kDailyPractice = "Practice: today's ranked attempt is done";
 
     Element* PosMove() const override { return Score; }
 
@@ -169,6 +173,7 @@ class UIGame : public Behaviour, public BoardScreen {
   private:
     void TouchInIt();
     void CheckMode();
+    void ShowDailyNote();
     void CheckRenderSoundButton();
     bool initialised_ = false;
     bool timesUpShown_ = false;

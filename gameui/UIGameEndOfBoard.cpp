@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "gameui/BestScoreReports.h"
 #include "gameui/ItemSlots.h"
 #include "gameui/REWARD.h"
 #include "gameui/UIGame.h"
@@ -54,7 +55,7 @@ bool UIGame::AnswerOffer(Element* panel) {
 
 void UIGame::checkGameWin() {
     // Judged on the score shown, so the banner comes as the label reaches the target.
-    if (ShownScore() < SCORE::Target(PreferenceStore::GetInt(StringData::CURRENT))) return;
+    if (ShownScore() < SCORE::Target(PreferenceStore::GetInt(ModePairs::LEVEL.Current()))) return;
     if (GAMEINFO::CLEAR) return;
     GAMEINFO::CLEAR = true;
     Audiomanager::PlaySoundClearStart();
@@ -185,11 +186,24 @@ void UIGame::OnClickRewardScore() {
 void UIGame::OnOpenGameLosepanel() {
     SetLabel(txtLoseScore, "Score " + FormatNumber(PreferenceStore::GetInt(ModePairs::SCORE.Current())));
     SetLabel(txtLoseBest, "Best " + FormatNumber(PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current())));
+    if (txtLoseNote) txtLoseNote->SetActive(DailyPlay::inPlay);
+    if (Element* cat = Lose ? Lose->FindDeep("Cat") : nullptr) cat->SetActive(!DailyPlay::inPlay);
+    if (DailyPlay::inPlay) {
+        SetLabel(txtLoseNote, DailyPlay::lastRanked ? "Today's ranked score is in" : kDailyPractice);
+        if (leaderboards && DailyPlay::lastRanked) leaderboards->PostDailyScore();
+    }
     AnimationOpenPanel(Lose);
 }
 
 void UIGame::OnClickButtonContinue() {
     AnimationClosePanel(Lose);
+    if (DailyPlay::inPlay) {
+        // Another go at the same daily board leaves the game's own level and scores alone.
+        DailyPlay::Restart();
+        UIGameInit();
+        if (CreatMap::Instance) CreatMap::Instance->ActionCreatCat();
+        return;
+    }
     for (std::string_view key : {StringData::NEXT, StringData::CONTINUE, StringData::SCOREUSE,
                                  StringData::SCOREUSETIME, StringData::CURRENT})
         PreferenceStore::SetInt(key, 0);

@@ -22,7 +22,7 @@ constexpr float kIntroSlide = 0.4f, kIntroHold = 1.6f, kIntroAway = 1300;
 // the bar start that much further on.
 void UIGame::ShowGoalProgress(int score) {
     if (!goalBar || !goalBar->image()) return;
-    const int level = PreferenceStore::GetInt(StringData::CURRENT);
+    const int level = PreferenceStore::GetInt(ModePairs::LEVEL.Current());
     const int start = level > 0 ? SCORE::Target(level - 1) : 0, target = SCORE::Target(level);
     goalBar->image()->fillAmount =
         std::clamp(static_cast<float>(score - start) / static_cast<float>(target - start), 0.0f, 1.0f);
@@ -30,9 +30,9 @@ void UIGame::ShowGoalProgress(int score) {
 
 void UIGame::ShowLevelIntro() {
     if (!levelIntro) return;
-    const int level = PreferenceStore::GetInt(StringData::CURRENT);
-    SetLabel(txtLevelIntro,
-             "LEVEL " + std::to_string(level + 1) + " \u2014 reach " + std::to_string(SCORE::Target(level)));
+    const int level = PreferenceStore::GetInt(ModePairs::LEVEL.Current());
+    const std::string name = DailyPlay::inPlay ? "DAILY BOARD" : "LEVEL " + std::to_string(level + 1);
+    SetLabel(txtLevelIntro, name + " \u2014 reach " + std::to_string(SCORE::Target(level)));
     // Slides across, never scaled: its text is drawn once for the level.
     Element* e = levelIntro;
     auto& tw = engine().tweens();

@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "persistence/DailyPlay.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -41,6 +42,7 @@ void GooglePlayLeaderboad::Start() {
         }
         PostScore();
         PostScoreTime();
+        PostDailyScore();
         ParseLeaderboardScore(scoreLeaderboardId);
         ParseLeaderboardTime(timeLeaderboardId);
     });
@@ -52,6 +54,17 @@ void GooglePlayLeaderboad::PostScore() {
 
 void GooglePlayLeaderboad::PostScoreTime() {
     Report(StringData::HIGHSCORETIME, StringData::POSTSCORETIME, timeLeaderboardId);
+}
+
+void GooglePlayLeaderboad::PostDailyScore() {
+    const int date = PreferenceStore::GetInt(DailyPlay::POSTDATE),
+              value = PreferenceStore::GetInt(DailyPlay::POST);
+    if (date == 0 || !services) return;
+    services->ReportScore(std::int64_t{value}, DailyPlay::LeaderboardId(date), [date](bool taken) {
+        if (!taken || PreferenceStore::GetInt(DailyPlay::POSTDATE) != date) return;
+        PreferenceStore::SetInt(DailyPlay::POSTDATE, 0);
+        PreferenceStore::SetInt(DailyPlay::POST, 0);
+    });
 }
 
 void GooglePlayLeaderboad::Report(std::string_view bestKey, std::string_view pendingKey,
@@ -66,14 +79,20 @@ void GooglePlayLeaderboad::Report(std::string_view bestKey, std::string_view pen
     });
 }
 
-void GooglePlayLeaderboad::ParseLeaderboardScore(std::string IdLeaderBoard) { Parse(kScore, std::move(IdLeaderBoard)); }
+void GooglePlayLeaderboad::ParseLeaderboardScore(std::string IdLeaderBoard) {
+    Parse(kScore, std::move(IdLeaderBoard));
+}
 
-void GooglePlayLeaderboad::ParseLeaderboardTime(std::string IdLeaderBoard) { Parse(kTime, std::move(IdLeaderBoard)); }
+void GooglePlayLeaderboad::ParseLeaderboardTime(std::string IdLeaderBoard) {
+    Parse(kTime, std::move(IdLeaderBoard));
+}
 
-std::string GooglePlayLeaderboad::IdUse() const { return services ? services->LocalUserId() : std::string(); }
+std::string GooglePlayLeaderboad::IdUse() const {
+    return services ? services->LocalUserId() : std::string();
+}
 
-std::shared_ptr<const gameservices::UserProfile> GooglePlayLeaderboad::FindUser(const gameservices::Profiles& users,
-                                                                                const std::string& userId) {
+std::shared_ptr<const gameservices::UserProfile> GooglePlayLeaderboad::FindUser(
+    const gameservices::Profiles& users, const std::string& userId) {
     std::shared_ptr<const gameservices::UserProfile> found;
     for (const auto& u : users)
         if (u && u->id() == userId) found = u;
@@ -109,7 +128,8 @@ void GooglePlayLeaderboad::ScoresLoaded(Board board, std::uint64_t generation) {
     });
 }
 
-void GooglePlayLeaderboad::ProfilesLoaded(Board board, std::uint64_t generation, gameservices::Profiles users) {
+void GooglePlayLeaderboad::ProfilesLoaded(Board board, std::uint64_t generation,
+                                          gameservices::Profiles users) {
     auto& list = Leaders(board);
     for (const auto& s : Query(board)->scores) {
         auto user = FindUser(users, s.userID);
@@ -126,7 +146,8 @@ bool GooglePlayLeaderboad::AllPicturesArrived(Board board) const {
 }
 
 Routine GooglePlayLeaderboad::WaitForPictures(Board board, std::uint64_t generation) {
-    co_await Until([this, board, generation] { return generation != generation_[board] || AllPicturesArrived(board); });
+    co_await Until(
+        [this, board, generation] { return generation != generation_[board] || AllPicturesArrived(board); });
     if (generation != generation_[board]) co_return;  // a newer load owns the list now
     auto& list = Leaders(board);
     const auto& users = profiles_[board];

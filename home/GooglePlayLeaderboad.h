@@ -42,6 +42,7 @@ class GooglePlayLeaderboad : public Behaviour, public BestScoreReports {
     // again after each sign-in, so a score reported offline is not lost.
     void PostScore() override;
     void PostScoreTime() override;
+    void PostDailyScore() override;
     void ParseLeaderboardScore(std::string IdLeaderBoard);
     void ParseLeaderboardTime(std::string IdLeaderBoard);
     std::string IdUse() const;
@@ -49,7 +50,7 @@ class GooglePlayLeaderboad : public Behaviour, public BestScoreReports {
     static std::shared_ptr<const gameservices::UserProfile> FindUser(const gameservices::Profiles& users,
                                                                      const std::string& userId);
 
-private:
+  private:
     enum Board { kScore = 0, kTime = 1 };
     void Report(std::string_view bestKey, std::string_view pendingKey, const std::string& id);
     void Parse(Board board, std::string id);
@@ -57,7 +58,9 @@ private:
     void ProfilesLoaded(Board board, std::uint64_t generation, gameservices::Profiles users);
     bool AllPicturesArrived(Board board) const;
     Routine WaitForPictures(Board board, std::uint64_t generation);
-    std::shared_ptr<gameservices::Leaderboard>& Query(Board board) { return board == kScore ? lbDataScore : lbDataTime; }
+    std::shared_ptr<gameservices::Leaderboard>& Query(Board board) {
+        return board == kScore ? lbDataScore : lbDataTime;
+    }
     static std::vector<PlayGameLeaderboardData>& Leaders(Board board) {
         return board == kScore ? leadersScore : leadersTime;
     }

@@ -1,6 +1,7 @@
 #include "home/UIHome.h"
 
 #include <array>
+#include <tuple>
 
 #include "ads/APIHelper.h"
 #include "ads/DeviceInfo.h"
@@ -11,9 +12,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "home/DailyBoard.h"
 #include "home/ExternalLink.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "home/RankItem.h"
+#include "persistence/DailyPlay.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -32,6 +35,7 @@ void Set(std::string_view key, int value) {
 }  // namespace
 
 void UIHome::Awake() {
+    DailyPlay::inPlay = false;  // the home screen's own buttons play the game's modes
     if (APIHelper::Instance) APIHelper::Instance->HideBanner();
     if (panelSpin) panelSpin->SetActive(false);
     CheckRenderSoundButton();
@@ -41,7 +45,7 @@ void UIHome::Awake() {
         ScreenTxt->text()->text =
             std::to_string(engine().ScreenWidth()) + " " + std::to_string(engine().ScreenHeight());
     FitLayout();
-    SelectTab(true);
+    SelectTab(Tab::Score);
 }
 
 void UIHome::FitLayout() {
@@ -102,6 +106,11 @@ void UIHome::OnClickContinueButton() {
     engine().LoadScreen(kGameScreen);
 }
 
+void UIHome::OnClickButtonDaily() {
+    Audiomanager::PlayClickButtonSoundClick();
+    if (DailyBoard::Start()) engine().LoadScreen(kGameScreen);
+}
+
 void UIHome::SetModeState(bool idle, bool open) {
     if (!animMode) return;
     animMode->SetBool("IDLE", idle);
@@ -147,6 +156,7 @@ void UIHome::OnClickButtonRank() {
     Audiomanager::PlayClickButtonSoundClick();
     LoadCustomLeaderBoardScore();
     LoadCustomLeaderBoardTime();
+    LoadDailyBests();
     ShowOfflineNote();
     if (panelRank) AnimationOpenPanel(*panelRank);
 }
@@ -154,7 +164,9 @@ void UIHome::OnClickButtonRank() {
 void UIHome::ShowOfflineNote() {
     if (!txtOffline) return;
     const bool score = !PanelRankScore || PanelRankScore->activeSelf();
-    txtOffline->SetActive(score ? GooglePlayLeaderboad::offlineScore : GooglePlayLeaderboad::offlineTime);
+    const bool time = PanelRankTime && PanelRankTime->activeSelf();
+    txtOffline->SetActive(score ? GooglePlayLeaderboad::offlineScore
+                                : time && GooglePlayLeaderboad::offlineTime);
 }
 
 void UIHome::OnClickCloseRank() {
@@ -162,28 +174,33 @@ void UIHome::OnClickCloseRank() {
     if (panelRank) AnimationClosePanel(*panelRank);
 }
 
-void UIHome::SelectTab(bool score) {
-    if (btnRankScore)
-        engine()
-            .tweens()
-            .AnchorMoveY(*btnRankScore, score ? kTabSelectedY : kTabOtherY, kTabTime)
-            .SetEase(Ease::OutCirc);
-    if (PanelRankTime) PanelRankTime->SetActive(!score);
-    if (PanelRankScore) PanelRankScore->SetActive(score);
+void UIHome::SelectTab(Tab tab) {
+    const std::array<std::tuple<Element*, Element*, Tab>, 3> tabs = {{
+        {btnRankScore, PanelRankScore, Tab::Score},
+        {btnRankTime, PanelRankTime, Tab::Time},
+        {btnRankDaily, PanelRankDaily, Tab::Daily},
+    }};
+    for (auto [button, list, which] : tabs) {
+        if (list) list->SetActive(which == tab);
+        if (button)
+            engine()
+                .tweens()
+                .AnchorMoveY(*button, which == tab ? kTabSelectedY : kTabOtherY, kTabTime)
+                .SetEase(Ease::OutCirc);
+    }
     ShowOfflineNote();
-    if (btnRankTime)
-        engine()
-            .tweens()
-            .AnchorMoveY(*btnRankTime, score ? kTabOtherY : kTabSelectedY, kTabTime)
-            .SetEase(Ease::OutCirc);
 }
 
 void UIHome::OnClickButtonRankScore() {
-    SelectTab(true);
+    SelectTab(Tab::Score);
 }
 
 void UIHome::OnClickButtonRankTime() {
-    SelectTab(false);
+    SelectTab(Tab::Time);
+}
+
+void UIHome::OnClickButtonRankDaily() {
+    SelectTab(Tab::Daily);
 }
 
 std::string UIHome::StoreLink(const std::string& packageId) {
@@ -268,6 +285,19 @@ void UIHome::LoadCustomLeaderBoardTime() {
     const std::string me =
         GooglePlayLeaderboad::Instance ? GooglePlayLeaderboad::Instance->IdUse() : std::string();
     FillRows(rankTime, GooglePlayLeaderboad::leadersTime, me);
+}
+
+void UIHome::LoadDailyBests() {
+    std::vector<PlayGameLeaderboardData> days;
+    for (const DailyPlay::DayBest& d : DailyPlay::Bests()) {
+        if (d.best <= 0) continue;
+        const std::string digits = std::to_string(d.date);
+        const std::string shown =
+            digits.size() == 8 ? digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2)
+                               : digits;
+        days.push_back({"", d.best, static_cast<int>(days.size()) + 1, shown, nullptr});
+    }
+    FillRows(rankDaily, days, {});
 }
 
 }  // namespace wp

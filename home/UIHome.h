@@ -44,6 +44,10 @@ class UIHome : public Behaviour {
     Element* btnRankTime = nullptr;
     std::vector<RankItem*> rankScore;
     std::vector<RankItem*> rankTime;
+    // The player's own daily bests, newest day first: a tab of their own.
+    Element* PanelRankDaily = nullptr;
+    Element* btnRankDaily = nullptr;
+    std::vector<RankItem*> rankDaily;
     // Says the list shown is the player's own best, with no server to ask.
     Element* txtOffline = nullptr;
     // Where the package identifier comes from; the ads front's device when left empty.
@@ -55,6 +59,8 @@ class UIHome : public Behaviour {
     void OnClickButtonSound();
     void OnClickNewGameButton();
     void OnClickContinueButton();
+    // Today's daily board: resumed when an attempt is under way, else dealt afresh.
+    void OnClickButtonDaily();
     void OnClickButtonMode();
     void OnClickButtonModeScore();
     void OnClickButtonModeTime();
@@ -64,12 +70,14 @@ class UIHome : public Behaviour {
     void OnClickCloseRank();
     void OnClickButtonRankScore();
     void OnClickButtonRankTime();
+    void OnClickButtonRankDaily();
     void OnClickButtonRate();
     void AnimationOpenPanel(Element& panel);
     void AnimationClosePanel(Element& panel);
 
     void LoadCustomLeaderBoardScore();
     void LoadCustomLeaderBoardTime();
+    void LoadDailyBests();
 
     // "market://details?id=" and the identifier, escaped for a query value.
     static std::string StoreLink(const std::string& packageId);
@@ -78,7 +86,8 @@ class UIHome : public Behaviour {
     Routine CloseSpin();
     void SetModeState(bool idle, bool open);
     void ShowSoundIcon(const Sprite* sprite);
-    void SelectTab(bool score);
+    enum class Tab { Score, Time, Daily };
+    void SelectTab(Tab tab);
     void ShowOfflineNote();
     void FitLayout();
     static void FillRows(const std::vector<RankItem*>& rows,

@@ -9,7 +9,7 @@ class Element;
 // Says so when the list on show has no rows.
 class EmptyListHint : public Behaviour {
   public:
-    Element* lists[2] = {nullptr, nullptr};
+    Element* lists[3] = {nullptr, nullptr, nullptr};
     void Update() override;
 };
 

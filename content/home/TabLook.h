@@ -9,7 +9,7 @@ class Element;
 // The raised tab is the selected one; the other is tinted down a little.
 class TabLook : public Behaviour {
   public:
-    Element* tabs[2] = {nullptr, nullptr};
+    Element* tabs[3] = {nullptr, nullptr, nullptr};
     void Update() override;
 };
 

@@ -71,6 +71,8 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         {"--fps", "0"},
         {"--fps"},
         {"--seed", "abc"},
+        {"--date", "2026-02-29"},
+        {"--date", "20261226"},
         {"--headless=yes"},
         {"--script", (dir_ / "missing.txt").string()},
         {"--settings", (dir_ / "missing.json").string()},
@@ -95,12 +97,32 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
 // Checked at the disk, not only at the encoder: a full disk is a failed screenshot.
 TEST_F(AppTest, ScreenshotsThatCannotBeWrittenFail) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    Result script = Run({"--headless", "--script", WriteScript("shot.txt", "screenshot /dev/full\n").string()});
+    Result script =
+        Run({"--headless", "--script", WriteScript("shot.txt", "screenshot /dev/full\n").string()});
     EXPECT_EQ(script.code, 3);
-    EXPECT_NE(script.err.find("whiskerpop: script line 1: cannot write /dev/full: "), std::string::npos) << script.err;
+    EXPECT_NE(script.err.find("whiskerpop: script line 1: cannot write /dev/full: "), std::string::npos)
+        << script.err;
     Result flag = Run({"--headless", "--frames", "2", "--screenshot", "/dev/full"});
     EXPECT_EQ(flag.code, 1);
-    EXPECT_NE(flag.err.find("whiskerpop: screenshot failed: cannot write /dev/full: "), std::string::npos) << flag.err;
+    EXPECT_NE(flag.err.find("whiskerpop: screenshot failed: cannot write /dev/full: "), std::string::npos)
+        << flag.err;
+}
+
+// Installs of their own, with seeds of their own: the date alone deals the daily board.
+TEST_F(AppTest, TheDateAloneDealsTheDailyBoard) {
+    const std::string script =
+        WriteScript("daily.txt", "click OnClickButtonDaily\nwait 3\ndump board\n").string();
+    auto deal = [&](const std::string& folder, const std::string& seed, const std::string& date) {
+        Result r = Run({"--headless", "--data-dir", Path(folder).string(), "--seed", seed, "--date", date,
+                        "--script", script},
+                       false);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(Lines(r.out), 10) << r.out;
+        return r.out;
+    };
+    const std::string first = deal("one", "1", "2026-12-26");
+    EXPECT_EQ(deal("two", "77", "2026-12-26"), first);
+    EXPECT_NE(deal("three", "1", "2026-12-27"), first);
 }
 
 TEST_F(AppTest, HelpAndVersion) {

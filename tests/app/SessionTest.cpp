@@ -10,6 +10,8 @@
 
 #include "app/Session.h"
 #include "board/GameState.h"
+#include "board/HintGate.h"
+#include "persistence/DailyPlay.h"
 #include "board/MapTouch.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Script.h"
@@ -146,6 +148,16 @@ TEST(SessionReset, ASessionBuiltAfterADirtyOneSeesEveryDefault) {
          [] { return MapTouch::DisPlayReward.Count() == 0; }},
         {"purchase hook", [] { CoinShop::TextSkill.Add(nullptr, [] {}); },
          [] { return CoinShop::TextSkill.Count() == 0; }},
+        {"hint gate", [] { HintGate::allowed = false; }, [] { return HintGate::allowed; }},
+        {"daily board",
+         [] {
+             DailyPlay::inPlay = DailyPlay::lastRanked = true;
+             DailyPlay::date = DailyPlay::lastScore = 20261226;
+         },
+         [] {
+             return !DailyPlay::inPlay && !DailyPlay::lastRanked && DailyPlay::date == 0 &&
+                    DailyPlay::lastScore == 0;
+         }},
         {"leaderboards",
          [] {
              L::leadersScore.emplace_back();

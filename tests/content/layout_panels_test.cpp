@@ -8,7 +8,9 @@
 #include <cctype>
 #include <string>
 
+#include "engine/PreferenceStore.h"
 #include "gameui/UIGame.h"
+#include "persistence/DailyPlay.h"
 #include "persistence/StringData.h"
 #include "tests/content/layout_support.h"
 
@@ -63,6 +65,29 @@ TEST_P(PanelLayout, PauseCardAndTheSettingsOverItOpenOnScreen) {
     s.h.Click("OnClickCloseSettings");
     s.Settle();
     EXPECT_TRUE(s.Find("Pause")->activeSelf()) << "closing the settings goes back to the pause card";
+}
+
+// The daily board's notes at their longest: a practice, on the board and on its end.
+TEST_P(PanelLayout, DailyBoardNotesFitOnTheBoardAndTheLosePanel) {
+    Screen s(GetParam());
+    UIGame& ui = s.h.Screen();
+    DailyPlay::inPlay = true;
+    DailyPlay::date = 20261226;
+    PreferenceStore::SetInt(DailyPlay::RANKED, DailyPlay::date);
+    ui.UIGameInit();
+    s.h.Frame();
+    ASSERT_TRUE(ui.dailyNote->activeInHierarchy());
+    s.ExpectTextsFit(*ui.dailyNote, "daily note");
+    Element* hud = s.Find("Hud");
+    ASSERT_NE(hud, nullptr);
+    s.ExpectTextsFit(*hud, "daily board");
+    s.Shoot("daily");
+    s.h.RunFor(3.0f);  // the board's title card slides away
+    ui.OnOpenGameLosepanel();
+    s.Settle();
+    ASSERT_TRUE(ui.txtLoseNote->activeInHierarchy());
+    ExpectPanelFits(s, "Lose");
+    s.Shoot("daily-end");
 }
 
 TEST_P(PanelLayout, TutorialCardOpensOnScreen) {

@@ -30,8 +30,9 @@
 namespace wp::test {
 
 struct FakeDate : LocalDate {
-    int day = 4;
+    int year = 2026, month = 12, day = 4;
     int DayOfMonth() override { return day; }
+    Day Today() override { return {year, month, day}; }
 };
 
 struct FakeLink : ExternalLink {
@@ -87,7 +88,7 @@ class HomeWorld : public ::testing::Test {
 
     // The store and the folder exist before the screen, so a test can set the
     // day, keys and services first; Open() then loads the home screen.
-    void Boot(int width = 1080, int height = 1920) {
+    void Boot(int width = 1080, int height = 1920, std::uint64_t seed = 7) {
         GooglePlayLeaderboad::leadersScore.clear();
         GooglePlayLeaderboad::leadersTime.clear();
         LocalDate::Install(&date);
@@ -95,6 +96,7 @@ class HomeWorld : public ::testing::Test {
         GameHarness::Options o;
         o.width = width;
         o.height = height;
+        o.seed = seed;
         o.screen = 0;
         o.load = false;
         h = std::make_unique<GameHarness>(o);
