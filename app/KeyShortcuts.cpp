@@ -17,14 +17,14 @@ struct Shortcut {
     std::string_view key;
     // In order of preference; the resume button comes before the pause button
     // so a second press undoes the first.
-    std::array<std::string_view, 5> operations;
+    std::array<std::string_view, 6> operations;
     bool closesWhenNoneShown;
 };
 
 constexpr Shortcut kShortcuts[] = {
     {"Escape",
-     {"OnClickCloseShop", "OnClickCloseRank", "OnClickCloseButtonSpin", "OnClickUnPauseGame",
-      "OnClickPauseGame"},
+     {"OnClickCloseShop", "OnClickCloseRank", "OnClickCloseButtonSpin", "OnClickCloseStats",
+      "OnClickUnPauseGame", "OnClickPauseGame"},
      true},
     {"P", {"OnClickUnPauseGame", "OnClickPauseGame"}, false},
     {"M", {"OnClickButtonSound"}, false},

@@ -7,6 +7,7 @@
 #include "board/CreatMap.h"
 #include "board/FixScreen.h"
 #include "board/GameState.h"
+#include "board/PlayerStats.h"
 #include "board/PoolManager.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -49,6 +50,7 @@ Routine CreatMap::CreatCat() {
     const bool dealt = Deal();
     if (daily) Random::Seed(resume);
     if (!dealt) co_return;
+    PlayerStats::LevelReached(PreferenceStore::GetInt(StringData::CURRENT));
     co_await Seconds(1.0f);
     ResetData();
     // On the grid from now on: until here no one finds them by place.

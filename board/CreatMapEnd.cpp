@@ -5,6 +5,7 @@
 #include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
+#include "board/PlayerStats.h"
 #include "board/PoolManager.h"
 #include "board/Rounding.h"
 #include "engine/Element.h"
@@ -21,6 +22,7 @@ struct CreatMap::EndSequence {
     float leadIn;  // seconds before the first cat goes
     void (*sound)();
     bool nextLevel;  // the level index rises and the next board is built; else the lose panel opens
+    bool won;        // a revive moves on from a lost level
 };
 
 namespace {
@@ -96,24 +98,24 @@ void CreatMap::RemoveAndCreatCat() {
 }
 
 Routine CreatMap::ActionGameWin() {
-    static constexpr EndSequence kWin{1.0f, &Audiomanager::PlaySoundGameWin, true};
+    static constexpr EndSequence kWin{1.0f, &Audiomanager::PlaySoundGameWin, true, true};
     GAMEINFO::GAMEWIN = false;
     return PlayOutBoard(&kWin);
 }
 
 Routine CreatMap::ActionGameLose() {
-    static constexpr EndSequence kLose{0.0f, &Audiomanager::PlaySoundGameLose, false};
+    static constexpr EndSequence kLose{0.0f, &Audiomanager::PlaySoundGameLose, false, false};
     return PlayOutBoard(&kLose);
 }
 
 // Out of time: the board holds a moment under the screen's TIME'S UP! before it clears.
 Routine CreatMap::ActionTimeUp() {
-    static constexpr EndSequence kTimeUp{1.2f, &Audiomanager::PlaySoundGameLose, false};
+    static constexpr EndSequence kTimeUp{1.2f, &Audiomanager::PlaySoundGameLose, false, false};
     return PlayOutBoard(&kTimeUp);
 }
 
 Routine CreatMap::ActionRemoveAndCreatCat() {
-    static constexpr EndSequence kRevive{0.0f, nullptr, true};  // a revive moves on quietly
+    static constexpr EndSequence kRevive{0.0f, nullptr, true, false};  // a revive moves on quietly
     return PlayOutBoard(&kRevive);
 }
 
@@ -130,7 +132,10 @@ Routine CreatMap::PlayOutBoard(const EndSequence* sequence) {
     }
     if (sequence->sound) sequence->sound();
     co_await Seconds(0.35f);
+    // Counted with the saved board's reset: a player who leaves before it
+    // comes back to the same ended board, and its end is counted then.
     ResetSavedBoard();
+    PlayerStats::LevelEnded(sequence->won);
     if (sequence->nextLevel) {
         const int level = PreferenceStore::AddInt(StringData::CURRENT, 1);
         LogEvent("LEVEL " + std::to_string(level));

@@ -7,6 +7,7 @@
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/MapTouch.h"
+#include "board/PlayerStats.h"
 #include "board/PoolManager.h"
 #include "engine/Engine.h"
 #include "persistence/StringData.h"
@@ -88,6 +89,7 @@ Routine CreatMap::UseItemPaw(CatItem* cat) {
         std::count_if(column.begin(), column.end(), [](CatItem* x) { return !x->IsEmpty(); }));
     Mark(column);
     TakeMove(cats * s);
+    PlayerStats::CatsPopped(cats);
     for (CatItem* x : column)
         if (!x->IsEmpty()) co_await PopCat(x, s);
     FlyItemScore(*cat, cats * s);
@@ -111,6 +113,8 @@ Routine CreatMap::UseItemBomb(CatItem* cat) {
     const int s = SCORE::PerCat(n);
     Mark(blast);
     TakeMove(n * s);
+    PlayerStats::CatsPopped(static_cast<int>(
+        std::count_if(blast.begin(), blast.end(), [](CatItem* x) { return !x->IsEmpty(); })));
     Effect(*this, StringData::BOMB, cat->element().position().xy());
     // The blast jolts the whole board; a punch ends where it began.
     if (Map) engine().tweens().PunchPosition(*Map, {22, 14, 0}, 0.35f, 14, 0.7f);
@@ -146,6 +150,7 @@ Routine CreatMap::UseItemCatRainBow(CatItem* cat) {
     const int s = SCORE::PerCat(n);
     Mark(same);
     TakeMove(n * s);
+    PlayerStats::CatsPopped(n);
     Audiomanager::PlayEffectCatRainBow();
     co_await Seconds(0.1f);
     for (CatItem* x : same) Effect(*this, StringData::CATRAINBOW, x->element().position().xy());

@@ -3,6 +3,7 @@
 #include "board/BoardScreen.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
+#include "board/PlayerStats.h"
 #include "board/PoolManager.h"
 #include "board/Talk.h"
 #include "engine/Element.h"
@@ -49,6 +50,7 @@ Routine CreatMap::ActionCatEmpty(CatList catItems) {
     const int s = SCORE::PerCat(n);
     const int groupScore = n * s;
     TakeMove(groupScore);  // the group's cells are still marked
+    PlayerStats::GroupPopped(n);
     CheckTalk(n);
     for (CatItem* x : catItems) co_await PopCat(x, s);
     FlyItemScore(*catItems[static_cast<std::size_t>((n - 1) / 2)], groupScore);

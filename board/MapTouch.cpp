@@ -5,6 +5,7 @@
 #include "board/CreatMap.h"
 #include "board/GameState.h"
 #include "board/Items.h"
+#include "board/PlayerStats.h"
 #include "board/PoolManager.h"
 #include "engine/Components.h"
 #include "engine/Element.h"
@@ -45,10 +46,12 @@ void MapTouch::OnPointerDown(const PointerEvent& e) {
     // Once a tap has taken the armed item, its button can no longer hand it back.
     const ItemRow* armed = ArmedItem();
     SKILL::INUSE = armed != nullptr;
-    if (armed)
+    if (armed) {
+        PlayerStats::ItemUsed(armed->id);
         armed->run(*board, cat);
-    else
+    } else {
         board->DrawCat(cat);
+    }
 }
 
 }  // namespace wp

@@ -11,6 +11,7 @@
 #include "content/HomeLayouts.h"
 #include "content/Layouts.h"
 #include "content/SettingsPanel.h"
+#include "content/StatsPanel.h"
 #include "content/UiKit.h"
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
@@ -117,7 +118,7 @@ Main BuildMain(Element& root, UIHome* home) {
     m.screenTxt = &ui::Label(root, "ScreenSize",
                              {.text = "",
                               .fontSize = 26,
-                              .pos = {400, -34},
+                              .pos = {0, -34},
                               .size = {240, 36},
                               .color = Color::Rgb(0x8b5e3c, 0.7f),
                               .anchor = kTop});
@@ -528,9 +529,11 @@ void BuildHomeScreen(Engine& engine, Element& root, const HomeServices& services
 
     Main m = BuildMain(root, h);
     BuildSettingsButton(root, {0, 1}, {110, -110}, 160);
+    Element& statsButton = BuildStatsButton(root);
     Rank r = BuildRankPanel(root, h);
     Wheel w = BuildWheelPanel(root, h);
     BuildSettingsPanel(root);
+    BuildStatsPanel(root, home, statsButton);
 
     home.spMuteSound = &GameSprite("icon_sound_off");
     home.spActiveSound = &GameSprite("icon_sound_on");

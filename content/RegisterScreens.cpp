@@ -5,6 +5,7 @@
 #include "content/HomeScreen.h"
 #include "content/InputContent.h"
 #include "content/SettingsScript.h"
+#include "content/StatsScript.h"
 #include "engine/Engine.h"
 #include "persistence/PlayerSettings.h"
 
@@ -25,6 +26,7 @@ void RegisterScreens(Engine& engine) {
     });
     RegisterBoardCommands(engine);
     RegisterSettingsCommands(engine);
+    RegisterStatsCommands(engine);
     BuildFocusRing(engine);
 }
 

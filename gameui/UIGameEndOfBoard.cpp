@@ -5,6 +5,7 @@
 #include "audio/Audiomanager.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
+#include "board/PlayerStats.h"
 #include "board/Rounding.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -108,7 +109,7 @@ void UIGame::OnClickSkipRewardCoin() {
     LogEvent("SKIP_REWARD_COIN");
     InterstitialOnSkip();
     AnimationClosePanel(panelRewardCoin);
-    PreferenceStore::AddInt(StringData::COIN, REWARD::COINREWARDLEVEL);
+    PlayerStats::EarnCoins(REWARD::COINREWARDLEVEL);
     ShowCoinReward(REWARD::COINREWARDLEVEL);
     if (CreatMap::Instance) CreatMap::Instance->CheckActionGameWin();
 }
@@ -120,7 +121,7 @@ void UIGame::OnClickRewardCoin() {
         if (GAMEINFO::REWARD || !AnswerOffer(panelRewardCoin)) return;
         TIMEGAME::CheckTimeReward = false;
         AnimationClosePanel(panelRewardCoin);
-        PreferenceStore::AddInt(StringData::COIN, REWARD::COINREWARD);
+        PlayerStats::EarnCoins(REWARD::COINREWARD);
         if (CreatMap::Instance) CreatMap::Instance->CheckActionGameWin();
         ShowCoinReward(REWARD::COINREWARD);
         GAMEINFO::REWARD = true;
@@ -206,6 +207,7 @@ void UIGame::OnClickButtonContinue() {
     for (std::string_view key : {StringData::NEXT, StringData::CONTINUE, StringData::SCOREUSE,
                                  StringData::SCOREUSETIME, StringData::CURRENT})
         PreferenceStore::SetInt(key, 0);
+    PlayerStats::GameStarted();
     UIGameInit();
     if (CreatMap::Instance) CreatMap::Instance->ActionCreatCat();
 }

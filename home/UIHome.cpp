@@ -7,6 +7,7 @@
 #include "ads/DeviceInfo.h"
 #include "audio/Audiomanager.h"
 #include "board/FixScreen.h"
+#include "board/PlayerStats.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -95,6 +96,7 @@ void UIHome::OnClickNewGameButton() {
     Set(StringData::CURRENT, 0);
     Set(StringData::SCOREUSE, 0);
     Set(StringData::SCOREUSETIME, 0);
+    PlayerStats::GameStarted();
     engine().LoadScreen(kGameScreen);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ads/APIHelper.h"
 #include "audio/Audiomanager.h"
+#include "board/PlayerStats.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -70,7 +71,7 @@ void WheelSpin::ActionClickRotationWheel() {
     if (ItemGet && ItemGet->image()) ItemGet->image()->sprite = spItem[s];
     if (txtNumItem && txtNumItem->text()) txtNumItem->text()->text = "+" + std::to_string(NumItemGet[s]);
     // Credited before the wheel turns: leaving now loses nothing.
-    PreferenceStore::AddInt(KeyFor(s), NumItemGet[s]);
+    PlayerStats::Credit(KeyFor(s), NumItemGet[s]);
     ArrayNumItemGet[s] = NumItemGet[s];
     imgItem = spItem[s];
     numItem = NumItemGet[s];
@@ -115,7 +116,7 @@ void WheelSpin::ClaimDoubled() {
     SetRewardItem(imgItem, numItem * 2);
     // Only the segment won holds an amount, so this pays the prize a second time.
     for (int s = 0; s < kSegments; ++s)
-        if (ArrayNumItemGet[s] != 0) PreferenceStore::AddInt(KeyFor(s), ArrayNumItemGet[s]);
+        if (ArrayNumItemGet[s] != 0) PlayerStats::Credit(KeyFor(s), ArrayNumItemGet[s]);
 }
 
 void WheelSpin::SetRewardItem(const Sprite* sprite, int amount) {

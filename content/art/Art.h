@@ -83,6 +83,7 @@ std::string IconClose();
 std::string IconHand();   // tutorial touch hint, fingertip at the top left
 std::string IconRate();   // star
 std::string IconRank();   // trophy, the leaderboards
+std::string IconStats();  // rising bars, the player's statistics
 std::string IconWheel();  // the lucky wheel's button on the home screen
 std::string IconTime();   // stopwatch, time mode
 std::string IconVideo();  // watch a rewarded video
@@ -128,6 +129,7 @@ std::string TimeBarFrame(float aspect);
 std::string TimeBarFill(float aspect);
 std::string Ribbon(Praise praise, float aspect);
 std::string StageClearBanner(float aspect);
+std::string TableStripe(float aspect);  // the faint band behind every other row of a table
 
 // The praise words and other short titles as lettering in the digits' style
 // (letters A C D E G H I K L N O P R S T W X and "!"; others are skipped). Its width

@@ -32,6 +32,7 @@ const Square kSquares[] = {
     {"icon_hand", art::IconHand},
     {"icon_rate", art::IconRate},
     {"icon_rank", art::IconRank},
+    {"icon_stats", art::IconStats},
     {"icon_wheel", art::IconWheel},
     {"icon_time", art::IconTime},
     {"icon_video", art::IconVideo},

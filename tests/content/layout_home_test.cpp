@@ -3,7 +3,12 @@
 // wheel panel, its prize card and the leaderboard panel open on screen.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "app/KeyShortcuts.h"
+#include "board/PlayerStats.h"
 #include "content/HomeScreen.h"
+#include "engine/PreferenceStore.h"
 #include "home/ExternalLink.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "home/LocalDate.h"
@@ -124,6 +129,41 @@ TEST_P(HomeLayout, SettingsPanelOpensFromTheGearOnScreen) {
     s.h.Click("OnClickCloseSettings");
     s.Settle();
     EXPECT_FALSE(s.Find("PanelSettings")->activeSelf());
+}
+
+// The statistics button sits in the top-right corner clear of what is around
+// it, and its card holds every count at the largest a counter can reach.
+TEST_P(HomeLayout, StatsButtonAndCardFitWithTheLongestNumbers) {
+    Home home(GetParam());
+    Screen& s = home.s;
+    Element* button = s.Find("ButtonStats");
+    ASSERT_NE(button, nullptr);
+    const Box at = Drawn(*button);
+    EXPECT_TRUE(at.Inside(Canvas(s.engine()))) << at;
+    s.ExpectButtonsFit(*button, "stats button");
+    for (const char* name :
+         {"ScreenSize", "ButtonSettings", "Word", "TitleCats", "PlayButtons", "BottomButtons"}) {
+        Element* other = s.Find(name);
+        ASSERT_NE(other, nullptr) << name;
+        EXPECT_FALSE(at.Overlaps(Drawn(*other))) << "stats button " << at << " covers " << name;
+    }
+
+    std::vector<std::string_view> keys = {PlayerStats::BIGGESTGROUP, PlayerStats::CATS, PlayerStats::COINS,
+                                          PlayerStats::BESTRUN};
+    for (const ModePair& pair :
+         {PlayerStats::GAMES, PlayerStats::WON, PlayerStats::LOST, PlayerStats::LEVEL, ModePairs::HIGHSCORE})
+        keys.insert(keys.end(), {pair.score, pair.time});
+    for (const PlayerStats::ItemKey& item : PlayerStats::kItemKeys) keys.push_back(item.key);
+    for (std::string_view key : keys) PreferenceStore::SetInt(key, std::numeric_limits<int>::max());
+    s.h.Click("OnClickButtonStats");
+    s.Settle();
+    ExpectPanelFits(s, "PanelStats");
+    EXPECT_EQ(s.Find("classic_best")->text()->text, "2147483647");
+    s.Shoot("stats");
+    EXPECT_TRUE(PressShortcut(s.engine(), "Escape"))
+        << "the desktop's back key closes it, as its button does";
+    s.Settle();
+    EXPECT_FALSE(s.Find("PanelStats")->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, HomeLayout, ::testing::ValuesIn(kPhones),
