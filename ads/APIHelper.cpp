@@ -91,10 +91,10 @@ void APIHelper::Awake() {
     if (Instance == nullptr) {
         Instance = this;
         isInstance_ = true;
-        Element& persistent = engine().PersistentRoot();
-        if (!element().IsChildOf(&persistent)) element().SetParent(&persistent);
+        Element& persistent = GetEngine().PersistentRoot();
+        if (!GetElement().IsChildOf(&persistent)) GetElement().SetParent(&persistent);
     } else {
-        engine().Destroy(element());
+        GetEngine().Destroy(GetElement());
     }
     InitFirebase();
 }
@@ -109,7 +109,7 @@ void APIHelper::Start() {
         apiInfor = std::move(record);
         InitAds();
     }
-    timeShowAds = static_cast<float>(engine().time());
+    timeShowAds = static_cast<float>(GetEngine().Time());
 }
 
 void APIHelper::Update() {
@@ -150,8 +150,8 @@ void APIHelper::InitFirebase() {
 Routine APIHelper::RequestData(bool isEditorLoad) {
     // The identifier comes from another thread a moment after it is asked
     // for; the query waits a little for it rather than go without.
-    const double until = engine().time() + kAdIdWait;
-    co_await Until([this, until] { return !AdvertisingIdNow().empty() || engine().time() >= until; });
+    const double until = GetEngine().Time() + kAdIdWait;
+    co_await Until([this, until] { return !AdvertisingIdNow().empty() || GetEngine().Time() >= until; });
     std::unique_ptr<HttpRequest> request;
     if (http) request = http->Get(GetAPILink(true));
     if (request) {
@@ -175,7 +175,7 @@ Routine APIHelper::RequestData(bool isEditorLoad) {
 std::optional<AdsInfo> APIHelper::DecodeRecord(const std::string& cipherText, bool removeAllControls,
                                                bool trimAfter, bool served) {
     CryptResult plain = Crypt::Decrypt(cipherText, keyDescrypt);
-    if (!plain.ok()) {
+    if (!plain.Ok()) {
         Log::Error("configuration does not decode: " + std::string(ToString(plain.error)));
         return std::nullopt;
     }
@@ -248,7 +248,7 @@ std::string APIHelper::GetAPILink(bool isConfig) {
     q += "build_model=" + Trim(ask(&DeviceInfo::DeviceModel));
 
     CryptResult sealed = Crypt::Encrypt(q, keyDescrypt);
-    if (!sealed.ok()) Log::Error("configuration query not encrypted: " + std::string(ToString(sealed.error)));
+    if (!sealed.Ok()) Log::Error("configuration query not encrypted: " + std::string(ToString(sealed.error)));
     return baseAddress + "/game/?i=" + EscapeURL(sealed.text);
 }
 

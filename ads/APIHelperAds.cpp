@@ -19,7 +19,9 @@ constexpr double kInterstitialInterval = 60.0;  // seconds of game clock between
 constexpr std::string_view kAdmob = "admob", kFacebook = "facebook", kUnity = "unity";
 constexpr std::string_view kEventPrefix = "Zindle_";
 
-double GameClock() { return Engine::Instance() ? Engine::Instance()->time() : 0.0; }
+double GameClock() {
+    return Engine::Instance() ? Engine::Instance()->Time() : 0.0;
+}
 
 // The rotation index after `index` in a list of `count`, back to 0 past the end.
 int Advance(int index, std::size_t count) { return index + 1 > static_cast<int>(count) - 1 ? 0 : index + 1; }

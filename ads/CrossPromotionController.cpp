@@ -61,7 +61,7 @@ Routine CrossPromotionController::RequestCrossPromotion() {
     // The front may have gone while the request was in flight.
     if (APIHelper::Instance == nullptr) co_return;
     CryptResult plain = Crypt::Decrypt(Trim(r->Body()), APIHelper::Instance->GetKeyCrypt());
-    if (!plain.ok()) {
+    if (!plain.Ok()) {
         Log::Error("cross promotion list does not decode: " + std::string(ToString(plain.error)));
         co_return;
     }

@@ -10,7 +10,7 @@ enum class CryptError { None, BadBase64, PartialBlock, BadKeyLength };
 struct CryptResult {
     std::string text;
     CryptError error = CryptError::None;
-    bool ok() const { return error == CryptError::None; }
+    bool Ok() const { return error == CryptError::None; }
 };
 
 // The cipher shared with the configuration service: AES-ECB under the key's

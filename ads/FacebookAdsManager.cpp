@@ -15,7 +15,7 @@ void FacebookAdsManager::LoadInterstitial(std::string interstitial) {
     interstitialAd = package->CreateInterstitial(interstitialID);
     interstitialLoading_ = true;
     fban::InterstitialAd* self = interstitialAd.get();
-    interstitialAd->Register(element());
+    interstitialAd->Register(GetElement());
     interstitialAd->InterstitialAdDidLoad.Add([this, self] {
         if (interstitialAd.get() != self) return;
         interstitialLoading_ = false;
@@ -77,7 +77,7 @@ void FacebookAdsManager::LoadReward(std::string id) {
     rewardedVideoAd = package->CreateRewardedVideo(rewardID);
     rewardLoading_ = true;
     fban::RewardedVideoAd* self = rewardedVideoAd.get();
-    rewardedVideoAd->Register(element());
+    rewardedVideoAd->Register(GetElement());
     rewardedVideoAd->RewardedVideoAdDidLoad.Add([this, self] {
         if (rewardedVideoAd.get() != self) return;
         rewardLoading_ = false;

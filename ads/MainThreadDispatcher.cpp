@@ -10,8 +10,9 @@ void MainThreadDispatcher::Awake() {
     MainThreadDispatcher* none = nullptr;
     // A second dispatcher stays inert; the first one keeps the queue.
     if (!instance_.compare_exchange_strong(none, this)) return;
-    Element& persistent = engine().PersistentRoot();
-    if (&element() != &persistent && !element().IsChildOf(&persistent)) element().SetParent(&persistent);
+    Element& persistent = GetEngine().PersistentRoot();
+    if (&GetElement() != &persistent && !GetElement().IsChildOf(&persistent))
+        GetElement().SetParent(&persistent);
 }
 
 void MainThreadDispatcher::OnDestroy() {

@@ -53,7 +53,7 @@ void AutoPlayer::Start() {
     rng_.seed(config.seed);
     wallStart_ = std::chrono::steady_clock::now();
     lastLevel_ = PreferenceStore::GetInt(StringData::CURRENT);
-    lastAction_ = float(engine().time());
+    lastAction_ = float(GetEngine().Time());
     Log::Info("Autoplay starts");
 }
 
@@ -63,10 +63,10 @@ void AutoPlayer::OnDestroy() {
 
 void AutoPlayer::Update() {
     if (done_) return;
-    engine().KeepAwake();  // it plays at the display's pace
+    GetEngine().KeepAwake();  // it plays at the display's pace
     Watch();
     if (done_) return;
-    float now = float(engine().time());
+    float now = float(GetEngine().Time());
     if (now < nextAction_) return;
     bool acted = HandlePanels();
     if (!acted && CreatMap::Instance) acted = PlayBoard(*CreatMap::Instance);
@@ -86,7 +86,7 @@ void AutoPlayer::Stall() {
         std::vector<Group> groups = Groups(*board);
         if (!groups.empty()) {
             CatItem* cell = board->getCat(groups[0].row, groups[0].col);
-            Element* hit = engine().HitTest(cell->element().position().xy());
+            Element* hit = GetEngine().HitTest(cell->GetElement().Position().XY());
             why = "the board has " + std::to_string(groups.size()) + " groups, but a tap on one lands on " +
                   (hit ? hit->name : std::string("nothing"));
         }
@@ -94,10 +94,10 @@ void AutoPlayer::Stall() {
     for (const ItemRow& l : kItems) {
         if (!*l.tutorial) continue;
         why = "the tutorial wants " + std::string(l.button);
-        if (Button* b = engine().FindButtonFor(l.button)) {
-            Element& e = b->element();
+        if (Button* b = GetEngine().FindButtonFor(l.button)) {
+            Element& e = b->GetElement();
             Vec2 size = e.RectSize();
-            Element* hit = engine().HitTest(
+            Element* hit = GetEngine().HitTest(
                 e.LocalToRoot().Apply({(0.5f - e.pivot.x) * size.x, (0.5f - e.pivot.y) * size.y}));
             if (hit && hit->GetComponentInParent<Button>() != b) why += ", which is covered by " + hit->name;
         }
@@ -142,16 +142,16 @@ std::string AutoPlayer::ResultLine(const LevelResult& r) {
 }
 
 void AutoPlayer::Record(Outcome outcome, int level, int score) {
-    results_.push_back({level, outcome, score, engine().time()});
+    results_.push_back({level, outcome, score, GetEngine().Time()});
     Log::Info("Autoplay: " + ResultLine(results_.back()));
     if (config.levels && int(results_.size()) >= *config.levels) done_ = true;
 }
 
 bool AutoPlayer::PressFirstOf(std::initializer_list<std::string_view> operations) {
     for (std::string_view op : operations) {
-        if (Button* b = PressableButtonFor(engine(), op)) {
+        if (Button* b = PressableButtonFor(GetEngine(), op)) {
             Log::Info("Autoplay presses " + std::string(op));
-            engine().ClickAt(b->element());
+            GetEngine().ClickAt(b->GetElement());
             return true;
         }
     }
@@ -163,11 +163,11 @@ bool AutoPlayer::HandlePanels() {
     if (PressFirstOf({"CloseAd", "OnClickUnPauseGame", "OnClickCloseShop", "OnClickCloseRank"})) return true;
     if (PressFirstOf({"OnClickStartWheelRotation"})) return true;
 
-    float now = float(engine().time());
+    float now = float(GetEngine().Time());
     for (const Offer& offer : kOffers) {
         // Shown counts, pressable or not: under a video's card the panel is the same showing.
-        if (!engine().FindButtonFor(offer.watch)) continue;
-        if (!PressableButtonFor(engine(), offer.watch)) return false;
+        if (!GetEngine().FindButtonFor(offer.watch)) continue;
+        if (!PressableButtonFor(GetEngine(), offer.watch)) return false;
         if (panelSeen_ != offer.watch) {
             panelSeen_ = std::string(offer.watch);
             panelSince_ = now;
@@ -193,7 +193,7 @@ bool AutoPlayer::HandlePanels() {
     panelSeen_.clear();
     if (PressFirstOf({"OnClickCloseButtonSpin"})) return true;
 
-    if (PressableButtonFor(engine(), "OnClickButtonContinue")) {
+    if (PressableButtonFor(GetEngine(), "OnClickButtonContinue")) {
         // The lose panel: the game is over; a new one starts from the first level.
         // It stays pressable while it slides away, so one showing is one loss.
         if (!loseSeen_) {
@@ -250,12 +250,12 @@ std::vector<AutoPlayer::Group> AutoPlayer::Groups(const CreatMap& board) const {
 
 bool AutoPlayer::TapCell(CatItem* cell) {
     if (!cell) return false;
-    Vec2 at = cell->element().position().xy();
+    Vec2 at = cell->GetElement().Position().XY();
     // Only what a finger could tap: the cell itself is under that point (not a panel, not a falling
     // neighbour).
-    if (engine().HitTest(at) != &cell->element()) return false;
-    engine().PointerDown(at);
-    engine().PointerUp(at);
+    if (GetEngine().HitTest(at) != &cell->GetElement()) return false;
+    GetEngine().PointerDown(at);
+    GetEngine().PointerUp(at);
     return true;
 }
 
@@ -331,7 +331,7 @@ std::string AutoPlayer::Report() const {
     std::snprintf(
         tail, sizeof tail,
         "%zu levels (%d won, %d revived, %d lost), best score %d, %.1f s of game time, %.2f s on the clock\n",
-        results_.size(), won, int(results_.size()) - won - lost, lost, best, engine().time(), wall);
+        results_.size(), won, int(results_.size()) - won - lost, lost, best, GetEngine().Time(), wall);
     return s + tail;
 }
 

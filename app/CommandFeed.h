@@ -17,11 +17,11 @@ class CommandFeed {
     CommandFeed(int fd, bool blocking);
 
     // Runs the lines that are due before this frame. Returns false with
-    // error() set when a line fails.
+    // Error() set when a line fails.
     bool Pump(ScriptRunner& script);
     // The input has ended and every line of it has run.
     bool Done(const ScriptRunner& script) const;
-    const std::string& error() const { return error_; }
+    const std::string& Error() const { return error_; }
 
   private:
     bool NextLine(std::string& line);

@@ -10,7 +10,7 @@ ConfigServices::ConfigServices(Options options)
     : device(
           DesktopDeviceInfo::Options{options.packageName, options.version, options.dataDir, options.route}),
       analytics(options.dataDir.string(), options.analytics,
-                [] { return Engine::Instance() ? Engine::Instance()->time() : 0.0; }),
+                [] { return Engine::Instance() ? Engine::Instance()->Time() : 0.0; }),
       resources(options.assetDir),
       options_(std::move(options)) {}
 

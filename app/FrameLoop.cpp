@@ -12,9 +12,9 @@
 namespace wp {
 
 int RunFrames(Session& session, const LoopConfig& config) {
-    Engine& engine = session.engine();
-    Backend& backend = *session.backend();
-    ScriptRunner& script = engine.script();
+    Engine& engine = session.GetEngine();
+    Backend& backend = *session.GetBackend();
+    ScriptRunner& script = engine.Script();
     int code = kExitOk;
     for (long frame = 0; !config.frames || frame < *config.frames; ++frame) {
         if (!backend.PollEvents(engine)) break;
@@ -22,7 +22,7 @@ int RunFrames(Session& session, const LoopConfig& config) {
         if (config.feed) {
             if (config.exitWhenScriptEnds && config.feed->Done(script)) break;
             if (!config.feed->Pump(script)) {
-                std::fprintf(stderr, "whiskerpop: script %s\n", PrintableLine(config.feed->error()).c_str());
+                std::fprintf(stderr, "whiskerpop: script %s\n", PrintableLine(config.feed->Error()).c_str());
                 code = kExitScript;
                 break;
             }
@@ -32,7 +32,7 @@ int RunFrames(Session& session, const LoopConfig& config) {
         if (script.Active()) {
             script.Tick();
             if (script.Failed()) {
-                std::fprintf(stderr, "whiskerpop: script %s\n", PrintableLine(script.error()).c_str());
+                std::fprintf(stderr, "whiskerpop: script %s\n", PrintableLine(script.Error()).c_str());
                 code = kExitScript;
                 break;
             }

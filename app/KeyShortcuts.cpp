@@ -44,7 +44,7 @@ const Shortcut* ShortcutFor(std::string_view key) {
 }
 
 void Tap(Engine& engine, std::string_view operation) {
-    if (Button* b = PressableButtonFor(engine, operation)) engine.ClickAt(b->element());
+    if (Button* b = PressableButtonFor(engine, operation)) engine.ClickAt(b->GetElement());
 }
 
 // Arms item i; pressed while it is armed, gives it back. Another armed item is
@@ -85,7 +85,7 @@ bool PressShortcut(Engine& engine, std::string_view key) {
         if (!button) continue;
         anyShown = true;
         if (FingerCanPress(engine, *button)) {
-            engine.ClickAt(button->element());
+            engine.ClickAt(button->GetElement());
             return true;
         }
     }

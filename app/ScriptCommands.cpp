@@ -12,14 +12,14 @@ namespace {
 
 // "label x y w h" for a shown element, "label hidden" for a hidden one.
 void PrintBox(Engine& engine, const std::string& label, const Element& e) {
-    if (engine.script().output) engine.script().output(label + " " + ScreenBox(engine, e));
+    if (engine.Script().output) engine.Script().output(label + " " + ScreenBox(engine, e));
 }
 
 std::string Where(Engine& engine, const ScriptRunner::Args& a) {
     if (a.size() != 1) return "usage: where NAME";
     // Like click: a button by the operation it runs, else an element by name.
     Element* e = nullptr;
-    if (Button* b = engine.FindButtonFor(a[0])) e = &b->element();
+    if (Button* b = engine.FindButtonFor(a[0])) e = &b->GetElement();
     if (!e) e = engine.FindByName(a[0]);
     if (!e) return "no button runs '" + a[0] + "' and no element has that name";
     PrintBox(engine, a[0], *e);
@@ -38,26 +38,26 @@ std::string Press(Engine& engine, const ScriptRunner::Args& a, bool controller) 
         PressControllerButton(engine, a[0]);
     else
         PressKey(engine, a[0]);  // a script never closes the window
-    if (engine.script().output) engine.script().output(KeysAt(engine));
+    if (engine.Script().output) engine.Script().output(KeysAt(engine));
     return {};
 }
 
 }  // namespace
 
 void RegisterAppCommands(Engine& engine) {
-    engine.script().Register("where", [&engine](const ScriptRunner::Args& a) { return Where(engine, a); });
-    engine.script().Register("daily", [&engine](const ScriptRunner::Args&) -> std::string {
-        if (engine.script().output) engine.script().output(DailyBoard::Describe());
+    engine.Script().Register("where", [&engine](const ScriptRunner::Args& a) { return Where(engine, a); });
+    engine.Script().Register("daily", [&engine](const ScriptRunner::Args&) -> std::string {
+        if (engine.Script().output) engine.Script().output(DailyBoard::Describe());
         return {};
     });
-    engine.script().Register("key",
+    engine.Script().Register("key",
                              [&engine](const ScriptRunner::Args& a) { return Press(engine, a, false); });
-    engine.script().Register("keys", [&engine](const ScriptRunner::Args& a) -> std::string {
+    engine.Script().Register("keys", [&engine](const ScriptRunner::Args& a) -> std::string {
         if (!a.empty()) return "usage: keys";
-        if (engine.script().output) engine.script().output(KeysAt(engine));
+        if (engine.Script().output) engine.Script().output(KeysAt(engine));
         return {};
     });
-    engine.script().Register("button",
+    engine.Script().Register("button",
                              [&engine](const ScriptRunner::Args& a) { return Press(engine, a, true); });
 }
 

@@ -33,8 +33,8 @@ class Services {
     Services(Engine& engine, const Paths& paths, LocalDate::Day date = {});
     ~Services();
 
-    const Settings& settings() const { return settings_; }
-    gameservices::Package* gameServices() const { return games_; }
+    const Settings& GetSettings() const { return settings_; }
+    gameservices::Package* GameServices() const { return games_; }
 
   private:
     Settings settings_;

@@ -133,7 +133,7 @@ void Session::Step(float dt, StepTimes* times) {
     bool urgent = screen != engine_->CurrentScreen() || (backend_ && backend_->TakeFocusLost());
     urgent = SaveLoad::FinishWrites() || urgent;
     const auto t2 = times ? Clock::now() : t0;
-    PreferenceStore::EndFrame(engine_->time(), urgent);
+    PreferenceStore::EndFrame(engine_->Time(), urgent);
     if (!times) return;
     const auto t3 = Clock::now();
     times->frame += std::chrono::duration<double>(t1 - t0).count();

@@ -64,12 +64,12 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    Engine& engine() { return *engine_; }
+    Engine& GetEngine() { return *engine_; }
 
     // The window or the headless clock, made once the first screen is built;
     // each step presents to it.
     void Attach(std::unique_ptr<Backend> backend);
-    Backend* backend() { return backend_.get(); }
+    Backend* GetBackend() { return backend_.get(); }
 
     // The autoplay player on the persistent root, started at once.
     AutoPlayer& AddPlayer(std::uint64_t seed, std::optional<int> levels);

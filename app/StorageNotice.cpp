@@ -14,27 +14,27 @@ StorageNotice& StorageNotice::Install(Engine& engine, std::function<std::string(
 }
 
 void StorageNotice::Update() {
-    if (banner_ && banner_->activeSelf()) {
-        left_ -= engine().deltaTime();
+    if (banner_ && banner_->ActiveSelf()) {
+        left_ -= GetEngine().DeltaTime();
         if (left_ <= 0) banner_->SetActive(false);
         return;
     }
     std::string text = take_ ? take_() : std::string();
     if (text.empty()) return;
-    const Vec2 canvas = engine().CanvasSize();
+    const Vec2 canvas = GetEngine().CanvasSize();
     if (!banner_) {
-        banner_ = &element().CreateChild("StorageNoticeBanner");
+        banner_ = &GetElement().CreateChild("StorageNoticeBanner");
         banner_->SetSize({canvas.x - 120, 110});
         banner_->SetAnchoredPosition({0, canvas.y / 2 - 100});
         banner_->AddImage().color = Color::Rgb(0x3a2a4a, 0.9f);
-        banner_->image()->raycastTarget = false;
+        banner_->GetImage()->raycastTarget = false;
         Element& label = banner_->CreateChild("StorageNoticeText");
         label.SetSize({canvas.x - 160, 90});
         label.AddText({}, 48);
     }
-    banner_->Children().front()->text()->text = text;
+    banner_->Children().front()->GetText()->text = text;
     banner_->SetActive(true);
-    element().SetAsLastSibling();  // over whatever opened since
+    GetElement().SetAsLastSibling();  // over whatever opened since
     left_ = kSeconds;
 }
 

@@ -66,19 +66,19 @@ void RegisterControllerCommands(Engine& engine, DesktopBackend& desktop) {
     using Args = ScriptRunner::Args;
     DesktopBackend* d = &desktop;
     auto say = [&engine](const std::string& line) {
-        if (engine.script().output) engine.script().output(line);
+        if (engine.Script().output) engine.Script().output(line);
     };
-    engine.script().Register("controller attach", [d, say](const Args&) {
+    engine.Script().Register("controller attach", [d, say](const Args&) {
         std::string error = d->AttachVirtualController();
         if (error.empty()) say("controller attached");
         return error;
     });
-    engine.script().Register("controller detach", [d, say](const Args&) {
+    engine.Script().Register("controller detach", [d, say](const Args&) {
         std::string error = d->DetachVirtualController();
         if (error.empty()) say("controller detached");
         return error;
     });
-    engine.script().Register("controller press", [d, say](const Args& a) -> std::string {
+    engine.Script().Register("controller press", [d, say](const Args& a) -> std::string {
         if (a.size() != 1) return "usage: controller press BUTTON";
         std::string error = d->PressVirtual(a[0]);
         if (error.empty()) say("controller pressed " + a[0]);
@@ -102,7 +102,7 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o, Engine& engine, const 
     };
     auto desktop = std::make_unique<DesktopBackend>(std::move(config), fonts);
     if (!desktop->Ok()) {
-        error = desktop->error() + " (try --headless)";
+        error = desktop->Error() + " (try --headless)";
         return nullptr;
     }
     RegisterControllerCommands(engine, *desktop);
@@ -111,7 +111,7 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o, Engine& engine, const 
 
 // Hooks the script to stdout and to offscreen pictures, and reads a script file.
 std::string LoadScript(Engine& engine, Backend& backend, const AppOptions& o) {
-    ScriptRunner& script = engine.script();
+    ScriptRunner& script = engine.Script();
     script.frameTime = 1.0f / float(o.fps);
     script.output = [](std::string_view line) {
         std::fwrite(line.data(), 1, line.size(), stdout);
@@ -126,7 +126,7 @@ std::string LoadScript(Engine& engine, Backend& backend, const AppOptions& o) {
     std::stringstream text;
     text << in.rdbuf();
     if (!in) return "cannot read script '" + o.scriptFile + "'";
-    if (!script.Load(text.str())) return "script " + script.error();
+    if (!script.Load(text.str())) return "script " + script.Error();
     return {};
 }
 
@@ -171,10 +171,10 @@ int RunGame(const AppOptions& o, const std::string& dataDir, ArtInTheBackground&
     so.firstScreen = -1;  // built here, once the art is made
     Session session(std::move(so));
     art.Wait();
-    session.engine().LoadScreenNow(0);
+    session.GetEngine().LoadScreenNow(0);
     if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     const FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
-    Engine& engine = session.engine();
+    Engine& engine = session.GetEngine();
 
     std::string error;
     std::unique_ptr<Backend> made = MakeBackend(o, engine, fonts, dataDir, error);

@@ -8,7 +8,7 @@ namespace wp {
 void AudioAnim::Awake() {
     Audiomanager::PlayEffectCatRocket();
     if (!Tile) return;
-    engine().tweens().ShakeScale(*Tile, 2.f, 0.25f, 10, 90.f, true).SetEase(Ease::OutQuad);
+    GetEngine().Tweens().ShakeScale(*Tile, 2.f, 0.25f, 10, 90.f, true).SetEase(Ease::OutQuad);
 }
 
 }  // namespace wp

@@ -13,12 +13,12 @@ namespace wp {
 
 void Audiomanager::Awake() {
     if (Instance && Instance != this) {
-        engine().Destroy(element());
+        GetEngine().Destroy(GetElement());
         return;
     }
     Instance = this;
-    engine().focusChanged.Add(this, [this](bool inFocus) { HoldAll(!inFocus); });
-    if (!engine().InFocus()) HoldAll(true);
+    GetEngine().focusChanged.Add(this, [this](bool inFocus) { HoldAll(!inFocus); });
+    if (!GetEngine().InFocus()) HoldAll(true);
     // A manager that starts with a screen must already honour the switch
     // before its first sound.
     CheckSourceAudio();
@@ -64,7 +64,7 @@ void Audiomanager::HoldAll(bool hold) {
 void Audiomanager::PlayCustomAudioSource(const Clip& clip) {
     if (held_) return;
     for (AudioSource* source : listAudioSourceCustom) {
-        if (!source || source->isPlaying()) continue;
+        if (!source || source->IsPlaying()) continue;
         PlayClip(clip, *source);
         return;
     }

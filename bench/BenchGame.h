@@ -42,8 +42,8 @@ class BenchGame {
         Run(6.0f);  // the build and the drop-in
     }
 
-    Engine& engine() { return session_.engine(); }
-    Session& session() { return session_; }
+    Engine& GetEngine() { return session_.GetEngine(); }
+    Session& GetSession() { return session_; }
 
     // One frame of the app's loop without the drawing: with nothing to draw,
     // the wait for the frame's board writes follows the update at once.
@@ -72,17 +72,17 @@ class BenchGame {
                 const CatType& t = pools.pool[static_cast<std::size_t>(kind)].type;
                 cell->cat = CatType{t.typeCat, t.CatNormal, t.CatSmile, r, c};
                 cell->checkCat = false;
-                cell->element().image()->sprite = t.CatNormal;
-                cell->element().image()->color = Color::White();
-                cell->element().localScale = {1, 1, 1};
-                cell->element().SetLocalPosition(Vec3(board.PlaceOf(*cell), 0));
+                cell->GetElement().GetImage()->sprite = t.CatNormal;
+                cell->GetElement().GetImage()->color = Color::White();
+                cell->GetElement().localScale = {1, 1, 1};
+                cell->GetElement().SetLocalPosition(Vec3(board.PlaceOf(*cell), 0));
             }
     }
 
     void Tap(int row, int col) {
-        Vec2 at = CreatMap::Instance->getCat(row, col)->element().position().xy();
-        engine().PointerDown(at);
-        engine().PointerUp(at);
+        Vec2 at = CreatMap::Instance->getCat(row, col)->GetElement().Position().XY();
+        GetEngine().PointerDown(at);
+        GetEngine().PointerUp(at);
     }
     // Taps the first cat that has a neighbour of its colour; false when the board has no move.
     bool TapAnyGroup() {

@@ -30,7 +30,7 @@ struct HeadlessGame {
         o.writes = SessionOptions::Writes::Inline;
         o.services = false;
         session = std::make_unique<Session>(std::move(o));
-        engine = &session->engine();
+        engine = &session->GetEngine();
         Run(opening);
     }
     ~HeadlessGame() {

@@ -129,12 +129,12 @@ struct Session {
     }
     void Frame(Canvas* canvas) {
         game->Frame();
-        if (canvas) canvas->Draw(game->engine());
+        if (canvas) canvas->Draw(game->GetEngine());
     }
     void DrawnEverywhere() {
         game->Frame();
-        software->Draw(game->engine());
-        if (gl) gl->Draw(game->engine());
+        software->Draw(game->GetEngine());
+        if (gl) gl->Draw(game->GetEngine());
     }
 };
 

@@ -18,7 +18,7 @@ constexpr float kDt = 1 / 60.f;
 class Spinner : public Behaviour {
   public:
     float phase = 0;
-    void Update() override { phase += engine().deltaTime(); }
+    void Update() override { phase += GetEngine().DeltaTime(); }
     // Wakes every `period` seconds, as the board's and the panels' sequences do.
     Routine Every(float period) {
         for (;;) {
@@ -66,13 +66,13 @@ struct Scene {
         for (int g = 0; g < 20 && t < 300; ++g)
             for (int i = 0; i < 24 && t < 300; ++i, ++t) {
                 Element& e = *root.Children()[g]->Children()[i];
-                auto& tweens = engine.tweens();
+                auto& tweens = engine.Tweens();
                 switch (t % 4) {
                     case 0:
                         tweens.Scale(e, 1.2f, 0.7f).SetLoops(-1);
                         break;
                     case 1:
-                        tweens.AnchorMoveY(e, e.anchoredPosition().y + 30, 1.1f).SetLoops(-1);
+                        tweens.AnchorMoveY(e, e.AnchoredPosition().y + 30, 1.1f).SetLoops(-1);
                         break;
                     case 2:
                         tweens.Rotate(e, 720, 2.3f).SetLoops(-1).SetEase(Ease::Linear);
@@ -103,8 +103,8 @@ void BM_EngineFrame(benchmark::State& state) {
     for (auto _ : state) scene.engine.Frame(kDt);
     Report(state, wp::bench::Allocations() - before);
     state.counters["elements"] = scene.elements;
-    state.counters["tweens"] = scene.engine.tweens().LiveCount();
-    state.counters["routines"] = scene.engine.routines().LiveCount();
+    state.counters["tweens"] = scene.engine.Tweens().LiveCount();
+    state.counters["routines"] = scene.engine.Routines().LiveCount();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
@@ -112,7 +112,7 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 void BM_EngineFrameWithTap(benchmark::State& state) {
     Scene scene;
     for (int i = 0; i < 600; ++i) scene.engine.Frame(kDt);
-    Vec2 at = scene.engine.ScreenRoot().Children()[5]->Children()[3]->position().xy();
+    Vec2 at = scene.engine.ScreenRoot().Children()[5]->Children()[3]->Position().XY();
     long before = wp::bench::Allocations();
     for (auto _ : state) {
         scene.engine.PointerDown(at);

@@ -25,7 +25,7 @@ struct Game : bench::HeadlessGame {
                 int kind = c == 4 || (r == 9 && c >= 8) ? 0 : 1 + (r + 2 * c) % 4;
                 cell->cat = CatType{pools.pool[kind].type.typeCat, pools.pool[kind].type.CatNormal,
                                     pools.pool[kind].type.CatSmile, cell->cat.idX, cell->cat.idY};
-                cell->element().image()->color = Color::White();
+                cell->GetElement().GetImage()->color = Color::White();
             }
     }
 };
@@ -36,7 +36,7 @@ void BM_GroupMove(benchmark::State& state) {
         state.PauseTiming();
         game.Deal();
         state.ResumeTiming();
-        Vec2 at = CreatMap::Instance->getCat(0, 4)->element().position().xy();
+        Vec2 at = CreatMap::Instance->getCat(0, 4)->GetElement().Position().XY();
         game.engine->PointerDown(at);
         game.engine->PointerUp(at);
         game.Run(2.5f);  // ten pops, the settle step, the column pass and its slide

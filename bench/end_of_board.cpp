@@ -25,7 +25,7 @@ struct Game : bench::HeadlessGame {
                 CatItem* cell = board.getCat(r, c);
                 const CatType& t = pools.pool[1 + (r + 2 * c) % 4].type;
                 cell->cat = CatType{t.typeCat, t.CatNormal, t.CatSmile, cell->cat.idX, cell->cat.idY};
-                cell->element().image()->color = Color::White();
+                cell->GetElement().GetImage()->color = Color::White();
             }
     }
 };

@@ -35,7 +35,7 @@ void BM_FirstShow(benchmark::State& state) {
                 for (int i = 0; i < int(seconds * 60); ++i) {
                     auto t0 = Clock::now();
                     game.Frame();
-                    tree.Draw(game.engine());
+                    tree.Draw(game.GetEngine());
                     worst =
                         std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 }

@@ -90,7 +90,7 @@ int LiveParticles(Engine& engine) {
     int n = 0;
     engine.ForEachVisible([&](Element& e) {
         for (auto& c : e.Components())
-            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->enabled())
+            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->Enabled())
                 n += fx->AliveCount();
     });
     return n;
@@ -106,16 +106,16 @@ void UpdateBusiestFrame(benchmark::State& state, Move move) {
         state.PauseTiming();
         ToBusiestFrame(move);
         state.ResumeTiming();
-        Game().session().Step(kFrame, &times);
+        Game().GetSession().Step(kFrame, &times);
     }
     const double n = double(state.iterations());
     state.counters["update_us"] = times.frame / n * 1e6;
     state.counters["board_wait_us"] = times.boardWait / n * 1e6;
     state.counters["commit_us"] = times.commit / n * 1e6;
     state.counters["frame_of_move"] = k;
-    state.counters["tweens"] = Game().engine().tweens().LiveCount();
-    state.counters["routines"] = Game().engine().routines().LiveCount();
-    state.counters["particles"] = LiveParticles(Game().engine());
+    state.counters["tweens"] = Game().GetEngine().Tweens().LiveCount();
+    state.counters["routines"] = Game().GetEngine().Routines().LiveCount();
+    state.counters["particles"] = LiveParticles(Game().GetEngine());
 }
 void BM_UpdateBusiestFrame_Group(benchmark::State& state) {
     UpdateBusiestFrame(state, Move::Group);
@@ -181,10 +181,10 @@ void DrawBesideFloor(benchmark::State& state, SDL_Renderer* r) {
     TreeRenderer tree(r, FontFiles::InFolder(FindAssetDir() + "/fonts"), true);
     ToBusiestFrame(Move::Group);
     Game().Frame();
-    for (int i = 0; i < 3; ++i) tree.Draw(Game().engine());  // rasterise what this frame shows
+    for (int i = 0; i < 3; ++i) tree.Draw(Game().GetEngine());  // rasterise what this frame shows
     std::vector<TreeRenderer::Copy> copies;
     tree.RecordCopies(&copies);
-    tree.Draw(Game().engine());
+    tree.Draw(Game().GetEngine());
     tree.RecordCopies(nullptr);
     Floor floor(r, copies);
     floor.Draw();
@@ -193,7 +193,7 @@ void DrawBesideFloor(benchmark::State& state, SDL_Renderer* r) {
     double gameS = 0, floorS = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        tree.Draw(Game().engine());
+        tree.Draw(Game().GetEngine());
         Finish(r);
         auto t1 = Clock::now();
         floor.Draw();
@@ -226,7 +226,7 @@ void DrawInPlayBesideFloor(benchmark::State& state, SDL_Renderer* r) {
         for (int f = 0; f <= k; ++f) {
             Game().Frame();
             if (f < k) {
-                tree.Draw(Game().engine());
+                tree.Draw(Game().GetEngine());
                 Finish(r);  // each frame's GL work done in its own frame, as a present would
             }
         }
@@ -234,7 +234,7 @@ void DrawInPlayBesideFloor(benchmark::State& state, SDL_Renderer* r) {
         tree.RecordCopies(&copies);
         auto before = tree.TextureCreations();
         auto t0 = Clock::now();
-        tree.Draw(Game().engine());
+        tree.Draw(Game().GetEngine());
         Finish(r);
         double g = std::chrono::duration<double>(Clock::now() - t0).count();
         tree.RecordCopies(nullptr);

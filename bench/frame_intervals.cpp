@@ -37,7 +37,7 @@ struct Step {
 
 bool Shown(Engine& engine, const char* name) {
     Element* e = engine.FindByName(name);
-    return e && e->activeInHierarchy();
+    return e && e->ActiveInHierarchy();
 }
 
 const std::vector<Step>& Tour() {
@@ -75,10 +75,10 @@ int Play(int w, int h) {
     BenchGame game(0, 5, w, h);
     DesktopBackend backend(DesktopBackend::Config{w, h, 60}, FontFiles::InFolder(FindAssetDir() + "/fonts"));
     if (!backend.Ok()) {
-        std::fprintf(stderr, "no window: %s\n", backend.error().c_str());
+        std::fprintf(stderr, "no window: %s\n", backend.Error().c_str());
         return 1;
     }
-    Engine& engine = game.engine();
+    Engine& engine = game.GetEngine();
     // The home screen's first frame: everything it shows is rasterised in it.
     backend.PollEvents(engine);
     game.Frame();
@@ -96,7 +96,7 @@ int Play(int w, int h) {
     for (int i = 0; i < 60; ++i) frame();
     for (const Step& step : Tour()) {
         for (const std::string& c : step.commands) {
-            if (std::string err = engine.script().Execute(c); !err.empty()) {
+            if (std::string err = engine.Script().Execute(c); !err.empty()) {
                 std::fprintf(stderr, "%s: %s\n", c.c_str(), err.c_str());
                 return 1;
             }

@@ -32,7 +32,7 @@ void BM_DrawHomeScreen(benchmark::State& state) {
     Home home;
     Offscreen canvas(1080, 1920, FontFiles::InFolder(FindAssetDir() + "/fonts"));
     if (!canvas.Ok()) {
-        state.SkipWithError(canvas.error().c_str());
+        state.SkipWithError(canvas.Error().c_str());
         return;
     }
     canvas.Draw(*home.engine);  // rasterise the sprites and texts once

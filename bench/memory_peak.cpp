@@ -35,13 +35,14 @@ int Play(int levels) {
     DesktopBackend backend(DesktopBackend::Config{1080, 1920, 1000},
                            FontFiles::InFolder(FindAssetDir() + "/fonts"));
     if (!backend.Ok()) {
-        std::fprintf(stderr, "no window: %s\n", backend.error().c_str());
+        std::fprintf(stderr, "no window: %s\n", backend.Error().c_str());
         return 1;
     }
-    AutoPlayer& player = game.engine().PersistentRoot().CreateChild("AutoPlayer").AddComponent<AutoPlayer>();
+    AutoPlayer& player =
+        game.GetEngine().PersistentRoot().CreateChild("AutoPlayer").AddComponent<AutoPlayer>();
     player.config.seed = 3;
     player.config.levels = levels;
-    game.engine().Awaken();
+    game.GetEngine().Awaken();
     long frames = 0;
     // What a smaller cache costs: drawn frames slowed by rasterising again what was dropped.
     double slowestMs = 0, totalMs = 0;
@@ -49,15 +50,15 @@ int Play(int levels) {
     std::int64_t spritePx = 0, textPx = 0;  // the most the caches held
     long over16 = 0, over33 = 0;
     for (; !player.Done() && frames < 200000; ++frames) {
-        backend.PollEvents(game.engine());
+        backend.PollEvents(game.GetEngine());
         game.Frame();
         if (frames % 2 != 0) continue;
         auto t0 = std::chrono::steady_clock::now();
-        backend.Present(game.engine());
+        backend.Present(game.GetEngine());
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        spritePx = std::max(spritePx, backend.Tree().sprites().Pixels());
-        textPx = std::max(textPx, backend.Tree().texts().Pixels());
+        spritePx = std::max(spritePx, backend.Tree().Sprites().Pixels());
+        textPx = std::max(textPx, backend.Tree().Texts().Pixels());
         if (frames == 0) continue;  // the first frame is start-up's
         slowestMs = std::max(slowestMs, ms);
         totalMs += ms, ++drawn;
@@ -69,9 +70,9 @@ int Play(int levels) {
     TreeRenderer& tree = backend.Tree();
     std::printf("%s", player.Report().c_str());
     std::printf("sprite_textures %d\ntext_textures %d\ntextures_made %llu\nsprites_made %llu\nframes %ld\n",
-                tree.sprites().Count(), tree.texts().Count(),
+                tree.Sprites().Count(), tree.Texts().Count(),
                 static_cast<unsigned long long>(tree.TextureCreations()),
-                static_cast<unsigned long long>(tree.sprites().Creations()), frames);
+                static_cast<unsigned long long>(tree.Sprites().Creations()), frames);
     std::printf("most_sprite_pixels %lld\nmost_text_pixels %lld\n", static_cast<long long>(spritePx),
                 static_cast<long long>(textPx));
     std::printf("mean_frame_ms %.2f\n", drawn ? totalMs / double(drawn) : 0.0);

@@ -68,14 +68,14 @@ class CountedHttp : public HttpClient {
 // Redis, the server and a board of 24 other players, once for the binary.
 struct World {
     test::ScratchFolder folder{"bench_remote"};
-    test::RedisNode redis{folder.path() / "redis"};
-    test::ServerNode server{folder.path() / "server"};
+    test::RedisNode redis{folder.Path() / "redis"};
+    test::ServerNode server{folder.Path() / "server"};
     bool ok = false;
     World() {
         ok = test::RedisNode::Available() && test::ServerNode::Available() && redis.Start() &&
              server.Start("bench-key-0123456789abcdefghijklm", {"--redis", redis.Address()});
         if (!ok) return;
-        httplib::Client c("127.0.0.1", server.port());
+        httplib::Client c("127.0.0.1", server.Port());
         for (int i = 0; i < 24; ++i) {
             auto r = c.Post("/v1/players", "{}", "application/json");
             if (!r) continue;
@@ -127,7 +127,7 @@ Counts HomeStart(BenchGame& game, const std::function<bool()>& idle, const std::
             for (auto& e : *list) n += e.profile ? 1001 : 1;
         return n;
     };
-    game.engine().LoadScreenNow(0);
+    game.GetEngine().LoadScreenNow(0);
     game.Frame();  // the screen's own first frame builds it: not the package's cost
     const auto end = Clock::now() + std::chrono::seconds(10);
     for (int settled = 0; settled < 10 && Clock::now() < end; ++c.frames) {
@@ -188,8 +188,8 @@ void BM_HomeStartRemote(benchmark::State& state) {
     o.baseAddress = world.server.BaseAddress();
     o.dataDir = data.path;
     o.playerName = "Bench";
-    RemoteGameServices& remote = RemoteGameServices::Install(game.engine(), o, outbox, std::move(http));
-    game.engine().Awaken();
+    RemoteGameServices& remote = RemoteGameServices::Install(game.GetEngine(), o, outbox, std::move(http));
+    game.GetEngine().Awaken();
     const HomeServices saved = CurrentHomeServices();
     SetHomeServices({&remote, "wp_leaderboard_score", "wp_leaderboard_time", saved.device});
     std::vector<Counts> runs;
@@ -216,8 +216,8 @@ void BM_HomeStartLocal(benchmark::State& state) {
     TempFolder data;
     GameServicesSandbox sandbox;
     sandbox.rivals = true;  // rows to load, as the server's board has
-    LocalGameServices& local = LocalGameServices::Install(game.engine(), data.path, sandbox, "Bench");
-    game.engine().Awaken();
+    LocalGameServices& local = LocalGameServices::Install(game.GetEngine(), data.path, sandbox, "Bench");
+    game.GetEngine().Awaken();
     const HomeServices saved = CurrentHomeServices();
     SetHomeServices({&local, "wp_leaderboard_score", "wp_leaderboard_time", saved.device});
     std::vector<Counts> runs;

@@ -29,7 +29,7 @@ void Build(wp::Engine& engine, bool rotate) {
         cat.SetSize({140, 140});
         cat.SetAnchoredPosition({-450.f + 100.f * (i % 10), -450.f + 100.f * (i / 10)});
         cat.AddImage(&kCat);
-        if (rotate && i % 4 == 0) engine.tweens().Rotate(cat, 360, 2).SetEase(wp::Ease::Linear).SetLoops(-1);
+        if (rotate && i % 4 == 0) engine.Tweens().Rotate(cat, 360, 2).SetEase(wp::Ease::Linear).SetLoops(-1);
     }
     for (int i = 0; i < 6; ++i) {
         wp::Element& label = root.CreateChild("label");

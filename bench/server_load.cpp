@@ -47,14 +47,14 @@ double RssMb(int pid) {
 // One private Redis (plus a replica when asked) and one server on it.
 struct Stack {
     test::ScratchFolder dir{"server_bench"};
-    test::RedisNode redis{dir.path() / "redis"}, replica{dir.path() / "replica"};
-    test::ServerNode server{dir.path() / "server"};
+    test::RedisNode redis{dir.Path() / "redis"}, replica{dir.Path() / "replica"};
+    test::ServerNode server{dir.Path() / "server"};
     bool ok = false;
 
     Stack(const std::vector<std::string>& redisFlags, const std::vector<std::string>& serverFlags,
           bool withReplica) {
         if (!redis.Start(redisFlags)) return;
-        if (withReplica && !replica.Start({"--replicaof", "127.0.0.1", std::to_string(redis.port())})) return;
+        if (withReplica && !replica.Start({"--replicaof", "127.0.0.1", std::to_string(redis.Port())})) return;
         if (withReplica) {
             server::HiredisLink link({redis.Address(), {}, {}, std::chrono::milliseconds(1000)});
             for (int i = 0; i < 100 && link.Run({"WAIT", "1", "100"}).integer < 1; ++i)
@@ -173,7 +173,7 @@ double FloorOps(const test::RedisNode& redis, const std::vector<std::string>& co
                                      "-h",
                                      "127.0.0.1",
                                      "-p",
-                                     std::to_string(redis.port()),
+                                     std::to_string(redis.Port()),
                                      "-c",
                                      std::to_string(kClients),
                                      "--threads",
@@ -185,7 +185,7 @@ double FloorOps(const test::RedisNode& redis, const std::vector<std::string>& co
                                      "--csv"};
     args.insert(args.end(), command.begin(), command.end());
     test::ChildProcess run;
-    if (!run.Start(args, dir.path() / "out")) return 0;
+    if (!run.Start(args, dir.Path() / "out")) return 0;
     while (run.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::string out = run.Output();
     // The last CSV line: "name","rps",...
@@ -198,11 +198,11 @@ double FloorOps(const test::RedisNode& redis, const std::vector<std::string>& co
 void BM_MixedLoad(benchmark::State& state) {
     Stack stack({}, {}, false);
     if (!stack.ok) return state.SkipWithError("no redis-server or whiskerpop-server");
-    std::vector<std::string> tokens = Register(stack.server.port(), kClients);
+    std::vector<std::string> tokens = Register(stack.server.Port(), kClients);
     server::HiredisLink link = stack.Link();
     Fill(link, kBoard, 10000);
     LoadFigures f;
-    for (auto _ : state) f = RunLoad(stack.server.port(), stack.server.pid(), tokens, 0.2, LoadLength());
+    for (auto _ : state) f = RunLoad(stack.server.Port(), stack.server.Pid(), tokens, 0.2, LoadLength());
 
     // The floor: the commands one read (ZREVRANGE, then HMGET of the 25 names) and
     // one submission (the token lookup and the submission script) send, from
@@ -244,11 +244,11 @@ BENCHMARK(BM_MixedLoad)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 void BM_MixedLoadSmallPool(benchmark::State& state) {
     Stack stack({}, {"--threads", std::to_string(state.range(0))}, false);
     if (!stack.ok) return state.SkipWithError("no redis-server or whiskerpop-server");
-    std::vector<std::string> tokens = Register(stack.server.port(), kClients);
+    std::vector<std::string> tokens = Register(stack.server.Port(), kClients);
     server::HiredisLink link = stack.Link();
     Fill(link, kBoard, 10000);
     LoadFigures f;
-    for (auto _ : state) f = RunLoad(stack.server.port(), stack.server.pid(), tokens, 0.2, LoadLength());
+    for (auto _ : state) f = RunLoad(stack.server.Port(), stack.server.Pid(), tokens, 0.2, LoadLength());
     state.counters["requests_per_s"] = f.rps;
     state.counters["p99_ms"] = f.p99ms;
     state.counters["errors"] = static_cast<double>(f.errors);
@@ -266,10 +266,10 @@ void BM_SubmitDurability(benchmark::State& state) {
         mode == 2 ? std::vector<std::string>{"--wait-replicas", "1"} : std::vector<std::string>{};
     Stack stack(redisFlags, serverFlags, mode == 2);
     if (!stack.ok) return state.SkipWithError("no redis-server or whiskerpop-server");
-    std::vector<std::string> tokens = Register(stack.server.port(), kClients);
+    std::vector<std::string> tokens = Register(stack.server.Port(), kClients);
     LoadFigures f;
     for (auto _ : state)
-        f = RunLoad(stack.server.port(), stack.server.pid(), tokens, 1.0, std::chrono::seconds(3));
+        f = RunLoad(stack.server.Port(), stack.server.Pid(), tokens, 1.0, std::chrono::seconds(3));
     state.SetLabel(names[mode]);
     state.counters["submissions_per_s"] = f.rps;
     state.counters["p50_ms"] = f.p50ms;
@@ -295,14 +295,14 @@ BoardStack& Boards() {
     static BoardStack out;
     static bool filled = [] {
         if (!out.stack.ok) return false;
-        out.token = Register(out.stack.server.port(), 1).at(0);
+        out.token = Register(out.stack.server.Port(), 1).at(0);
         server::HiredisLink link = out.stack.Link();
         int day = 0;
         for (long long n : {10000LL, 100000LL, 1000000LL}) {
             std::string board =
                 server::Api::DailyBoard(std::chrono::system_clock::now() - std::chrono::hours(24 * day++));
             Fill(link, board, n);
-            httplib::Client c = MakeClient(out.stack.server.port());
+            httplib::Client c = MakeClient(out.stack.server.Port());
             c.Post("/v1/scores", {{"Authorization", "Bearer " + out.token}},
                    R"({"leaderboard":")" + board + R"(","value":1000000,"submission":")" + board + "\"}",
                    "application/json");
@@ -318,7 +318,7 @@ void BoardRead(benchmark::State& state, bool aroundMe) {
     BoardStack& b = Boards();
     if (!b.stack.ok) return state.SkipWithError("no redis-server or whiskerpop-server");
     const std::string& board = b.boards[state.range(0)];
-    httplib::Client c = MakeClient(b.stack.server.port());
+    httplib::Client c = MakeClient(b.stack.server.Port());
     httplib::Headers auth = {{"Authorization", "Bearer " + b.token}};
     std::string path = "/v1/leaderboards/" + board + (aroundMe ? "/around/me?count=10" : "?top=25");
     for (auto _ : state) {

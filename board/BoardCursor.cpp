@@ -12,9 +12,9 @@ namespace wp {
 
 void BoardCursor::Awake() {
     Instance = this;
-    frame_.Build(element(), "CursorBar", color, thickness);
-    presses_ = engine().PlayerPresses();
-    hovers_ = engine().HoverMoves();
+    frame_.Build(GetElement(), "CursorBar", color, thickness);
+    presses_ = GetEngine().PlayerPresses();
+    hovers_ = GetEngine().HoverMoves();
 }
 
 void BoardCursor::OnDestroy() {
@@ -31,15 +31,15 @@ bool BoardCursor::TakesKeys() const {
     CatItem* cell = Cell();
     if (!cell) return false;
     // Whatever a finger would meet at the cell's centre: a panel's veil covers it.
-    Element* hit = engine().HitTest(RootRectOf(cell->element()).centre);
+    Element* hit = GetEngine().HitTest(RootRectOf(cell->GetElement()).centre);
     return hit && hit->tag == CatItem::kTag;
 }
 
 void BoardCursor::Move(int dRow, int dCol) {
-    engine().NoteInput();
+    GetEngine().NoteInput();
     const bool wasShown = Shown();
-    presses_ = engine().PlayerPresses();
-    hovers_ = engine().HoverMoves();
+    presses_ = GetEngine().PlayerPresses();
+    hovers_ = GetEngine().HoverMoves();
     if (wasShown) {
         CreatMap* board = CreatMap::Instance;
         const int rows = board ? board->Row : 10, cols = board ? board->Col : 10;
@@ -51,18 +51,18 @@ void BoardCursor::Move(int dRow, int dCol) {
 }
 
 bool BoardCursor::Press() {
-    engine().NoteInput();
+    GetEngine().NoteInput();
     CatItem* cell = Cell();
     if (!Shown() || !cell) {
         Move(0, 0);
         return false;
     }
-    engine().ClickAt(cell->element());
+    GetEngine().ClickAt(cell->GetElement());
     return true;
 }
 
 bool BoardCursor::Shown() const {
-    return shown_ && engine().PlayerPresses() == presses_ && engine().HoverMoves() == hovers_;
+    return shown_ && GetEngine().PlayerPresses() == presses_ && GetEngine().HoverMoves() == hovers_;
 }
 
 void BoardCursor::Hide() {
@@ -75,7 +75,7 @@ void BoardCursor::Update() {
     if (!Shown()) return Hide();
     CatItem* cell = Cell();
     if (!cell || !TakesKeys()) return frame_.Hide();
-    frame_.Show(RootRectOf(cell->element()), margin);
+    frame_.Show(RootRectOf(cell->GetElement()), margin);
 }
 
 }  // namespace wp

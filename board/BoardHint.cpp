@@ -58,8 +58,8 @@ bool BoardHint::Wanted() {
 }
 
 void BoardHint::Update() {
-    Engine& e = engine();
-    const double now = e.time();
+    Engine& e = GetEngine();
+    const double now = e.Time();
     if (!Waiting()) {
         Hide();
         waitingSince_ = now;
@@ -74,7 +74,7 @@ void BoardHint::Update() {
         // An idle animation like any other: once the player has been away
         // long enough it holds where it is, still showing, and the game sleeps.
         if (!e.IdleAnimationsRun()) return;
-        breath_ += std::min(e.deltaTime(), 0.1f);
+        breath_ += std::min(e.DeltaTime(), 0.1f);
         Breathe(breath_);
         e.KeepAwake();
         return;
@@ -92,13 +92,13 @@ void BoardHint::Update() {
 void BoardHint::Show(std::vector<CatItem*> group) {
     if (group.empty()) return;
     group_ = std::move(group);
-    shownAt_ = engine().time();
+    shownAt_ = GetEngine().Time();
     breath_ = 0;
-    element().SetAsLastSibling();  // over every cell
+    GetElement().SetAsLastSibling();  // over every cell
     for (std::size_t i = 0; i < glows.size(); ++i) {
         const bool on = i < group_.size();
         glows[i]->SetActive(on);
-        if (on) glows[i]->SetLocalPosition(group_[i]->element().localPosition());
+        if (on) glows[i]->SetLocalPosition(group_[i]->GetElement().LocalPosition());
     }
     Breathe(0);
 }
@@ -109,7 +109,7 @@ void BoardHint::Breathe(float t) {
     const float scale = 1 + (kSwell - 1) * w;
     for (std::size_t i = 0; i < group_.size() && i < glows.size(); ++i) {
         glows[i]->localScale = {scale, scale, 1};
-        if (auto* img = glows[i]->image()) img->color.a = alpha;
+        if (auto* img = glows[i]->GetImage()) img->color.a = alpha;
     }
 }
 

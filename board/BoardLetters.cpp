@@ -28,7 +28,7 @@ bool LayCell(CatItem& cell, char letter) {
     }
     cell.TakeKind(pools->pool[static_cast<std::size_t>(code->pool)].type);
     cell.CatNomarl();
-    if (Image* img = cell.element().image()) img->color = Color::White();
+    if (Image* img = cell.GetElement().GetImage()) img->color = Color::White();
     return true;
 }
 

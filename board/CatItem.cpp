@@ -7,11 +7,11 @@
 namespace wp {
 
 void CatItem::CatSmile() {
-    if (auto* img = element().image()) img->sprite = cat.CatSmile;
+    if (auto* img = GetElement().GetImage()) img->sprite = cat.CatSmile;
 }
 
 void CatItem::CatNomarl() {
-    if (auto* img = element().image()) img->sprite = cat.CatNormal;
+    if (auto* img = GetElement().GetImage()) img->sprite = cat.CatNormal;
 }
 
 void CatItem::TakeKind(const CatType& kind) {
@@ -26,28 +26,28 @@ void CatItem::Vacate() {
 }
 
 void CatItem::BecomeEmpty() {
-    if (auto* img = element().image()) img->color = Color::Clear();
+    if (auto* img = GetElement().GetImage()) img->color = Color::Clear();
     Vacate();
 }
 
 void CatItem::Squash() {
-    if (engine().ReducedMotion()) return;
-    Element& e = element();
-    auto& tw = engine().tweens();
+    if (GetEngine().ReducedMotion()) return;
+    Element& e = GetElement();
+    auto& tw = GetEngine().Tweens();
     const float half = BoardPace::Of(0.05f);  // the squash fits in its cat's pop
     tw.Scale(e, Vec3{1.22f, 0.8f, 1}, half).SetEase(Ease::OutQuad).OnComplete([&e, half] {
-        e.GetEngine().tweens().Scale(e, Vec3{1, 1, 1}, half).SetEase(Ease::OutQuad);
+        e.GetEngine().Tweens().Scale(e, Vec3{1, 1, 1}, half).SetEase(Ease::OutQuad);
     });
 }
 
 void CatItem::Wiggle() {
-    if (engine().ReducedMotion()) return;  // the no-match sound is answer enough
-    Element& e = element();
+    if (GetEngine().ReducedMotion()) return;  // the no-match sound is answer enough
+    Element& e = GetElement();
     if (e.rotation != 0) return;  // still wiggling from the last tap
-    auto& tw = engine().tweens();
+    auto& tw = GetEngine().Tweens();
     tw.Rotate(e, 12, 0.05f).SetEase(Ease::OutQuad).OnComplete([&e] {
-        e.GetEngine().tweens().Rotate(e, -12, 0.1f).SetEase(Ease::OutQuad).OnComplete([&e] {
-            e.GetEngine().tweens().Rotate(e, 0, 0.05f).SetEase(Ease::OutQuad);
+        e.GetEngine().Tweens().Rotate(e, -12, 0.1f).SetEase(Ease::OutQuad).OnComplete([&e] {
+            e.GetEngine().Tweens().Rotate(e, 0, 0.05f).SetEase(Ease::OutQuad);
         });
     });
 }

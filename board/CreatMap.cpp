@@ -43,7 +43,7 @@ CatItem* CreatMap::getCat(int idX, int idY) const {
 }
 
 Vec2 CreatMap::PlaceOf(const CatItem& cell) const {
-    if (!CatPos.Contains(cell.cat.idX, cell.cat.idY)) return cell.element().localPosition().xy();
+    if (!CatPos.Contains(cell.cat.idX, cell.cat.idY)) return cell.GetElement().LocalPosition().XY();
     return CatPos(cell.cat.idX, cell.cat.idY);
 }
 

@@ -82,7 +82,7 @@ bool CreatMap::Deal() {
             CatItem* cell = pools->GetCatItem(spawn, r * Col + c);
             if (!cell) continue;
             cell->cat.idX = cell->cat.idY = -1;
-            Element& e = cell->element();
+            Element& e = cell->GetElement();
             e.SetParent(Map);
             e.SetLocalPosition(Vec3(spawn, 0));
             e.localScale = {1, 1, 1};
@@ -100,17 +100,17 @@ Routine CreatMap::Fill() {
         for (int c = Col - 1; c >= 0; --c) {
             CatItem* x = catItems(r, c);
             if (!x) continue;
-            Element& e = x->element();
-            if (!x->IsEmpty() && e.image()) e.image()->color = Color::White();
-            engine()
-                .tweens()
+            Element& e = x->GetElement();
+            if (!x->IsEmpty() && e.GetImage()) e.GetImage()->color = Color::White();
+            GetEngine()
+                .Tweens()
                 .LocalMove(e, Vec3(CatPos(r, c), 0), 0.15f)
                 .SetEase(Ease::OutQuad)
                 .OnComplete([x] {
                     x->CatNomarl();
-                    auto& tw = x->engine().tweens();
-                    tw.ShakeScale(x->element(), 1.0f, 0.15f, 10, 90, true).OnComplete([x] {
-                        x->engine().tweens().Scale(x->element(), 1.0f, 0.15f).SetEase(Ease::OutQuad);
+                    auto& tw = x->GetEngine().Tweens();
+                    tw.ShakeScale(x->GetElement(), 1.0f, 0.15f, 10, 90, true).OnComplete([x] {
+                        x->GetEngine().Tweens().Scale(x->GetElement(), 1.0f, 0.15f).SetEase(Ease::OutQuad);
                     });
                 });
         }

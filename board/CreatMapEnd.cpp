@@ -154,9 +154,9 @@ Routine CreatMap::PlayOutBoard(const EndSequence* sequence) {
 void CreatMap::Update() {
     if (!ModePair::TimeMode() || !ReTime || TimeGame < -1) return;
     if (GAMEINFO::GAMEPAUSE) return;
-    TimeGame -= engine().deltaTime();
+    TimeGame -= GetEngine().DeltaTime();
     if (uIGame) uIGame->LoadImgBarTime(static_cast<float>(RoundHalfEven(TimeGame)) / TIMEGAME::TimeSecon);
-    engine().WakeForCountdown(TimeGame);
+    GetEngine().WakeForCountdown(TimeGame);
     if (TimeGame > 0) return;
     if (!GAMEINFO::GAMEWIN && !GAMEINFO::GAMELOSE) {
         GAMEINFO::GAMELOSE = true;

@@ -21,9 +21,9 @@ constexpr float kShakeStrength = 0.25f;
 constexpr int kShakeVibrato = 5;
 
 void ShakeCell(CatItem& x, float seconds) {
-    x.engine()
-        .tweens()
-        .ShakeScale(x.element(), seconds, kShakeStrength, kShakeVibrato, 90, true)
+    x.GetEngine()
+        .Tweens()
+        .ShakeScale(x.GetElement(), seconds, kShakeStrength, kShakeVibrato, 90, true)
         .SetEase(Ease::OutQuad);
 }
 
@@ -42,7 +42,7 @@ void Disarm(bool& flag) {
 // The bomb's cells burst as their fade begins, while they still have their colour.
 void Burst(CreatMap& board, CatItem& x) {
     if (PoolManager::Instance)
-        PoolManager::Instance->GetEffect(x.element().position().xy(), StringData::CAT, board.Map, &x);
+        PoolManager::Instance->GetEffect(x.GetElement().Position().XY(), StringData::CAT, board.Map, &x);
 }
 
 void Effect(CreatMap& board, std::string_view name, Vec2 rootPos) {
@@ -73,7 +73,7 @@ Routine CreatMap::UseItemPaw(CatItem* cat) {
     Audiomanager::PlayEffectPaw();
     // The swipe starts just above the top of the tapped column.
     const float step = Row > 1 ? CatPos(0, 0).y - CatPos(1, 0).y : 0.0f;
-    const Vec2 top(cat->element().localPosition().x, CatPos(0, 0).y + step);
+    const Vec2 top(cat->GetElement().LocalPosition().x, CatPos(0, 0).y + step);
     if (Map) Effect(*this, StringData::CATPAW, Map->LocalToRoot().Apply(top));
 
     CatList column;
@@ -115,20 +115,20 @@ Routine CreatMap::UseItemBomb(CatItem* cat) {
     TakeMove(n * s);
     PlayerStats::CatsPopped(static_cast<int>(
         std::count_if(blast.begin(), blast.end(), [](CatItem* x) { return !x->IsEmpty(); })));
-    Effect(*this, StringData::BOMB, cat->element().position().xy());
+    Effect(*this, StringData::BOMB, cat->GetElement().Position().XY());
     // The blast jolts the whole board; a punch ends where it began.
-    if (Map) engine().tweens().PunchPosition(*Map, {22, 14, 0}, 0.35f, 14, 0.7f);
+    if (Map) GetEngine().Tweens().PunchPosition(*Map, {22, 14, 0}, 0.35f, 14, 0.7f);
     FlyItemScore(*cat, n * s);
     for (CatItem* x : blast) {
         x->CatSmile();
         co_await Seconds(BoardPace::Of(0.1f));
         CountCat(s);
-        x->engine()
-            .tweens()
-            .ShakeScale(x->element(), 0.5f, kShakeStrength, kShakeVibrato, 90, true)
+        x->GetEngine()
+            .Tweens()
+            .ShakeScale(x->GetElement(), 0.5f, kShakeStrength, kShakeVibrato, 90, true)
             .SetEase(Ease::OutQuad)
             .OnComplete([this, x] {
-                x->engine().tweens().Fade(x->element(), 0.0f, 0.25f);
+                x->GetEngine().Tweens().Fade(x->GetElement(), 0.0f, 0.25f);
                 Burst(*this, *x);
                 x->Vacate();
             });
@@ -153,7 +153,7 @@ Routine CreatMap::UseItemCatRainBow(CatItem* cat) {
     PlayerStats::CatsPopped(n);
     Audiomanager::PlayEffectCatRainBow();
     co_await Seconds(0.1f);
-    for (CatItem* x : same) Effect(*this, StringData::CATRAINBOW, x->element().position().xy());
+    for (CatItem* x : same) Effect(*this, StringData::CATRAINBOW, x->GetElement().Position().XY());
     for (CatItem* x : same) co_await PopCat(x, s);
     FlyItemScore(*cat, n * s);
     if (uIGame) uIGame->checkGameWin();
@@ -170,7 +170,7 @@ Routine CreatMap::UseSkillRerange() {
     if (PoolManager* pools = PoolManager::Instance) {
         for (CatItem* x : catItems) {
             if (!x || x->IsEmpty()) continue;
-            Image* img = x->element().image();
+            Image* img = x->GetElement().GetImage();
             const Sprite* shown = img ? img->sprite : nullptr;
             pools->CatRerangeItem(*x);
             if (img) img->sprite = shown;
@@ -180,16 +180,16 @@ Routine CreatMap::UseSkillRerange() {
     // The cats leave for the centre one a frame and go home smiling; a cat at rest shows its normal face.
     for (CatItem* x : catItems) {
         if (!x || x->IsEmpty()) continue;
-        engine()
-            .tweens()
-            .LocalMove(x->element(), Vec3(centre, 0), 0.25f)
+        GetEngine()
+            .Tweens()
+            .LocalMove(x->GetElement(), Vec3(centre, 0), 0.25f)
             .SetEase(Ease::OutCirc)
             // The cell may be back in its pool, and the board gone, before this ends.
             .OnComplete([x, home = PlaceOf(*x)] {
                 x->CatSmile();
-                x->engine()
-                    .tweens()
-                    .LocalMove(x->element(), Vec3(home, 0), 0.25f)
+                x->GetEngine()
+                    .Tweens()
+                    .LocalMove(x->GetElement(), Vec3(home, 0), 0.25f)
                     .SetEase(Ease::OutCirc)
                     .OnComplete([x] { x->CatNomarl(); });
             });
@@ -225,9 +225,9 @@ Routine CreatMap::ActionUseItemSwapCat(CatItem* cat) {
     std::swap(a->cat.idX, b->cat.idX);
     std::swap(a->cat.idY, b->cat.idY);
     for (CatItem* x : {a, b})
-        engine()
-            .tweens()
-            .LocalMove(x->element(), Vec3(PlaceOf(*x), 0), 0.15f)
+        GetEngine()
+            .Tweens()
+            .LocalMove(x->GetElement(), Vec3(PlaceOf(*x), 0), 0.15f)
             .SetEase(Ease::OutCirc)
             .OnComplete([x] { ShakeCell(*x, 1.0f); });
     SKILL::RERANGE = false;

@@ -65,7 +65,7 @@ Routine CreatMap::PopCat(CatItem* x, int points) {
     // The burst takes the colour of the cat it replaces, so it is asked for
     // while the cell still has that colour.
     if (PoolManager::Instance)
-        PoolManager::Instance->GetEffect(x->element().position().xy(), StringData::CAT, Map, x);
+        PoolManager::Instance->GetEffect(x->GetElement().Position().XY(), StringData::CAT, Map, x);
     x->BecomeEmpty();
     if (points <= 0) co_return;
     CountCat(points);
@@ -74,7 +74,7 @@ Routine CreatMap::PopCat(CatItem* x, int points) {
 
 void CreatMap::FlyItemScore(CatItem& from, int amount) {
     if (PoolManager::Instance && uIGame && uIGame->PosMove() && posParentScore)
-        PoolManager::Instance->GetScoreImage(from.element(), *uIGame->PosMove(), amount, *posParentScore);
+        PoolManager::Instance->GetScoreImage(from.GetElement(), *uIGame->PosMove(), amount, *posParentScore);
 }
 
 void CreatMap::CheckTalk(int indexCheck) {

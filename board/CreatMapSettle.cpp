@@ -45,19 +45,19 @@ int CreatMap::GravityPass(const Callback<void(const CatList&)>& onBatch) {
 }
 
 void CreatMap::Land(CatItem* x, float punchSeconds) {
-    Element& e = x->element();
-    engine()
-        .tweens()
+    Element& e = x->GetElement();
+    GetEngine()
+        .Tweens()
         .LocalMove(e, Vec3(PlaceOf(*x), 0), BoardPace::Of(0.25f))
         .SetEase(Ease::OutQuad)
         .OnComplete([this, x, punchSeconds] {
             Audiomanager::PlayCatItemFill();
-            Element& el = x->element();
-            engine()
-                .tweens()
+            Element& el = x->GetElement();
+            GetEngine()
+                .Tweens()
                 .PunchPosition(el, Vec3(0, PunchHeight(), 0), BoardPace::Of(punchSeconds), 10, 1)
                 .SetEase(Ease::OutQuad)
-                .OnComplete([this, x] { x->element().SetLocalPosition(Vec3(PlaceOf(*x), 0)); });
+                .OnComplete([this, x] { x->GetElement().SetLocalPosition(Vec3(PlaceOf(*x), 0)); });
         });
 }
 
@@ -103,11 +103,11 @@ void CreatMap::CheckRowCat() {
                 // A fall begun during the slide may end before it: the slide's
                 // end then puts the cell where it is now, not where it was aimed.
                 auto slide = [this](CatItem* c) {
-                    engine()
-                        .tweens()
-                        .LocalMove(c->element(), Vec3(PlaceOf(*c), 0), BoardPace::Of(0.5f))
+                    GetEngine()
+                        .Tweens()
+                        .LocalMove(c->GetElement(), Vec3(PlaceOf(*c), 0), BoardPace::Of(0.5f))
                         .SetEase(Ease::OutQuad)
-                        .OnComplete([this, c] { c->element().SetLocalPosition(Vec3(PlaceOf(*c), 0)); });
+                        .OnComplete([this, c] { c->GetElement().SetLocalPosition(Vec3(PlaceOf(*c), 0)); });
                 };
                 for (std::size_t q = 0; q < L.size() && q < R.size(); ++q) {
                     --R[q]->cat.idY;

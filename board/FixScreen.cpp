@@ -6,7 +6,7 @@ namespace wp {
 
 void FixScreen::Awake() {
     if (Instance && Instance != this) {
-        engine().Destroy(element());
+        GetEngine().Destroy(GetElement());
         return;
     }
     Instance = this;
@@ -17,7 +17,7 @@ void FixScreen::OnDestroy() {
 }
 
 const DistanceCat& FixScreen::CatMap() const {
-    return CatMapFor(engine().ScreenWidth(), engine().ScreenHeight());
+    return CatMapFor(GetEngine().ScreenWidth(), GetEngine().ScreenHeight());
 }
 
 const DistanceCat& FixScreen::CatMapFor(int w, int h) const {

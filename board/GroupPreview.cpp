@@ -75,10 +75,10 @@ void GroupPreview::OnDestroy() {
 CatItem* GroupPreview::Target() const {
     if (BoardCursor* cursor = BoardCursor::Instance; cursor && cursor->Shown())
         return cursor->TakesKeys() ? cursor->Cell() : nullptr;
-    const auto& hover = engine().Hover();
+    const auto& hover = GetEngine().Hover();
     if (!hover) return nullptr;
     // An empty cell never takes a finger, so it never hides the cat under it.
-    Element* hit = engine().HitTest(*hover, IsEmptyCell);
+    Element* hit = GetEngine().HitTest(*hover, IsEmptyCell);
     return hit && hit->tag == CatItem::kTag ? hit->GetComponent<CatItem>() : nullptr;
 }
 
@@ -97,7 +97,7 @@ void GroupPreview::Update() {
 Element& GroupPreview::Edge(std::size_t i) {
     // Made as the largest group yet needs them, then kept.
     while (edges_.size() <= i) {
-        Element& e = element().CreateChild("PreviewEdge");
+        Element& e = GetElement().CreateChild("PreviewEdge");
         Image& image = e.AddImage();
         image.color = color;
         image.raycastTarget = false;
@@ -121,7 +121,7 @@ void GroupPreview::Show(CatItem& target) {
     std::size_t used = 0;
     float top = -1e30f;
     for (CatItem* cell : group_) {
-        const RootRect box = RootRectOf(cell->element());
+        const RootRect box = RootRectOf(cell->GetElement());
         const Vec2 half = box.size * 0.5f;
         top = std::max(top, box.centre.y + half.y);
         const int r = cell->cat.idX, c = cell->cat.idY;
@@ -145,10 +145,10 @@ void GroupPreview::Show(CatItem& target) {
     }
     for (std::size_t i = used; i < edges_.size(); ++i) edges_[i]->SetActive(false);
     if (points) {
-        const RootRect at = RootRectOf(target.element());
+        const RootRect at = RootRectOf(target.GetElement());
         points->SetActive(true);
         points->SetPosition(Vec3(Vec2{at.centre.x, top + at.size.y * 0.35f}, 0));
-        if (Text* text = points->text()) text->text = "+" + std::to_string(points_);
+        if (Text* text = points->GetText()) text->text = "+" + std::to_string(points_);
         points->SetAsLastSibling();
     }
 }

@@ -30,7 +30,7 @@ void MapTouch::OnPointerDown(const PointerEvent& e) {
     // An empty cell is drawn transparent and never takes a finger: the tap goes
     // to what is drawn under it (an empty cell rising through a falling column,
     // or sliding right past the cats, may lie over a cat's centre).
-    Element* hit = IsEmptyCell(e.hit) ? engine().HitTest(e.position, IsEmptyCell) : e.hit;
+    Element* hit = IsEmptyCell(e.hit) ? GetEngine().HitTest(e.position, IsEmptyCell) : e.hit;
     if (!hit || hit->tag != CatItem::kTag) return;
     CatItem* cat = hit->GetComponent<CatItem>();
     if (!cat || cat->IsEmpty()) return;

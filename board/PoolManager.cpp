@@ -32,13 +32,13 @@ void PlayParticles(Element& e) {
 
 void PoolManager::Awake() {
     if (Instance && Instance != this) {
-        engine().Destroy(element());
+        GetEngine().Destroy(GetElement());
         return;
     }
     Instance = this;
     // Survives screen changes; anything still out on a screen comes back before it goes.
-    element().SetParent(&engine().PersistentRoot());
-    engine().screenUnloading.Add(this, [this] { ReclaimScreenPieces(); });
+    GetElement().SetParent(&GetEngine().PersistentRoot());
+    GetEngine().screenUnloading.Add(this, [this] { ReclaimScreenPieces(); });
 }
 
 void PoolManager::OnDestroy() {
@@ -56,7 +56,7 @@ void PoolManager::FillPools() {
     if (catEmptyPrefabs && parentCatItem) {
         for (int i = 0; i < numEmptyCreat; ++i) {
             CatItem& cell = catEmptyPrefabs(*parentCatItem);
-            cell.element().SetActive(false);
+            cell.GetElement().SetActive(false);
             CatsItem.push_back(&cell);
             allCells_.push_back(&cell);
         }
@@ -77,7 +77,7 @@ void PoolManager::FillPools() {
     if (scoreImage.imgScore && scoreImage.parentScore) {
         for (int i = 0; i < scoreImage.IndexScore; ++i) {
             ScoreImage& img = scoreImage.imgScore(*scoreImage.parentScore);
-            img.element().SetActive(false);
+            img.GetElement().SetActive(false);
             scoreImagesQueue.push_back(&img);
             allScores_.push_back(&img);
         }
@@ -140,7 +140,7 @@ CatItem* PoolManager::GetCatItem(Vec2 pos, int IndexCat) {
         if (k >= 0 && k <= 4 && k < static_cast<int>(pool.size())) {
             TakeKind(*cell, k);
         } else {
-            if (auto* img = cell->element().image()) img->color.a = 0;
+            if (auto* img = cell->GetElement().GetImage()) img->color.a = 0;
             cell->TakeKind(pool[0].type);
             cell->Vacate();
         }
@@ -153,20 +153,20 @@ CatItem* PoolManager::GetCatItem(Vec2 pos, int IndexCat) {
         }
         TakeKind(*cell, k);
     }
-    cell->element().SetLocalPosition(Vec3(pos, 0));
+    cell->GetElement().SetLocalPosition(Vec3(pos, 0));
     cell->cat.idX = 0;
     cell->cat.idY = 0;
     cell->checkCat = false;
-    cell->element().SetActive(true);
+    cell->GetElement().SetActive(true);
     return cell;
 }
 
 void PoolManager::RemoveCatItem(CatItem& cat) {
     // A cell resting in the pool must not keep moving from its last board.
-    engine().tweens().Kill(cat.element());
-    cat.element().SetParent(parentCatItem);
-    cat.element().SetActive(false);
-    if (auto* img = cat.element().image()) img->color = Color::White();
+    GetEngine().Tweens().Kill(cat.GetElement());
+    cat.GetElement().SetParent(parentCatItem);
+    cat.GetElement().SetActive(false);
+    if (auto* img = cat.GetElement().GetImage()) img->color = Color::White();
     cat.checkCat = false;
     if (std::find(CatsItem.begin(), CatsItem.end(), &cat) == CatsItem.end()) CatsItem.push_back(&cat);
 }
@@ -224,26 +224,26 @@ void PoolManager::GetScoreImage(Element& pos, Element& PosMove, int Index, Eleme
     if (scoreImagesQueue.empty()) return;
     ScoreImage* img = scoreImagesQueue.front();
     scoreImagesQueue.pop_front();
-    Element& e = img->element();
+    Element& e = img->GetElement();
     e.SetParent(&parent);
-    e.SetPosition(Vec3(pos.position().xy(), -3));
+    e.SetPosition(Vec3(pos.Position().XY(), -3));
     img->ScoreInIt(Index);
     e.localScale = {0, 0, 0};
     e.SetActive(true);
     for (Element* place : img->imgScore)
-        if (place && place->image()) place->image()->color.a = 1;
+        if (place && place->GetImage()) place->GetImage()->color.a = 1;
     Element* target = &PosMove;
-    engine().tweens().Scale(e, 1.5f, 1.0f).SetEase(Ease::OutQuad).OnComplete([this, img, target] {
-        auto& tw = img->engine().tweens();
-        Element& el = img->element();
-        if (img->engine().ReducedMotion()) {
+    GetEngine().Tweens().Scale(e, 1.5f, 1.0f).SetEase(Ease::OutQuad).OnComplete([this, img, target] {
+        auto& tw = img->GetEngine().Tweens();
+        Element& el = img->GetElement();
+        if (img->GetEngine().ReducedMotion()) {
             // It stays where the group was and fades, in the time a flight takes.
             for (Element* place : img->imgScore)
                 if (place) tw.Fade(*place, 0.0f, 1.0f).SetEase(Ease::OutQuad);
             tw.Delay(el, 1.0f).OnComplete([this, img] { RemoveScoreImg(*img); });
             return;
         }
-        tw.Move(el, Vec3(target->position().xy(), el.position().z), 1.0f)
+        tw.Move(el, Vec3(target->Position().XY(), el.Position().z), 1.0f)
             .SetEase(Ease::OutCirc)
             .OnComplete([this, img] { RemoveScoreImg(*img); });
         tw.Scale(el, 0.0f, 1.0f).SetEase(Ease::OutQuad);
@@ -251,8 +251,8 @@ void PoolManager::GetScoreImage(Element& pos, Element& PosMove, int Index, Eleme
 }
 
 void PoolManager::RemoveScoreImg(ScoreImage& img) {
-    img.element().SetActive(false);
-    img.element().SetParent(scoreImage.parentScore);
+    img.GetElement().SetActive(false);
+    img.GetElement().SetParent(scoreImage.parentScore);
     if (std::find(scoreImagesQueue.begin(), scoreImagesQueue.end(), &img) == scoreImagesQueue.end())
         scoreImagesQueue.push_back(&img);
 }
@@ -279,9 +279,9 @@ void PoolManager::RemoveCatSkill() {
 }
 
 void PoolManager::ReclaimScreenPieces() {
-    Element& keep = engine().PersistentRoot();
+    Element& keep = GetEngine().PersistentRoot();
     for (CatItem* cell : allCells_)
-        if (!cell->element().IsChildOf(&keep)) RemoveCatItem(*cell);
+        if (!cell->GetElement().IsChildOf(&keep)) RemoveCatItem(*cell);
     for (auto& m : cats) {
         for (Element* fx : CatQueu[m.NameEffectCat]) {
             if (fx->IsChildOf(&keep)) continue;
@@ -290,8 +290,8 @@ void PoolManager::ReclaimScreenPieces() {
         }
     }
     for (ScoreImage* img : allScores_) {
-        if (img->element().IsChildOf(&keep)) continue;
-        engine().tweens().Kill(img->element());
+        if (img->GetElement().IsChildOf(&keep)) continue;
+        GetEngine().Tweens().Kill(img->GetElement());
         RemoveScoreImg(*img);
     }
     while (!lCatSkill.empty()) RemoveCatSkill();

@@ -43,7 +43,7 @@ void ScoreImage::ScoreInIt(int number) {
         Element* place = imgScore[i];
         if (!place) continue;
         if (i < digits.count) {
-            if (auto* img = place->image()) img->sprite = GetSprite(digits.d[i]);
+            if (auto* img = place->GetImage()) img->sprite = GetSprite(digits.d[i]);
             place->SetActive(true);
         } else {
             place->SetActive(false);

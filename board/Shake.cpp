@@ -6,7 +6,7 @@ namespace wp {
 
 void Shake::OnEnable() {
     if (!PosShake) return;
-    engine().tweens().ShakeScale(*PosShake, 1.0f, 0.25f, 10, 90, true).SetEase(Ease::OutCirc);
+    GetEngine().Tweens().ShakeScale(*PosShake, 1.0f, 0.25f, 10, 90, true).SetEase(Ease::OutCirc);
 }
 
 }  // namespace wp

@@ -15,11 +15,11 @@ void Talk::ActionTalk(Element* pos) {
     pos->SetActive(true);
     ParticleEffect* burst = pos == Good ? sparkle : nullptr;
     // Pop up, wobble, shrink away, hide.
-    engine().tweens().Scale(*pos, 0.75f, 0.1f).SetEase(Ease::OutCirc).OnComplete([pos, burst] {
+    GetEngine().Tweens().Scale(*pos, 0.75f, 0.1f).SetEase(Ease::OutCirc).OnComplete([pos, burst] {
         if (burst) burst->Play();
-        auto& tw = pos->GetEngine().tweens();
+        auto& tw = pos->GetEngine().Tweens();
         tw.ShakeScale(*pos, 1.0f, 0.25f, 10, 90, true).SetEase(Ease::OutCirc).OnComplete([pos] {
-            pos->GetEngine().tweens().Scale(*pos, 0.0f, 0.1f).SetEase(Ease::OutCirc).OnComplete([pos] {
+            pos->GetEngine().Tweens().Scale(*pos, 0.0f, 0.1f).SetEase(Ease::OutCirc).OnComplete([pos] {
                 pos->SetActive(false);
             });
         });

@@ -61,7 +61,7 @@ std::string Lay(const Args& rows) {
 }  // namespace
 
 void RegisterBoardCommands(Engine& engine) {
-    ScriptRunner& script = engine.script();
+    ScriptRunner& script = engine.Script();
     Engine* eng = &engine;
     script.Register("tap", [eng](const Args& a) -> std::string {
         CatItem* cell = nullptr;
@@ -69,7 +69,7 @@ void RegisterBoardCommands(Engine& engine) {
             !error.empty())
             return error;
         // The same path a finger takes: a press and a release at the cell's centre.
-        Vec2 at = cell->element().position().xy();
+        Vec2 at = cell->GetElement().Position().XY();
         eng->PointerDown(at);
         eng->PointerUp(at);
         return {};
@@ -80,7 +80,7 @@ void RegisterBoardCommands(Engine& engine) {
         for (int r = 0; r < board->Row; ++r) {
             std::string line;
             for (int c = 0; c < board->Col; ++c) line += CellChar(board->getCat(r, c));
-            if (eng->script().output) eng->script().output(line);
+            if (eng->Script().output) eng->Script().output(line);
         }
         return {};
     });
@@ -90,8 +90,8 @@ void RegisterBoardCommands(Engine& engine) {
         if (std::string error = FindCell(a, "usage: where cell ROW COL", "usage: where cell ROW COL", cell);
             !error.empty())
             return error;
-        if (eng->script().output)
-            eng->script().output("cell " + a[0] + " " + a[1] + " " + ScreenBox(*eng, cell->element()));
+        if (eng->Script().output)
+            eng->Script().output("cell " + a[0] + " " + a[1] + " " + ScreenBox(*eng, cell->GetElement()));
         return {};
     });
 }

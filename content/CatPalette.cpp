@@ -26,7 +26,7 @@ constexpr Color kTints[2][5] = {
 
 // A cat on the board keeps its face (normal or smiling) in the new palette.
 void Repaint(CatItem& cell, const CatType& from, const CatType& to) {
-    Image* img = cell.element().image();
+    Image* img = cell.GetElement().GetImage();
     if (img && img->sprite == from.CatNormal) img->sprite = to.CatNormal;
     if (img && img->sprite == from.CatSmile) img->sprite = to.CatSmile;
     cell.cat.CatNormal = to.CatNormal;

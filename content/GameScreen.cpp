@@ -241,8 +241,8 @@ Hud BuildHud(Element& root, UIGame* game) {
                                     kGoalBar.x / kGoalBar.y};
     Element& goalBar = ui::Picture(top, "TargetBar", goalFrame, kTop, {-350, -340}, kGoalBar);
     Element& goalFill = ui::Picture(goalBar, "Fill", goalFillArt, kCentre, {0, 0}, kGoalBar - Vec2(8, 6));
-    goalFill.image()->fillMethod = FillMethod::Horizontal;
-    goalFill.image()->fillAmount = 0;
+    goalFill.GetImage()->fillMethod = FillMethod::Horizontal;
+    goalFill.GetImage()->fillAmount = 0;
     h.goalBar = &goalFill;
     h.best = Plate(top, "Best", "BEST", {350, -270}, {300, 120});
 
@@ -266,7 +266,7 @@ Hud BuildHud(Element& root, UIGame* game) {
     Element& time = ui::Node(top, "TimeMode", kTop, {0, -385}, {600, 70});
     ui::Picture(time, "Frame", GameSprite("time_bar_frame"), kCentre, {0, 0}, {600, 70});
     Element& fill = ui::Picture(time, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {562, 50});
-    fill.image()->fillMethod = FillMethod::Horizontal;
+    fill.GetImage()->fillMethod = FillMethod::Horizontal;
     h.timeLeft = &ui::Label(time, "Seconds",
                             {.text = "300",
                              .fontSize = 40,

@@ -226,7 +226,7 @@ Main BuildMain(Element& root, UIHome* home) {
          .fontSize = 44,
          .outline = 5});
     DailyPillLook& dailyLook = daily.AddComponent<DailyPillLook>();
-    dailyLook.open = daily.image()->sprite;
+    dailyLook.open = daily.GetImage()->sprite;
     dailyLook.played =
         &Variant("home_daily_played", art::ButtonPill(ButtonColour::Blue, dailyAspect, false), dailyAspect);
     dailyLook.caption = daily.Find("Text");
@@ -287,18 +287,18 @@ std::vector<RankItem*> BuildRows(Element& list) {
         ui::Picture(row, "Frame", GameSprite("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {112, 112});
         item.imgProfile =
             &ui::Picture(row, "Profile", GameSprite("avatar"), kCentre, {-kRowW / 2 + 200, 0}, {100, 100});
-        item.imgProfile->image()->enabled = false;
+        item.imgProfile->GetImage()->enabled = false;
         // The name ends where the score's column begins.
         item.txtNameUse =
             &ui::Label(row, "Name", {.text = "", .fontSize = 40, .pos = {20, 0}, .size = {300, 56}});
-        item.txtNameUse->text()->align = TextAlign::Left;
+        item.txtNameUse->GetText()->align = TextAlign::Left;
         item.txtScoreUse = &ui::Label(row, "Score",
                                       {.text = "",
                                        .fontSize = 46,
                                        .pos = {kRowW / 2 - 125, 0},
                                        .size = {210, 60},
                                        .color = Color::Rgb(0xd9570f)});
-        item.txtScoreUse->text()->align = TextAlign::Right;
+        item.txtScoreUse->GetText()->align = TextAlign::Right;
         rows.push_back(&item);
     }
     return rows;
@@ -313,7 +313,7 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     const float cardW = 960, cardH = cardW / art::kPanelAspect;
     Element& card = ui::Picture(panel, "RankCard", GameSprite("panel"), kCentre, {0, UIHome::kPanelHiddenY},
                                 {cardW, cardH});
-    card.image()->raycastTarget = true;
+    card.GetImage()->raycastTarget = true;
 
     const float ribbonW = 780;
     Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_cool"), kCentre, {0, cardH / 2 - 20},
@@ -432,7 +432,7 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
 
     const float cardW = 980, cardH = cardW / art::kPanelAspect;
     Element& card = ui::Picture(panel, "WheelCard", GameSprite("panel"), kCentre, {0, 20}, {cardW, cardH});
-    card.image()->raycastTarget = true;
+    card.GetImage()->raycastTarget = true;
     Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_excellent"), kCentre,
                                   {0, cardH / 2 - 20}, {740, 740 / art::kRibbonAspect});
     Caption(ribbon, "Title", "LUCKY WHEEL", 60, {0, 14}, {480, 76});

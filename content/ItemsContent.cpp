@@ -184,7 +184,7 @@ void BuildTouchHints(Element& panelSkill, UIGame& game) {
     for (const Hint& h : hints) {
         if (!h.button) continue;
         Element& hand = ui::Picture(layer, h.name, GameSprite("icon_hand"), kCentre,
-                                    h.button->anchoredPosition() + kFromButton, {130, 130});
+                                    h.button->AnchoredPosition() + kFromButton, {130, 130});
         hand.rotation = 180;
         hand.SetActive(false);
         game.*h.field = &hand;

@@ -61,12 +61,12 @@ class VolumeSlider : public Behaviour {
     bool HandlesPointer() const override { return true; }
     void OnPointerDown(const PointerEvent& e) override { Set(e); }
     void OnPointerUp(const PointerEvent& e) override {
-        if (e.pressed == &element()) Set(e);
+        if (e.pressed == &GetElement()) Set(e);
     }
 
   private:
     void Set(const PointerEvent& e) {
-        const Vec2 local = element().LocalToRoot().Inverse().Apply(e.position);
+        const Vec2 local = GetElement().LocalToRoot().Inverse().Apply(e.position);
         const float t = std::clamp(local.x / width + 0.5f, 0.0f, 1.0f);
         ChangeSetting(*row, static_cast<int>(t * 100 + 0.5f));
     }
@@ -83,7 +83,7 @@ void BuildSlider(SettingsPanel& panel, Element& rowNode, const SettingRow& row) 
         ui::Picture(pad, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {kSliderW, kSliderH});
     Element& knob = ui::Picture(pad, "Knob", GameSprite("knob"), kCentre, {0, 0}, {92, 92});
     Element& value = Caption(rowNode, "Value", "100%", 40, {kEdge - 55, 0}, {110, 50});
-    value.text()->align = TextAlign::Right;
+    value.GetText()->align = TextAlign::Right;
     panel.controls.push_back({&row, &knob, &fill, &value, kSliderW});
 }
 
@@ -111,7 +111,7 @@ void SettingsPanel::OnDestroy() {
 }
 
 void SettingsPanel::Update() {
-    if (!panel->activeSelf()) return;
+    if (!panel->ActiveSelf()) return;
     // The store is the truth: a script or the other screen may have changed it.
     const PlayerSettings settings = PlayerSettings::Load();
     for (const Control& c : controls) {
@@ -119,11 +119,11 @@ void SettingsPanel::Update() {
         if (c.row->percent) {
             const float t = static_cast<float>(v) / 100.0f;
             c.knob->SetAnchoredPosition({(t - 0.5f) * c.width, 0});
-            c.track->image()->fillAmount = t;
-            c.value->text()->text = std::to_string(v) + "%";
+            c.track->GetImage()->fillAmount = t;
+            c.value->GetText()->text = std::to_string(v) + "%";
         } else {
             c.knob->SetAnchoredPosition({(v ? 0.5f : -0.5f) * c.width, 0});
-            c.track->image()->sprite = &GameSprite(v ? "switch_on" : "switch_off");
+            c.track->GetImage()->sprite = &GameSprite(v ? "switch_on" : "switch_off");
         }
     }
 }
@@ -132,7 +132,7 @@ void SettingsPanel::OnClickOpenSettings() {
     Audiomanager::PlayClickButtonSoundClick();
     panel->SetAsLastSibling();  // over the pause card when opened from it
     panel->SetActive(true);
-    auto& tw = engine().tweens();
+    auto& tw = GetEngine().Tweens();
     tw.Kill(*panel);
     tw.Kill(*card);
     tw.Fade(*panel, 0.9f, 0.25f).SetEase(Ease::OutCirc);
@@ -141,7 +141,7 @@ void SettingsPanel::OnClickOpenSettings() {
 
 void SettingsPanel::OnClickCloseSettings() {
     Audiomanager::PlayClickButtonSoundClick();
-    auto& tw = engine().tweens();
+    auto& tw = GetEngine().Tweens();
     tw.Kill(*panel);
     tw.Kill(*card);
     tw.Fade(*panel, 0.0f, 0.25f).SetEase(Ease::OutCirc);
@@ -158,7 +158,7 @@ SettingsPanel& BuildSettingsPanel(Element& root, float shownY) {
     settings.shownY = shownY;
     Element& card =
         ui::Picture(panel, "SettingsCard", GameSprite("panel"), kCentre, {0, kHiddenY}, {kCardW, kCardH});
-    card.image()->raycastTarget = true;
+    card.GetImage()->raycastTarget = true;
     settings.card = &card;
 
     // The praise banner's size: the game screen already has its raster.
@@ -175,7 +175,7 @@ SettingsPanel& BuildSettingsPanel(Element& root, float shownY) {
         const float captionW = row.percent ? 260 : 2 * kEdge - kSwitchW - 40;
         Element& caption =
             Caption(rowNode, "Caption", row.caption, 42, {-kEdge + captionW / 2, 0}, {captionW, 56});
-        caption.text()->align = TextAlign::Left;
+        caption.GetText()->align = TextAlign::Left;
         if (row.percent)
             BuildSlider(settings, rowNode, row);
         else

@@ -12,8 +12,8 @@ namespace {
 using Args = ScriptRunner::Args;
 
 void Print(Engine& engine, const SettingRow& row) {
-    if (engine.script().output)
-        engine.script().output("settings " + std::string(row.name) + " " +
+    if (engine.Script().output)
+        engine.Script().output("settings " + std::string(row.name) + " " +
                                SettingText(row, PlayerSettings::Load()));
 }
 
@@ -27,12 +27,12 @@ std::string Names() {
 
 void RegisterSettingsCommands(Engine& engine) {
     Engine* eng = &engine;
-    engine.script().Register("settings", [eng](const Args& a) -> std::string {
+    engine.Script().Register("settings", [eng](const Args& a) -> std::string {
         if (!a.empty()) return "usage: settings, or settings set NAME VALUE";
         for (const SettingRow& row : SettingRows()) Print(*eng, row);
         return {};
     });
-    engine.script().Register("settings set", [eng](const Args& a) -> std::string {
+    engine.Script().Register("settings set", [eng](const Args& a) -> std::string {
         if (a.size() != 2) return "usage: settings set NAME VALUE";
         const SettingRow* row = FindSetting(a[0]);
         if (!row) return "no setting '" + a[0] + "'; the settings are " + Names();

@@ -44,7 +44,7 @@ Element& Text(Element& parent, std::string name, std::string_view text, float le
                             .pos = {(left + right) / 2, y},
                             .size = {right - left, kRowH},
                             .color = color});
-    e.text()->align = align;
+    e.GetText()->align = align;
     return e;
 }
 
@@ -57,7 +57,7 @@ Element& Head(Element& parent, std::string name, std::string_view text, float le
                             .size = {right - left, kRowH},
                             .color = kHead,
                             .outline = 4});
-    e.text()->align = align;
+    e.GetText()->align = align;
     return e;
 }
 
@@ -131,7 +131,7 @@ UIStats& BuildStatsPanel(Element& root, UIHome& home, Element& button) {
     // The sliding card is the panel's first child.
     Element& card = ui::Picture(panel, "StatsCard", GameSprite("panel"), kCentre, {0, UIHome::kPanelHiddenY},
                                 {kCardW, kCardH});
-    card.image()->raycastTarget = true;
+    card.GetImage()->raycastTarget = true;
     const float ribbonW = 780;
     Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_wow"), kCentre, {0, kCardH / 2 - 20},
                                   {ribbonW, ribbonW / art::kRibbonAspect});

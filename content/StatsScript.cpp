@@ -10,9 +10,9 @@ namespace wp {
 
 void RegisterStatsCommands(Engine& engine) {
     Engine* eng = &engine;
-    engine.script().Register("stats", [eng](const ScriptRunner::Args& a) -> std::string {
+    engine.Script().Register("stats", [eng](const ScriptRunner::Args& a) -> std::string {
         if (!a.empty()) return "usage: stats";
-        const auto& out = eng->script().output;
+        const auto& out = eng->Script().output;
         if (!out) return {};
         auto line = [&out](std::string name, int value) { out(name + " " + std::to_string(value)); };
         const PlayerStats stats = PlayerStats::Load();

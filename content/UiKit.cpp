@@ -37,13 +37,13 @@ Element& Label(Element& parent, std::string name, const LabelSpec& spec) {
 }
 
 Button& MakeButton(Element& e, std::string operation, Callback<void()> onClick) {
-    if (e.image()) e.image()->raycastTarget = true;
+    if (e.GetImage()) e.GetImage()->raycastTarget = true;
     Button& b = e.AddComponent<Button>();
     b.AddListener(std::move(operation), std::move(onClick));
     b.onPressChanged = [](Button& button, bool pressed) {
-        button.engine()
-            .tweens()
-            .Scale(button.element(), pressed ? 0.92f : 1.0f, 0.08f)
+        button.GetEngine()
+            .Tweens()
+            .Scale(button.GetElement(), pressed ? 0.92f : 1.0f, 0.08f)
             .SetEase(Ease::OutQuad);
     };
     return b;

@@ -11,19 +11,21 @@ Behaviour::~Behaviour() {
     // Whatever path destroyed us, registrations and routines end here.
     auto hooks = std::move(hooks_);
     for (HookBase* h : hooks) h->RemoveAll(this);
-    if (element_) element_->GetEngine().routines().StopAll(this);
+    if (element_) element_->GetEngine().Routines().StopAll(this);
 }
 
-Engine& Behaviour::engine() const { return element_->GetEngine(); }
+Engine& Behaviour::GetEngine() const {
+    return element_->GetEngine();
+}
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && element_ && element_->activeInHierarchy();
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && element_ && element_->ActiveInHierarchy();
 }
 
 void Behaviour::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    if (!awoken_ || destroyed_ || !element_->activeInHierarchy()) return;
+    if (!awoken_ || destroyed_ || !element_->ActiveInHierarchy()) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();
@@ -33,9 +35,15 @@ void Behaviour::SetEnabled(bool on) {
     }
 }
 
-RoutineId Behaviour::StartRoutine(Routine routine) { return engine().routines().Start(this, std::move(routine)); }
-void Behaviour::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
-void Behaviour::StopAllRoutines() { engine().routines().StopAll(this); }
+RoutineId Behaviour::StartRoutine(Routine routine) {
+    return GetEngine().Routines().Start(this, std::move(routine));
+}
+void Behaviour::StopRoutine(RoutineId id) {
+    GetEngine().Routines().Stop(id);
+}
+void Behaviour::StopAllRoutines() {
+    GetEngine().Routines().StopAll(this);
+}
 
 HookBase::~HookBase() {
     for (Behaviour* b : owners_) {

@@ -35,11 +35,11 @@ public:
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
 
-    Element& element() const { return *element_; }
-    Engine& engine() const;
-    bool enabled() const { return enabled_; }
+    Element& GetElement() const { return *element_; }
+    Engine& GetEngine() const;
+    bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const;
 
     // Starts a routine owned by this component; it runs at once up to its first wait.
     RoutineId StartRoutine(Routine routine);

@@ -22,8 +22,8 @@ void Button::OnPointerUp(const PointerEvent& e) {
     pressed_ = false;
     if (wasPressed && onPressChanged) onPressChanged(*this, false);
     // a click needs the release over the same button, still interactable
-    if (!wasPressed || !interactable || !isActiveAndEnabled()) return;
-    if (!e.hit || (e.hit != &element() && !e.hit->IsChildOf(&element()))) return;
+    if (!wasPressed || !interactable || !IsActiveAndEnabled()) return;
+    if (!e.hit || (e.hit != &GetElement() && !e.hit->IsChildOf(&GetElement()))) return;
     if (e.hit->GetComponentInParent<Button>() != this) return;
     Click();
 }
@@ -70,7 +70,7 @@ bool Animator::GetBool(std::string_view name) const {
 
 void ParticleEffect::Play() {
     // Reduced motion: half the pieces, gone in half the time.
-    const bool calm = engine().ReducedMotion();
+    const bool calm = GetEngine().ReducedMotion();
     const int n = std::min(calm ? (burstCount + 1) / 2 : burstCount, kMaxParticles);
     const float life = calm ? lifetime * 0.5f : lifetime;
     for (int i = 0; i < n; ++i) {
@@ -97,7 +97,7 @@ void ParticleEffect::Stop() {
 
 void ParticleEffect::Update() {
     if (alive_ == 0) return;
-    float dt = engine().deltaTime();
+    float dt = GetEngine().DeltaTime();
     int alive = 0;
     for (auto& p : particles_) {
         if (p.life <= 0) continue;
@@ -109,7 +109,7 @@ void ParticleEffect::Update() {
         ++alive;
     }
     alive_ = alive;
-    if (alive_ > 0) engine().KeepAwake();
+    if (alive_ > 0) GetEngine().KeepAwake();
 }
 
 // ---- Audio
@@ -121,7 +121,7 @@ namespace {
 class HeadlessAudio : public AudioBackend {
 public:
     int Play(const AudioClip& clip, float volume, bool loop, bool muted) override {
-        double now = Engine::Instance() ? Engine::Instance()->time() : 0;
+        double now = Engine::Instance() ? Engine::Instance()->Time() : 0;
         for (std::size_t i = 0; i < voices_.size(); ++i)
             if (!voices_[i].used) {
                 voices_[i] = {true, loop, false, now + clip.Length(), 0};
@@ -137,13 +137,13 @@ public:
         if (!Valid(v)) return false;
         const Voice& voice = voices_[v];
         if (voice.paused) return true;  // a paused voice keeps its place
-        double now = Engine::Instance() ? Engine::Instance()->time() : 0;
+        double now = Engine::Instance() ? Engine::Instance()->Time() : 0;
         return voice.loop || now < voice.endTime;
     }
     void SetVolume(int, float, bool) override {}
     void Pause(int v, bool paused) override {
         if (!Valid(v) || voices_[v].paused == paused) return;
-        double now = Engine::Instance() ? Engine::Instance()->time() : 0;
+        double now = Engine::Instance() ? Engine::Instance()->Time() : 0;
         Voice& voice = voices_[v];
         if (paused) {
             voice.remaining = voice.endTime - now;
@@ -191,7 +191,9 @@ void AudioSource::UnPause() {
     if (voice_ >= 0) AudioBackend::Current()->Pause(voice_, false);
 }
 
-bool AudioSource::isPlaying() const { return voice_ >= 0 && AudioBackend::Current()->IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const {
+    return voice_ >= 0 && AudioBackend::Current()->IsPlaying(voice_);
+}
 
 void AudioSource::SetMute(bool m) {
     mute_ = m;

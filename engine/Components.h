@@ -127,8 +127,8 @@ public:
     void Stop();
     void Pause();
     void UnPause();
-    bool isPlaying() const;
-    bool mute() const { return mute_; }
+    bool IsPlaying() const;
+    bool Mute() const { return mute_; }
     void SetMute(bool m);
     void SetVolume(float v);
     void OnDestroy() override { Stop(); }

@@ -25,8 +25,8 @@ void Element::SetParent(Element* newParent, bool keepWorld) {
         SetAsLastSibling();
         return;
     }
-    bool wasActive = activeInHierarchy();
-    Vec3 world = keepWorld ? position() : Vec3{};
+    bool wasActive = ActiveInHierarchy();
+    Vec3 world = keepWorld ? Position() : Vec3{};
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
     assert(it != siblings.end());
@@ -35,7 +35,7 @@ void Element::SetParent(Element* newParent, bool keepWorld) {
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
     if (keepWorld) SetPosition(world);
-    bool nowActive = activeInHierarchy();
+    bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive) PropagateActive(nowActive);
 }
 
@@ -90,7 +90,7 @@ bool Element::IsChildOf(const Element* ancestor) const {
     return false;
 }
 
-bool Element::activeInHierarchy() const {
+bool Element::ActiveInHierarchy() const {
     for (const Element* e = this; e; e = e->parent_)
         if (!e->active_) return false;
     return true;
@@ -98,9 +98,9 @@ bool Element::activeInHierarchy() const {
 
 void Element::SetActive(bool active) {
     if (active == active_) return;
-    bool was = activeInHierarchy();
+    bool was = ActiveInHierarchy();
     active_ = active;
-    bool now = activeInHierarchy();
+    bool now = ActiveInHierarchy();
     if (was != now) PropagateActive(now);
 }
 
@@ -151,7 +151,7 @@ Vec2 Element::AnchorReference() const {
     return {(a.x - pp.x) * ps.x, (a.y - pp.y) * ps.y};
 }
 
-Vec3 Element::localPosition() const {
+Vec3 Element::LocalPosition() const {
     Vec2 ref = AnchorReference();
     return {anchored_.x + ref.x, anchored_.y + ref.y, depth_};
 }
@@ -163,7 +163,7 @@ void Element::SetLocalPosition(Vec3 p) {
 }
 
 Affine Element::LocalToParent() const {
-    Vec3 lp = localPosition();
+    Vec3 lp = LocalPosition();
     return Affine::Trs({lp.x, lp.y}, rotation, {localScale.x, localScale.y});
 }
 
@@ -173,8 +173,8 @@ Affine Element::LocalToRoot() const {
     return m;
 }
 
-Vec3 Element::position() const {
-    Vec2 p = parent_ ? parent_->LocalToRoot().Apply(localPosition().xy()) : localPosition().xy();
+Vec3 Element::Position() const {
+    Vec2 p = parent_ ? parent_->LocalToRoot().Apply(LocalPosition().XY()) : LocalPosition().XY();
     return {p.x, p.y, depth_};
 }
 

@@ -72,18 +72,18 @@ public:
     bool IsChildOf(const Element* ancestor) const;
 
     // Activity
-    bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool ActiveSelf() const { return active_; }
+    bool ActiveInHierarchy() const;
     void SetActive(bool active);
 
     // Transform
-    Vec3 localPosition() const;
+    Vec3 LocalPosition() const;
     void SetLocalPosition(Vec3 p);
-    Vec2 anchoredPosition() const { return anchored_; }
+    Vec2 AnchoredPosition() const { return anchored_; }
     void SetAnchoredPosition(Vec2 p) { anchored_ = p; }
-    Vec3 position() const;  // in the root frame
+    Vec3 Position() const;  // in the root frame
     void SetPosition(Vec3 p);
-    float depth() const { return depth_; }
+    float Depth() const { return depth_; }
     Vec3 localScale = {1, 1, 1};
     float rotation = 0;  // degrees, counter-clockwise, not wrapped
 
@@ -101,8 +101,8 @@ public:
     Affine LocalToRoot() const;
 
     // Visuals (at most one of the two is used by content)
-    Image* image() const { return image_.get(); }
-    Text* text() const { return text_.get(); }
+    Image* GetImage() const { return image_.get(); }
+    Text* GetText() const { return text_.get(); }
     Image& AddImage(const Sprite* sprite = nullptr);
     Text& AddText(std::string_view s = {}, float fontSize = 48);
 

@@ -90,21 +90,21 @@ void Engine::Awaken() {
     // first shown; the two lists swap buffers, so waiting costs no allocation.
     if (awakening_) return;
     awakening_ = true;
-    auto wakeable = [](Behaviour* b) { return !b->awoken_ && b->element_->activeInHierarchy(); };
+    auto wakeable = [](Behaviour* b) { return !b->awoken_ && b->element_->ActiveInHierarchy(); };
     while (std::any_of(pendingAwake_.begin(), pendingAwake_.end(), wakeable)) {
         awakeBatch_.clear();
         awakeBatch_.swap(pendingAwake_);
         for (std::size_t i = 0; i < awakeBatch_.size(); ++i) {
             Behaviour* b = awakeBatch_[i];
             if (!b || b->destroyed_ || b->awoken_) continue;  // null: destroyed while this batch ran
-            if (!b->element_->activeInHierarchy()) {
+            if (!b->element_->ActiveInHierarchy()) {
                 pendingAwake_.push_back(b);
                 continue;
             }
             b->awoken_ = true;
             b->Awake();
             if (!awakeBatch_[i]) continue;
-            if (!b->destroyed_ && b->enabled_ && b->element_->activeInHierarchy() && !b->enabledCalled_) {
+            if (!b->destroyed_ && b->enabled_ && b->element_->ActiveInHierarchy() && !b->enabledCalled_) {
                 b->enabledCalled_ = true;
                 b->OnEnable();
             }
@@ -119,11 +119,11 @@ void Engine::UpdateComponents() {
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = components_[i];
-        if (!b || !b->awoken_ || !b->isActiveAndEnabled()) continue;
+        if (!b || !b->awoken_ || !b->IsActiveAndEnabled()) continue;
         if (!b->started_) {
             b->started_ = true;
             b->Start();
-            if (!components_[i] || !b->isActiveAndEnabled()) continue;
+            if (!components_[i] || !b->IsActiveAndEnabled()) continue;
         }
         b->Update();
     }
@@ -294,15 +294,15 @@ bool Contains(const Element& e, const Affine& toRoot, Vec2 rootPos) {
     return local.x >= x0 && local.x <= x0 + size.x && local.y >= y0 && local.y <= y0 + size.y;
 }
 bool IsRaycastTarget(const Element& e) {
-    if (e.image() && e.image()->enabled && e.image()->raycastTarget) return true;
-    if (e.text() && e.text()->enabled && e.text()->raycastTarget) return true;
+    if (e.GetImage() && e.GetImage()->enabled && e.GetImage()->raycastTarget) return true;
+    if (e.GetText() && e.GetText()->enabled && e.GetText()->raycastTarget) return true;
     return false;
 }
 // Draw order, carrying each parent's transform down instead of rebuilding it
 // from the root for every element.
 void HitWalk(Element& e, const Affine& parentToRoot, Vec2 rootPos, bool (*skip)(const Element&),
              Element*& hit) {
-    if (!e.activeSelf()) return;
+    if (!e.ActiveSelf()) return;
     Affine toRoot = e.LocalToParent().Then(parentToRoot);
     // the last one drawn is on top
     if (IsRaycastTarget(e) && Contains(e, toRoot, rootPos) && !(skip && skip(e))) hit = &e;
@@ -331,7 +331,7 @@ void Engine::DispatchInput() {
             Behaviour* handler = nullptr;
             for (Element* e = hit; e && !handler; e = e->Parent())
                 for (auto& c : e->Components())
-                    if (c->HandlesPointer() && c->isActiveAndEnabled()) {
+                    if (c->HandlesPointer() && c->IsActiveAndEnabled()) {
                         handler = c.get();
                         break;
                     }
@@ -364,7 +364,7 @@ Element* FindIn(Element& root, std::string_view name) {
 }
 template <typename F>
 Button* FindButton(Element& e, F& pred) {
-    if (!e.activeSelf()) return nullptr;
+    if (!e.ActiveSelf()) return nullptr;
     if (auto* b = e.GetComponent<Button>(); b && pred(*b)) return b;
     for (auto& c : e.Children())
         if (Button* b = FindButton(*c, pred)) return b;

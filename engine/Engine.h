@@ -30,9 +30,9 @@ public:
     static Engine* Instance() { return instance_; }
 
     // Time
-    double time() const { return time_; }
-    float deltaTime() const { return deltaTime_; }
-    std::uint64_t frameCount() const { return frame_; }
+    double Time() const { return time_; }
+    float DeltaTime() const { return deltaTime_; }
+    std::uint64_t FrameCount() const { return frame_; }
 
     // One frame, in this order: clock, queued input, Update of every active
     // component, routines whose wait is over, tweens, a requested screen load.
@@ -44,7 +44,7 @@ public:
     // A digest of everything drawn now: equal digests, equal pictures.
     std::uint64_t PictureDigest() const;
     // The game time of the next frame anything is known to need, input aside:
-    // time() for the very next one, infinity when only input can change anything.
+    // Time() for the very next one, infinity when only input can change anything.
     double NextWake() const;
     // Asks for a frame no later than this game time (a clock's next visible
     // change); asked during a frame, it holds for the wait after that frame.
@@ -117,13 +117,13 @@ public:
     bool InFocus() const { return inFocus_; }
     Hook<bool> focusChanged;
 
-    TweenManager& tweens() { return *tweens_; }
+    TweenManager& Tweens() { return *tweens_; }
     // Reduced motion: the tweens' calm rules (TweenManager), shorter particle
     // bursts, and whatever game code moves by itself asks here.
     void SetReducedMotion(bool on) { tweens_->SetReducedMotion(on); }
     bool ReducedMotion() const { return tweens_->ReducedMotion(); }
-    RoutineScheduler& routines() { return *routines_; }
-    ScriptRunner& script() { return *script_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    ScriptRunner& Script() { return *script_; }
 
     // Runs Awake/OnEnable of components added since the last call (content
     // calls it after wiring a tree; the frame calls it before Update).
@@ -186,7 +186,7 @@ private:
 
 template <typename F>
 void Engine::Walk(Element& e, F& f) {
-    if (!e.activeSelf()) return;
+    if (!e.ActiveSelf()) return;
     f(e);
     for (auto& c : e.Children()) Walk(*c, f);
 }

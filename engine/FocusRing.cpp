@@ -23,8 +23,8 @@ RootRect RootRectOf(const Element& e) {
 }
 
 bool FingerCanPress(Engine& engine, Button& button) {
-    if (!button.interactable || !button.isActiveAndEnabled()) return false;
-    Element& e = button.element();
+    if (!button.interactable || !button.IsActiveAndEnabled()) return false;
+    Element& e = button.GetElement();
     Vec2 size = e.RectSize();
     Vec2 centre = e.LocalToRoot().Apply({(0.5f - e.pivot.x) * size.x, (0.5f - e.pivot.y) * size.y});
     // Panels slide away off the screen and may stay active there: out of a finger's reach.
@@ -73,17 +73,17 @@ void Frame::Hide() {
 }
 
 bool Frame::Shown() const {
-    return bars_[0] && bars_[0]->activeSelf();
+    return bars_[0] && bars_[0]->ActiveSelf();
 }
 
 // ---- ring
 
 void FocusRing::Awake() {
     Instance = this;
-    frame_.Build(element(), "FocusBar", color, thickness);
-    presses_ = engine().PlayerPresses();
+    frame_.Build(GetElement(), "FocusBar", color, thickness);
+    presses_ = GetEngine().PlayerPresses();
     // A new screen has its own main button; the next key shows the ring there.
-    engine().screenLoaded.Add(this, [this](int) { Hide(); });
+    GetEngine().screenLoaded.Add(this, [this](int) { Hide(); });
 }
 
 void FocusRing::OnDestroy() {
@@ -92,7 +92,7 @@ void FocusRing::OnDestroy() {
 
 namespace {
 void Collect(Engine& engine, Element& e, std::vector<Button*>& out) {
-    if (!e.activeSelf()) return;
+    if (!e.ActiveSelf()) return;
     if (Button* b = e.GetComponent<Button>(); b && FingerCanPress(engine, *b)) out.push_back(b);
     for (auto& c : e.Children()) Collect(engine, *c, out);
 }
@@ -100,8 +100,8 @@ void Collect(Engine& engine, Element& e, std::vector<Button*>& out) {
 
 std::vector<Button*> FocusRing::Candidates() {
     std::vector<Button*> out;
-    Collect(engine(), engine().ScreenRoot(), out);
-    Collect(engine(), engine().PersistentRoot(), out);
+    Collect(GetEngine(), GetEngine().ScreenRoot(), out);
+    Collect(GetEngine(), GetEngine().PersistentRoot(), out);
     return out;
 }
 
@@ -114,7 +114,7 @@ Button* FocusRing::First(const std::vector<Button*>& candidates) {
     Button* best = nullptr;
     float bestDistance = 1e30f;
     for (Button* b : candidates) {
-        Vec2 c = RootRectOf(b->element()).centre;
+        Vec2 c = RootRectOf(b->GetElement()).centre;
         float d = c.x * c.x + c.y * c.y;
         if (d < bestDistance) bestDistance = d, best = b;
     }
@@ -132,8 +132,8 @@ void FocusRing::Hide() {
 }
 
 bool FocusRing::Move(Vec2 d) {
-    engine().NoteInput();
-    presses_ = engine().PlayerPresses();
+    GetEngine().NoteInput();
+    presses_ = GetEngine().PlayerPresses();
     std::vector<Button*> candidates = Candidates();
     Button* from = Valid(candidates);
     if (!shown_ || !from) {
@@ -143,12 +143,12 @@ bool FocusRing::Move(Vec2 d) {
         return focused_ != nullptr;
     }
     // The nearest button that way, a step aside counting double a step along.
-    const Vec2 p = RootRectOf(from->element()).centre;
+    const Vec2 p = RootRectOf(from->GetElement()).centre;
     Button* best = nullptr;
     float bestCost = 1e30f;
     for (Button* b : candidates) {
         if (b == from) continue;
-        const Vec2 v = RootRectOf(b->element()).centre - p;
+        const Vec2 v = RootRectOf(b->GetElement()).centre - p;
         const float along = v.x * d.x + v.y * d.y;
         if (along <= 1) continue;
         const float cost = along + 2 * std::fabs(v.x * d.y - v.y * d.x);
@@ -162,12 +162,12 @@ bool FocusRing::Move(Vec2 d) {
 void FocusRing::Focus(Button& button) {
     shown_ = true;
     focused_ = &button;
-    presses_ = engine().PlayerPresses();
+    presses_ = GetEngine().PlayerPresses();
     Place();
 }
 
 bool FocusRing::Activate() {
-    engine().NoteInput();
+    GetEngine().NoteInput();
     std::vector<Button*> candidates = Candidates();
     Button* b = Valid(candidates);
     if (!shown_ || !b) {
@@ -175,7 +175,7 @@ bool FocusRing::Activate() {
         Move({0, 0});
         return false;
     }
-    engine().ClickAt(b->element());
+    GetEngine().ClickAt(b->GetElement());
     return true;
 }
 
@@ -188,13 +188,13 @@ void FocusRing::Place() {
         b = focused_;
     }
     if (!b) return frame_.Hide();
-    frame_.Show(RootRectOf(b->element()), margin);
-    element().SetAsLastSibling();
+    frame_.Show(RootRectOf(b->GetElement()), margin);
+    GetElement().SetAsLastSibling();
 }
 
 void FocusRing::Update() {
     if (!shown_) return;
-    if (engine().PlayerPresses() != presses_) return Hide();
+    if (GetEngine().PlayerPresses() != presses_) return Hide();
     Place();
 }
 

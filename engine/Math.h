@@ -25,7 +25,7 @@ struct Vec3 {
     constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr bool operator==(const Vec3&) const = default;
-    constexpr Vec2 xy() const { return {x, y}; }
+    constexpr Vec2 XY() const { return {x, y}; }
 };
 
 struct Color {

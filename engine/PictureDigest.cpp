@@ -22,16 +22,16 @@ void PictureDigest::AddFloat(float f) {
 }
 
 void PictureDigest::Add(const Element& e) {
-    if (!e.activeSelf()) return;
+    if (!e.ActiveSelf()) return;
     Add(reinterpret_cast<std::uintptr_t>(&e));
-    for (float f : {e.anchoredPosition().x, e.anchoredPosition().y, e.localScale.x, e.localScale.y,
+    for (float f : {e.AnchoredPosition().x, e.AnchoredPosition().y, e.localScale.x, e.localScale.y,
                     e.rotation, e.sizeDelta.x, e.sizeDelta.y, e.anchorMin.x, e.anchorMin.y, e.anchorMax.x,
                     e.anchorMax.y, e.pivot.x, e.pivot.y})
         AddFloat(f);
     auto addColor = [this](const Color& c) {
         for (float f : {c.r, c.g, c.b, c.a}) AddFloat(f);
     };
-    if (const Image* img = e.image(); img && img->enabled) {
+    if (const Image* img = e.GetImage(); img && img->enabled) {
         Add(reinterpret_cast<std::uintptr_t>(img->sprite));
         // a sprite replaced in place draws anew
         if (img->sprite)
@@ -40,7 +40,7 @@ void PictureDigest::Add(const Element& e) {
         AddFloat(img->fillAmount);
         Add(static_cast<std::uint64_t>(img->fillMethod));
     }
-    if (const Text* t = e.text(); t && t->enabled) {
+    if (const Text* t = e.GetText(); t && t->enabled) {
         Add(std::hash<std::string_view>{}(t->text));
         AddFloat(t->fontSize);
         addColor(t->color);
@@ -50,7 +50,7 @@ void PictureDigest::Add(const Element& e) {
     }
     for (const auto& c : e.Components()) {
         const auto* fx = dynamic_cast<const ParticleEffect*>(c.get());
-        if (!fx || !fx->enabled() || fx->AliveCount() == 0) continue;
+        if (!fx || !fx->Enabled() || fx->AliveCount() == 0) continue;
         for (const auto& p : fx->Particles()) {
             if (p.life <= 0) continue;
             for (float f : {p.pos.x, p.pos.y, p.angle, p.life}) AddFloat(f);

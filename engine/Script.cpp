@@ -11,7 +11,7 @@
 namespace wp {
 
 std::string ScreenBox(const Engine& engine, const Element& e) {
-    if (!e.activeInHierarchy()) return "hidden";
+    if (!e.ActiveInHierarchy()) return "hidden";
     // The bounding box of the four corners, so scaled and turned elements fit.
     Vec2 size = e.RectSize();
     Affine toRoot = e.LocalToRoot();
@@ -86,10 +86,10 @@ void ScriptRunner::RegisterBuiltins() {
     Register("click", [this](const Args& a) -> std::string {
         if (auto e = Expect(a, 1, "click NAME"); !e.empty()) return e;
         Element* target = nullptr;
-        if (Button* b = engine_.FindButtonFor(a[0])) target = &b->element();
+        if (Button* b = engine_.FindButtonFor(a[0])) target = &b->GetElement();
         if (!target) target = engine_.FindByName(a[0]);
         if (!target) return "no button runs '" + a[0] + "' and no element has that name";
-        if (!target->activeInHierarchy()) return "'" + a[0] + "' is hidden";
+        if (!target->ActiveInHierarchy()) return "'" + a[0] + "' is hidden";
         Button* button = target->GetComponent<Button>();
         if (button && !button->interactable) return "'" + a[0] + "' is not interactable";
         // press where a finger would; something drawn over it takes the press instead
@@ -116,7 +116,7 @@ void ScriptRunner::RegisterBuiltins() {
     });
     Register("time", [this](const Args& a) -> std::string {
         if (auto e = Expect(a, 0, "time"); !e.empty()) return e;
-        if (output) output("TIME=" + std::to_string(std::llround(engine_.time() * 1000)));
+        if (output) output("TIME=" + std::to_string(std::llround(engine_.Time() * 1000)));
         return {};
     });
     Register("pref set", [](const Args& a) -> std::string {

@@ -24,13 +24,13 @@ public:
     void Register(std::string name, Handler handler);
     void Unregister(const std::string& name);
 
-    // Parses the whole script; returns false with error() set ("line N: ...").
+    // Parses the whole script; returns false with Error() set ("line N: ...").
     bool Load(std::string_view text);
     // Called once before each frame: runs commands until a wait or the end.
     void Tick();
     bool Finished() const { return next_ >= lines_.size() && waitFrames_ == 0; }
     bool Failed() const { return !error_.empty(); }
-    const std::string& error() const { return error_; }
+    const std::string& Error() const { return error_; }
     bool Active() const { return !lines_.empty(); }
 
     // Runs one line now (tests, the autoplay player); returns the error or "".

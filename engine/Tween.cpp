@@ -15,22 +15,26 @@ constexpr float kPi = 3.14159265358979f;
 
 Vec3 ReadValue(const Element& e, TweenKind kind) {
     switch (kind) {
-        case TweenKind::Move: return e.position();
-        case TweenKind::LocalMove: return e.localPosition();
+        case TweenKind::Move:
+            return e.Position();
+        case TweenKind::LocalMove:
+            return e.LocalPosition();
         // an offset in the parent's frame, kept on the anchored position so the
         // start comes back bit for bit (the local position is a sum that rounds)
-        case TweenKind::PunchPosition: return Vec3(e.anchoredPosition(), e.depth());
+        case TweenKind::PunchPosition:
+            return Vec3(e.AnchoredPosition(), e.Depth());
         case TweenKind::AnchorMove:
         case TweenKind::AnchorMoveX:
-        case TweenKind::AnchorMoveY: return Vec3(e.anchoredPosition());
+        case TweenKind::AnchorMoveY:
+            return Vec3(e.AnchoredPosition());
         case TweenKind::Scale:
         case TweenKind::ScaleX:
         case TweenKind::ScaleY:
         case TweenKind::ShakeScale: return e.localScale;
         case TweenKind::Rotate: return {e.rotation, 0, 0};
         case TweenKind::Fade: {
-            if (e.image()) return {e.image()->color.a, 0, 0};
-            if (e.text()) return {e.text()->color.a, 0, 0};
+            if (e.GetImage()) return {e.GetImage()->color.a, 0, 0};
+            if (e.GetText()) return {e.GetText()->color.a, 0, 0};
             return {};
         }
         case TweenKind::Delay: return {};
@@ -54,15 +58,17 @@ void WriteValue(Element& e, TweenKind kind, Vec3 v) {
         case TweenKind::PunchPosition:
         case TweenKind::AnchorMove:
         case TweenKind::AnchorMoveX:
-        case TweenKind::AnchorMoveY: e.SetAnchoredPosition(v.xy()); break;
+        case TweenKind::AnchorMoveY:
+            e.SetAnchoredPosition(v.XY());
+            break;
         case TweenKind::Scale:
         case TweenKind::ScaleX:
         case TweenKind::ScaleY:
         case TweenKind::ShakeScale: e.localScale = v; break;
         case TweenKind::Rotate: e.rotation = v.x; break;
         case TweenKind::Fade:
-            if (e.image()) e.image()->color.a = v.x;
-            if (e.text()) e.text()->color.a = v.x;
+            if (e.GetImage()) e.GetImage()->color.a = v.x;
+            if (e.GetText()) e.GetText()->color.a = v.x;
             break;
         case TweenKind::Delay: break;
     }
@@ -181,7 +187,7 @@ Tween& TweenManager::Make(Element& e, TweenKind kind, Vec3 to, float duration) {
 
 Tween& TweenManager::Move(Element& e, Vec3 to, float d) { return Make(e, TweenKind::Move, to, d); }
 Tween& TweenManager::MoveX(Element& e, float x, float d) {
-    Vec3 p = e.position();
+    Vec3 p = e.Position();
     return Make(e, TweenKind::Move, {x, p.y, p.z}, d);
 }
 Tween& TweenManager::LocalMove(Element& e, Vec3 to, float d) { return Make(e, TweenKind::LocalMove, to, d); }

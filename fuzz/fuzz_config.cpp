@@ -69,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // As the plain document: sealed under the key, it must open to itself plus the zero fill.
     CryptResult sealed = Crypt::Encrypt(in, key);
-    if (!sealed.ok()) Fault("encrypting under the settings key failed");
+    if (!sealed.Ok()) Fault("encrypting under the settings key failed");
     CryptResult opened = Crypt::Decrypt(sealed.text, key);
-    if (!opened.ok()) Fault("what was sealed does not open");
+    if (!opened.Ok()) Fault("what was sealed does not open");
     std::string expect = Crypt::Utf8Text(in);
     expect.resize(expect.size() + (16 - size % 16) % 16, '\0');
     if (opened.text != expect) Fault("sealing and opening changed the text");

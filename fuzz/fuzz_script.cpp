@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < 2; ++i)
             engine.RegisterScreen(i, [i](Engine& e, Element& root) { BuildScreen(i, e, root); });
         engine.LoadScreenNow(0);
-        ScriptRunner& s = engine.script();
+        ScriptRunner& s = engine.Script();
         std::size_t printed = 0;
         s.output = [&printed](std::string_view line) { printed += line.size(); };
         s.screenshot = [](const std::string& file) -> std::string {

@@ -33,7 +33,7 @@ const CoinShop::Offer& OfferOf(ItemId id) {
 
 const Sprite* IconOf(Element* button) {
     Element* icon = button ? button->Find("Icon") : nullptr;
-    return icon && icon->image() ? icon->image()->sprite : nullptr;
+    return icon && icon->GetImage() ? icon->GetImage()->sprite : nullptr;
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void CoinShop::Buy(const Offer& offer) {
     if (coins < *item.price) {
         Audiomanager::PlayNoMatch();
         if (Element* pill = this->*offer.pill)
-            engine().tweens().PunchPosition(*pill, {18, 0, 0}, 0.4f, 10, 1);
+            GetEngine().Tweens().PunchPosition(*pill, {18, 0, 0}, 0.4f, 10, 1);
         return;
     }
     Audiomanager::PlayClipMoew();
@@ -67,8 +67,8 @@ void CoinShop::ShowBalance() {
     const int coins = PreferenceStore::GetInt(StringData::COIN);
     SetLabel(txtCoin, FormatNumber(coins));
     for (const Offer& o : kOffers)
-        if (Element* pill = this->*o.pill; pill && pill->image())
-            pill->image()->color = coins < *Item(o.item).price ? kUnaffordable : Color::White();
+        if (Element* pill = this->*o.pill; pill && pill->GetImage())
+            pill->GetImage()->color = coins < *Item(o.item).price ? kUnaffordable : Color::White();
 }
 
 void CoinShop::BuyCoinItemPaw() {

@@ -124,7 +124,7 @@ void UIGame::SetUpButtonSkillColor(bool bomb, bool exchange, bool paw, bool catr
     if (!pools) return;
     for (auto [on, button] : buttons) {
         if (!on) continue;
-        if (button && ParentSkillEffect) pools->GetCatSkill(button->position().xy(), *ParentSkillEffect);
+        if (button && ParentSkillEffect) pools->GetCatSkill(button->Position().XY(), *ParentSkillEffect);
         return;
     }
     pools->RemoveCatSkill();

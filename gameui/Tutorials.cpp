@@ -62,7 +62,7 @@ Routine UIGame::checkTutorials() {
     const Tutorials& card = this->*lesson->card;
     SetUpTutorials(card);
     // The reward display is readied now; it flies after the first tap that follows the card.
-    if (imgReward && imgReward->image()) imgReward->image()->sprite = card.spItem;
+    if (imgReward && imgReward->GetImage()) imgReward->GetImage()->sprite = card.spItem;
     SetLabel(rewardDisPlay, FormatReward(1));
     const ItemSlot& slot = SlotOf(lesson->item);
     rewardFliesTo = this->*slot.button;
@@ -71,15 +71,15 @@ Routine UIGame::checkTutorials() {
 
     if (!posTutorials) co_return;
     Element* e = posTutorials;
-    engine().tweens().AnchorMoveY(*e, kCardShown, 0.5f).SetEase(Ease::OutCirc).OnComplete([e] {
-        e->GetEngine().tweens().ScaleX(*e, 1.0f, 0.5f).SetEase(Ease::OutCirc).OnComplete([e] {
-            e->GetEngine().tweens().ShakeScale(*e, 1.0f, 0.1f, 10, 90, true);
+    GetEngine().Tweens().AnchorMoveY(*e, kCardShown, 0.5f).SetEase(Ease::OutCirc).OnComplete([e] {
+        e->GetEngine().Tweens().ScaleX(*e, 1.0f, 0.5f).SetEase(Ease::OutCirc).OnComplete([e] {
+            e->GetEngine().Tweens().ShakeScale(*e, 1.0f, 0.1f, 10, 90, true);
         });
     });
 }
 
 void UIGame::SetUpTutorials(const Tutorials& _tutorial) {
-    if (imgTutorials && imgTutorials->image()) imgTutorials->image()->sprite = _tutorial.spItem;
+    if (imgTutorials && imgTutorials->GetImage()) imgTutorials->GetImage()->sprite = _tutorial.spItem;
     SetLabel(txtNameItemTutorials, _tutorial.nameItem);
     SetLabel(txtItemInfoTutorials, _tutorial.itemInfo);
 }
@@ -98,7 +98,7 @@ void UIGame::SetUpTouchTutorials(bool bomb, bool exchange, bool paw, bool catrai
             break;
         }
     }
-    auto& tw = engine().tweens();
+    auto& tw = GetEngine().Tweens();
     for (auto [on, hint] : hints) {
         if (!hint) continue;
         // A hidden hint stops pulsing, so showing it again starts from rest.
@@ -114,7 +114,7 @@ void UIGame::CloseTutorials() {
     Element* e = posTutorials;
     // The press that closes the card is the one that wants the board next: the
     // card folds and leaves together, at once, from wherever it is.
-    auto& tw = engine().tweens();
+    auto& tw = GetEngine().Tweens();
     tw.Kill(*e);
     tw.ScaleX(*e, kCardFolded, kCardLeaves).SetEase(Ease::OutCirc);
     tw.AnchorMoveY(*e, kCardAway, kCardLeaves).SetEase(Ease::OutCirc);

@@ -28,7 +28,7 @@ std::string FormatReward(int value) {
 }
 
 void SetLabel(Element* label, std::string_view text) {
-    if (label && label->text()) label->text()->text = std::string(text);
+    if (label && label->GetText()) label->GetText()->text = std::string(text);
 }
 
 namespace {
@@ -48,7 +48,7 @@ void UIGame::Awake() {
     SetLabel(txtRewardX2Ads, FormatReward(REWARD::COINREWARD));
     Show(posReward, false);
     // Nobody is watching: hold the game as the pause button would, until the player resumes.
-    engine().focusChanged.Add(this, [this](bool inFocus) {
+    GetEngine().focusChanged.Add(this, [this](bool inFocus) {
         if (!inFocus && !GAMEINFO::GAMEPAUSE) OnClickPauseGame();
     });
 }
@@ -92,7 +92,7 @@ void UIGame::UIGameInit() {
                         PreferenceStore::GetInt(ModePairs::LEVEL.Current()) == 0 &&
                         PreferenceStore::GetInt(ModePairs::SCORE.Current()) == 0);
     if (PanelSkill && FixScreen::Instance) {
-        Vec2 at = PanelSkill->anchoredPosition();
+        Vec2 at = PanelSkill->AnchoredPosition();
         PanelSkill->SetAnchoredPosition({at.x, FixScreen::Instance->CatMap().PosSkillBottom});
     }
     StartRoutine(checkTutorials());
@@ -115,8 +115,8 @@ void UIGame::ShowDailyNote() {
 }
 
 void UIGame::CheckRenderSoundButton() {
-    if (imgSound && imgSound->image())
-        imgSound->image()->sprite =
+    if (imgSound && imgSound->GetImage())
+        imgSound->GetImage()->sprite =
             PreferenceStore::GetInt(StringData::SOUND) != 0 ? spMuteSound : spActiveSound;
 }
 
@@ -188,7 +188,7 @@ Routine UIGame::AddText(int index) {
 void UIGame::AnimationOpenPanel(Element* panel) {
     if (!panel) return;
     panel->SetActive(true);
-    auto& tw = engine().tweens();
+    auto& tw = GetEngine().Tweens();
     tw.Fade(*panel, 0.9f, 0.25f).SetEase(Ease::OutCirc);
     if (!panel->Children().empty())
         tw.AnchorMoveY(*panel->Children().front(), 0.0f, 0.25f).SetEase(Ease::OutCirc);
@@ -196,7 +196,7 @@ void UIGame::AnimationOpenPanel(Element* panel) {
 
 void UIGame::AnimationClosePanel(Element* panel) {
     if (!panel) return;
-    auto& tw = engine().tweens();
+    auto& tw = GetEngine().Tweens();
     tw.Fade(*panel, 0.0f, 0.25f).SetEase(Ease::OutCirc);
     if (panel->Children().empty()) {
         tw.Delay(*panel, 0.25f).OnComplete([panel] { panel->SetActive(false); });
@@ -220,7 +220,8 @@ void UIGame::OnClickButtonSound() {
     Audiomanager::PlayClickButtonSoundClick();
     const int was = PreferenceStore::GetInt(StringData::SOUND);
     PreferenceStore::SetInt(StringData::SOUND, was == 0 ? 1 : 0);
-    if (imgSound && imgSound->image()) imgSound->image()->sprite = was != 0 ? spActiveSound : spMuteSound;
+    if (imgSound && imgSound->GetImage())
+        imgSound->GetImage()->sprite = was != 0 ? spActiveSound : spMuteSound;
     Audiomanager::CheckSourceAudio();
 }
 
@@ -241,7 +242,7 @@ void UIGame::OnClickButtonMainMenu() {
     }
     AnimationClosePanel(Lose);
     PreferenceStore::SetInt(StringData::CONTINUE, 0);
-    Engine* eng = &engine();
+    Engine* eng = &GetEngine();
     auto toHome = [eng] { eng->LoadScreen(0); };
     if (CreatMap::Instance) {
         // The board's moves end here: none may go on handling cells that are back in their pool.

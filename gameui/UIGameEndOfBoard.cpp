@@ -69,24 +69,24 @@ void UIGame::GameWin() {
     Element& banner = stagePanel->Children().empty() ? *stagePanel : *stagePanel->Children().front();
     if (!stageRestKnown_) {
         stageRestKnown_ = true;
-        stageRest_ = banner.anchoredPosition();
+        stageRest_ = banner.AnchoredPosition();
         stageRestScale_ = banner.localScale.x;
     }
-    auto& tw = engine().tweens();
+    auto& tw = GetEngine().Tweens();
     tw.Kill(banner);
     stagePanel->SetActive(true);
     banner.SetPosition({0, 0, 0});
     banner.localScale = {0, 0, 1};
     const Vec2 rest = stageRest_;
     const float restScale = stageRestScale_;
-    if (engine().ReducedMotion()) {
+    if (GetEngine().ReducedMotion()) {
         // No zoom across the screen: it grows in where it rests.
         banner.SetAnchoredPosition(rest);
         tw.Scale(banner, restScale, 0.45f).SetEase(Ease::OutCirc);
         return;
     }
     tw.Scale(banner, 1.0f, 0.45f).SetEase(Ease::OutCirc).OnComplete([&banner, rest, restScale] {
-        auto& t = banner.GetEngine().tweens();
+        auto& t = banner.GetEngine().Tweens();
         t.AnchorMove(banner, rest, 0.5f).SetDelay(0.9f).SetEase(Ease::OutCubic);
         t.Scale(banner, restScale, 0.5f).SetDelay(0.9f).SetEase(Ease::OutCubic);
     });
@@ -145,9 +145,9 @@ void UIGame::GameLose() {
 // The revive countdown; it holds while the game is paused.
 void UIGame::Update() {
     if (!TIMEGAME::CheckTimeReward || GAMEINFO::GAMEPAUSE) return;
-    timeRewardCoundown -= engine().deltaTime();
+    timeRewardCoundown -= GetEngine().DeltaTime();
     SetLabel(txtTimeCoundown, CountdownText(timeRewardCoundown));
-    engine().WakeForCountdown(timeRewardCoundown);
+    GetEngine().WakeForCountdown(timeRewardCoundown);
     if (timeRewardCoundown <= 0) OnClickSkipRewardScore();
 }
 
@@ -214,7 +214,7 @@ void UIGame::OnClickButtonContinue() {
 
 void UIGame::ShowCoinReward(int coins) {
     SetLabel(rewardDisPlay, FormatReward(coins));
-    if (imgReward && imgReward->image()) imgReward->image()->sprite = spCoin;
+    if (imgReward && imgReward->GetImage()) imgReward->GetImage()->sprite = spCoin;
     rewardFliesTo = Coin;
     DisplayReward();
     StopRoutine(coinCount_);
@@ -224,9 +224,9 @@ void UIGame::ShowCoinReward(int coins) {
 Routine UIGame::CountCoinsUp(int from) {
     constexpr float kSeconds = 0.4f;
     SetLabel(Coin, FormatNumber(from));
-    if (posReward) co_await Until([this] { return !posReward->activeSelf(); });
+    if (posReward) co_await Until([this] { return !posReward->ActiveSelf(); });
     int shown = from;
-    for (float t = 0;; t += engine().deltaTime()) {
+    for (float t = 0;; t += GetEngine().DeltaTime()) {
         // Towards the live balance, so a purchase meanwhile is never counted past.
         const int to = PreferenceStore::GetInt(StringData::COIN);
         const int now =
@@ -243,7 +243,7 @@ void UIGame::DisplayReward() {
     Audiomanager::PlayClipRewardItem();
     if (posReward) {
         Element& shown = *posReward;
-        auto& tw = engine().tweens();
+        auto& tw = GetEngine().Tweens();
         tw.Kill(shown);
         shown.SetAnchoredPosition({0, 0});
         shown.localScale = {0, 0, 0};
@@ -252,17 +252,17 @@ void UIGame::DisplayReward() {
         // and that label answers with a bump.
         Element* target = rewardFliesTo ? rewardFliesTo : Coin;
         tw.Scale(shown, 1.0f, 1.5f).SetEase(Ease::OutCirc).OnComplete([&shown, target] {
-            auto& t = shown.GetEngine().tweens();
+            auto& t = shown.GetEngine().Tweens();
             t.ShakeScale(shown, 0.25f, 0.1f, 10, 90, true)
                 .SetEase(Ease::OutQuad)
                 .OnComplete([&shown, target] {
-                    auto& t2 = shown.GetEngine().tweens();
-                    const Vec3 to = target ? target->position() : shown.position() + Vec3(0, 1200, 0);
+                    auto& t2 = shown.GetEngine().Tweens();
+                    const Vec3 to = target ? target->Position() : shown.Position() + Vec3(0, 1200, 0);
                     t2.Scale(shown, 0.35f, 2.0f).SetEase(Ease::OutCirc);
                     t2.Move(shown, to, 2.0f).SetEase(Ease::OutCirc).OnComplete([&shown, target] {
                         shown.SetActive(false);
-                        shown.GetEngine().tweens().AnchorMove(shown, {0, 0}, 0.1f);
-                        if (target) shown.GetEngine().tweens().ShakeScale(*target, 0.3f, 0.25f, 8, 90, true);
+                        shown.GetEngine().Tweens().AnchorMove(shown, {0, 0}, 0.1f);
+                        if (target) shown.GetEngine().Tweens().ShakeScale(*target, 0.3f, 0.25f, 8, 90, true);
                     });
                 });
         });

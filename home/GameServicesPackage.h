@@ -32,10 +32,10 @@ struct Leaderboard {
 class UserProfile {
 public:
     virtual ~UserProfile() = default;
-    virtual std::string id() const = 0;
-    virtual std::string userName() const = 0;
+    virtual std::string Id() const = 0;
+    virtual std::string UserName() const = 0;
     // None until the picture has arrived.
-    virtual std::shared_ptr<const Sprite> image() const = 0;
+    virtual std::shared_ptr<const Sprite> GetImage() const = 0;
 };
 
 using Profiles = std::vector<std::shared_ptr<const UserProfile>>;

@@ -95,7 +95,7 @@ std::shared_ptr<const gameservices::UserProfile> GooglePlayLeaderboad::FindUser(
     const gameservices::Profiles& users, const std::string& userId) {
     std::shared_ptr<const gameservices::UserProfile> found;
     for (const auto& u : users)
-        if (u && u->id() == userId) found = u;
+        if (u && u->Id() == userId) found = u;
     return found;
 }
 
@@ -133,7 +133,7 @@ void GooglePlayLeaderboad::ProfilesLoaded(Board board, std::uint64_t generation,
     auto& list = Leaders(board);
     for (const auto& s : Query(board)->scores) {
         auto user = FindUser(users, s.userID);
-        list.emplace_back(s.userID, s.value, s.rank, user ? user->userName() : std::string(), nullptr);
+        list.emplace_back(s.userID, s.value, s.rank, user ? user->UserName() : std::string(), nullptr);
     }
     profiles_[board] = std::move(users);
     StartRoutine(WaitForPictures(board, generation));
@@ -141,7 +141,7 @@ void GooglePlayLeaderboad::ProfilesLoaded(Board board, std::uint64_t generation,
 
 bool GooglePlayLeaderboad::AllPicturesArrived(Board board) const {
     for (const auto& u : profiles_[board])
-        if (!u || !u->image()) return false;
+        if (!u || !u->GetImage()) return false;
     return true;
 }
 
@@ -153,7 +153,7 @@ Routine GooglePlayLeaderboad::WaitForPictures(Board board, std::uint64_t generat
     const auto& users = profiles_[board];
     // Pictures go by position: the package answers in the order of the ids asked for.
     for (std::size_t i = 0; i < users.size() && i < list.size(); ++i)
-        list[i].profile = std::make_shared<const Sprite>(*users[i]->image());
+        list[i].profile = std::make_shared<const Sprite>(*users[i]->GetImage());
 }
 
 }  // namespace wp

@@ -41,9 +41,9 @@ void UIHome::Awake() {
     CheckRenderSoundButton();
     SetModeState(true, false);
     Audiomanager::PlayClipSoundBackground();
-    if (ScreenTxt && ScreenTxt->text())
-        ScreenTxt->text()->text =
-            std::to_string(engine().ScreenWidth()) + " " + std::to_string(engine().ScreenHeight());
+    if (ScreenTxt && ScreenTxt->GetText())
+        ScreenTxt->GetText()->text =
+            std::to_string(GetEngine().ScreenWidth()) + " " + std::to_string(GetEngine().ScreenHeight());
     FitLayout();
     SelectTab(Tab::Score);
 }
@@ -56,7 +56,7 @@ void UIHome::FitLayout() {
     if (!PosTileCat) return;
     const DistanceCat& d = FixScreen::Instance->CatMap();
     // All four share the title's horizontal place.
-    const float x = PosTileCat->anchoredPosition().x;
+    const float x = PosTileCat->AnchoredPosition().x;
     const std::array<std::pair<Element*, float>, 4> places = {{
         {PosTileCat, d.posTileCatUIHome},
         {PosPanelBottom, d.posPanelBottomUIHome},
@@ -73,7 +73,7 @@ void UIHome::CheckRenderSoundButton() {
 }
 
 void UIHome::ShowSoundIcon(const Sprite* sprite) {
-    if (imgSound && imgSound->image()) imgSound->image()->sprite = sprite;
+    if (imgSound && imgSound->GetImage()) imgSound->GetImage()->sprite = sprite;
 }
 
 void UIHome::OnClickButtonSound() {
@@ -97,18 +97,18 @@ void UIHome::OnClickNewGameButton() {
     Set(StringData::SCOREUSE, 0);
     Set(StringData::SCOREUSETIME, 0);
     PlayerStats::GameStarted();
-    engine().LoadScreen(kGameScreen);
+    GetEngine().LoadScreen(kGameScreen);
 }
 
 void UIHome::OnClickContinueButton() {
     // Both saved boards exist from the first start-up on, so there is nothing to check.
     Set(StringData::CONTINUE, 1);
-    engine().LoadScreen(kGameScreen);
+    GetEngine().LoadScreen(kGameScreen);
 }
 
 void UIHome::OnClickButtonDaily() {
     Audiomanager::PlayClickButtonSoundClick();
-    if (DailyBoard::Start()) engine().LoadScreen(kGameScreen);
+    if (DailyBoard::Start()) GetEngine().LoadScreen(kGameScreen);
 }
 
 void UIHome::SetModeState(bool idle, bool open) {
@@ -163,8 +163,8 @@ void UIHome::OnClickButtonRank() {
 
 void UIHome::ShowOfflineNote() {
     if (!txtOffline) return;
-    const bool score = !PanelRankScore || PanelRankScore->activeSelf();
-    const bool time = PanelRankTime && PanelRankTime->activeSelf();
+    const bool score = !PanelRankScore || PanelRankScore->ActiveSelf();
+    const bool time = PanelRankTime && PanelRankTime->ActiveSelf();
     txtOffline->SetActive(score ? GooglePlayLeaderboad::offlineScore
                                 : time && GooglePlayLeaderboad::offlineTime);
 }
@@ -183,8 +183,8 @@ void UIHome::SelectTab(Tab tab) {
     for (auto [button, list, which] : tabs) {
         if (list) list->SetActive(which == tab);
         if (button)
-            engine()
-                .tweens()
+            GetEngine()
+                .Tweens()
                 .AnchorMoveY(*button, which == tab ? kTabSelectedY : kTabOtherY, kTabTime)
                 .SetEase(Ease::OutCirc);
     }
@@ -238,20 +238,20 @@ void UIHome::OnClickButtonRate() {
 
 void UIHome::AnimationOpenPanel(Element& panel) {
     panel.SetActive(true);
-    engine().tweens().Fade(panel, kPanelOpacity, kPanelTime).SetEase(Ease::OutCirc);
+    GetEngine().Tweens().Fade(panel, kPanelOpacity, kPanelTime).SetEase(Ease::OutCirc);
     if (!panel.Children().empty())
-        engine().tweens().AnchorMoveY(*panel.Children().front(), 0, kPanelTime).SetEase(Ease::OutCirc);
+        GetEngine().Tweens().AnchorMoveY(*panel.Children().front(), 0, kPanelTime).SetEase(Ease::OutCirc);
 }
 
 void UIHome::AnimationClosePanel(Element& panel) {
-    engine().tweens().Fade(panel, 0, kPanelTime).SetEase(Ease::OutCirc);
+    GetEngine().Tweens().Fade(panel, 0, kPanelTime).SetEase(Ease::OutCirc);
     Element* p = &panel;
     if (panel.Children().empty()) {
         panel.SetActive(false);
         return;
     }
-    engine()
-        .tweens()
+    GetEngine()
+        .Tweens()
         .AnchorMoveY(*panel.Children().front(), kPanelHiddenY, kPanelTime)
         .SetEase(Ease::OutCirc)
         .OnComplete([p] { p->SetActive(false); });
@@ -263,11 +263,11 @@ void UIHome::FillRows(const std::vector<RankItem*>& rows, const std::vector<Play
         RankItem* row = rows[i];
         if (!row) continue;
         if (i >= leaders.size()) {
-            row->element().SetActive(false);
+            row->GetElement().SetActive(false);
             continue;
         }
         const PlayGameLeaderboardData& entry = leaders[i];
-        row->element().SetActive(true);
+        row->GetElement().SetActive(true);
         // An empty id is no one's: a player who is not signed in owns no row.
         const bool mine = !me.empty() && entry.user_id == me;
         row->GetRankItem(entry.rank, entry.score, mine ? entry.username + " (YOU)" : entry.username,

@@ -11,7 +11,7 @@ namespace wp {
 namespace {
 
 void SetNumber(Element* label, int value) {
-    if (label && label->text()) label->text()->text = std::to_string(value);
+    if (label && label->GetText()) label->GetText()->text = std::to_string(value);
 }
 
 }  // namespace

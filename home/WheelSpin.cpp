@@ -68,16 +68,17 @@ void WheelSpin::OnClickStartWheelRotation() {
 void WheelSpin::ActionClickRotationWheel() {
     IsRotation = true;
     const int s = SegmentFor(Random::Range(0, 100));
-    if (ItemGet && ItemGet->image()) ItemGet->image()->sprite = spItem[s];
-    if (txtNumItem && txtNumItem->text()) txtNumItem->text()->text = "+" + std::to_string(NumItemGet[s]);
+    if (ItemGet && ItemGet->GetImage()) ItemGet->GetImage()->sprite = spItem[s];
+    if (txtNumItem && txtNumItem->GetText())
+        txtNumItem->GetText()->text = "+" + std::to_string(NumItemGet[s]);
     // Credited before the wheel turns: leaving now loses nothing.
     PlayerStats::Credit(KeyFor(s), NumItemGet[s]);
     ArrayNumItemGet[s] = NumItemGet[s];
     imgItem = spItem[s];
     numItem = NumItemGet[s];
     if (WheelImg) {
-        engine()
-            .tweens()
+        GetEngine()
+            .Tweens()
             .Rotate(*WheelImg, RestAngle(s), timeRotation[s])
             .SetEase(Ease::OutCubic)
             .OnComplete([this] { StartRoutine(TimeActiveGif()); });
@@ -90,7 +91,7 @@ Routine WheelSpin::TimeActiveGif() {
     co_await Seconds(0.5f);
     if (!panelGif) co_return;
     panelGif->SetActive(true);
-    engine().tweens().Fade(*panelGif, 0.9f, 0.5f).SetEase(Ease::OutCirc);
+    GetEngine().Tweens().Fade(*panelGif, 0.9f, 0.5f).SetEase(Ease::OutCirc);
 }
 
 void WheelSpin::OnClickClaimReward() {
@@ -120,26 +121,26 @@ void WheelSpin::ClaimDoubled() {
 }
 
 void WheelSpin::SetRewardItem(const Sprite* sprite, int amount) {
-    if (rewardDisplay.img && rewardDisplay.img->image()) rewardDisplay.img->image()->sprite = sprite;
-    if (rewardDisplay.txt && rewardDisplay.txt->text())
-        rewardDisplay.txt->text()->text = std::to_string(amount);
+    if (rewardDisplay.img && rewardDisplay.img->GetImage()) rewardDisplay.img->GetImage()->sprite = sprite;
+    if (rewardDisplay.txt && rewardDisplay.txt->GetText())
+        rewardDisplay.txt->GetText()->text = std::to_string(amount);
 }
 
 void WheelSpin::OnClosePanelGif() {
     Audiomanager::PlayClickButtonSoundClick();
     if (!panelGif) return;
-    engine().tweens().Fade(*panelGif, 0, 0.15f).SetEase(Ease::OutCirc).OnComplete([this] {
+    GetEngine().Tweens().Fade(*panelGif, 0, 0.15f).SetEase(Ease::OutCirc).OnComplete([this] {
         panelGif->SetActive(false);
         Element* reward = rewardDisplay.reward;
         if (!reward) return;
         reward->SetActive(true);
-        engine()
-            .tweens()
-            .AnchorMoveY(*reward, reward->anchoredPosition().y + 600, 2.0f)
+        GetEngine()
+            .Tweens()
+            .AnchorMoveY(*reward, reward->AnchoredPosition().y + 600, 2.0f)
             .SetEase(Ease::OutCirc)
             .OnComplete([this, reward] {
                 reward->SetActive(false);
-                engine().tweens().AnchorMoveY(*reward, kRewardHomeY, 0.1f);
+                GetEngine().Tweens().AnchorMoveY(*reward, kRewardHomeY, 0.1f);
             });
     });
 }

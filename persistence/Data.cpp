@@ -7,7 +7,7 @@ namespace wp {
 
 void Data::Awake() {
     if (Instance && Instance != this) {
-        engine().Destroy(element());
+        GetEngine().Destroy(GetElement());
         return;
     }
     Instance = this;

@@ -13,7 +13,7 @@ namespace wp {
 
 void SaveLoadControll::Awake() {
     if (Instance && Instance != this) {
-        engine().Destroy(element());
+        GetEngine().Destroy(GetElement());
         return;
     }
     Instance = this;

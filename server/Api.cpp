@@ -186,16 +186,16 @@ Response Api::Config(const Request& req, RedisLink& redis) const {
     auto i = req.params.find("i");
     if (i == req.params.end() || i->second.empty()) return Refuse(400, "configuration query without i");
     CryptResult query = Crypt::Decrypt(i->second, settings_.configKey);
-    if (!query.ok()) return Refuse(400, "bad configuration query: " + std::string(ToString(query.error)));
+    if (!query.Ok()) return Refuse(400, "bad configuration query: " + std::string(ToString(query.error)));
     std::string plain = query.text.substr(0, query.text.find('\0'));
     std::string action = Field(plain, "action"), app = Field(plain, "app_id");
     if ((action != "config" && action != "apps") || app.empty() || !Printable(app))
         return Refuse(400, "configuration query without a known action and an app id");
     Reply record = redis.Run({"GET", "wp:cfg:" + app + ":" + action});
-    if (record.io()) return Unavailable(record.str);
+    if (record.Io()) return Unavailable(record.str);
     if (record.type != Reply::Type::String) return Refuse(404, "no " + action + " record for this app");
     CryptResult sealed = Crypt::Encrypt(record.str, settings_.configKey);
-    if (!sealed.ok())
+    if (!sealed.Ok())
         return Refuse(500, "the configuration key cannot seal: " + std::string(ToString(sealed.error)));
     Response r = JsonAnswer(200, sealed.text);
     r.contentType = "text/plain";
@@ -233,7 +233,7 @@ Response Api::Events(const Request& req, RedisLink& redis) const {
                         "player", caller.id, "time", time->dump(), "name", n});
     }
     for (const Reply& r : redis.Pipeline(adds))
-        if (r.error()) return Unavailable("events not stored: " + r.str);
+        if (r.Error()) return Unavailable("events not stored: " + r.str);
     return JsonAnswer(202, Dump(json{{"accepted", adds.size()}}));
 }
 

@@ -83,7 +83,7 @@ Api::Caller Api::Authenticate(const Request& req, RedisLink& redis) const {
     std::string token = req.authorization.substr(prefix.size());
     if (!IsHexId(token, 64)) return {{}, Refuse(401, "wrong token")};
     Reply stored = redis.Run({"GET", "wp:tok:" + token.substr(0, kSelector)});
-    if (stored.io()) return {{}, Unavailable(stored.str)};
+    if (stored.Io()) return {{}, Unavailable(stored.str)};
     std::string hash = Sha256Hex(token);
     // Stored as "<id>:<sha256 hex>".
     if (stored.type != Reply::Type::String || stored.str.size() != 32 + 1 + hash.size() ||
@@ -103,7 +103,7 @@ Response Api::Register(const Request& req, RedisLink& redis) const {
                         {"SET", "wp:tok:" + token.substr(0, kSelector), id + ":" + Sha256Hex(token), "NX"},
                         {"HSET", "wp:names", id, ""},
                         {"EXEC"}});
-    if (r.back().type != Reply::Type::Array || r.back().elements.empty() || r.back().elements[0].nil())
+    if (r.back().type != Reply::Type::Array || r.back().elements.empty() || r.back().elements[0].Nil())
         return Unavailable("registration not stored: " + r.back().str);
     if (auto wait = Durable(redis)) return *wait;
     return JsonAnswer(201, Dump(json{{"id", id}, {"token", token}}));
@@ -119,7 +119,7 @@ Response Api::Rename(const Request& req, RedisLink& redis) const {
     std::optional<std::string> clean = CleanName(name->get<std::string>());
     if (!clean) return Refuse(400, "a name is 1 to 20 printable characters");
     Reply r = redis.Run({"HSET", "wp:names", caller.id, *clean});
-    if (r.error()) return Unavailable("name not stored: " + r.str);
+    if (r.Error()) return Unavailable("name not stored: " + r.str);
     if (auto wait = Durable(redis)) return *wait;
     return JsonAnswer(200, Dump(json{{"id", caller.id}, {"name", *clean}}));
 }

@@ -28,7 +28,7 @@ int LoadConfig(const std::filesystem::path& dir, RedisLink& redis, std::ostream&
         }
     }
     for (const Reply& r : redis.Pipeline(sets))
-        if (r.error()) {
+        if (r.Error()) {
             out << "load-config: redis refused: " << r.str << "\n";
             return -1;
         }

@@ -18,9 +18,9 @@ struct Reply {
     std::string str;
     std::vector<Reply> elements;
 
-    bool io() const { return type == Type::Io; }
-    bool nil() const { return type == Type::Nil; }
-    bool error() const { return type == Type::Error || type == Type::Io; }
+    bool Io() const { return type == Type::Io; }
+    bool Nil() const { return type == Type::Nil; }
+    bool Error() const { return type == Type::Error || type == Type::Io; }
     static Reply Failure(std::string why) { return {Type::Io, 0, std::move(why), {}}; }
 };
 

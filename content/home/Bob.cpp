@@ -10,17 +10,18 @@
 namespace wp {
 
 void Bob::Start() {
-    base_ = element().anchoredPosition();
+    base_ = GetElement().AnchoredPosition();
 }
 
 void Bob::Update() {
     // An idle animation: it holds where it is while the player is away, and
     // goes on from there, not from where the clock has got to. Under reduced
     // motion it stays still.
-    if (!engine().IdleAnimationsRun() || engine().ReducedMotion()) return;
-    clock_ += std::min(engine().deltaTime(), 0.1f);
+    if (!GetEngine().IdleAnimationsRun() || GetEngine().ReducedMotion()) return;
+    clock_ += std::min(GetEngine().DeltaTime(), 0.1f);
     const float t = clock_ / period + phase;
-    element().SetAnchoredPosition({base_.x, base_.y + height * std::sin(2 * std::numbers::pi_v<float> * t)});
+    GetElement().SetAnchoredPosition(
+        {base_.x, base_.y + height * std::sin(2 * std::numbers::pi_v<float> * t)});
 }
 
 }  // namespace wp

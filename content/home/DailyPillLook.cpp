@@ -9,8 +9,8 @@ namespace wp {
 
 void DailyPillLook::Update() {
     const bool done = DailyPlay::Played(DailyBoard::Today());
-    if (element().image()) element().image()->sprite = done ? played : open;
-    if (caption && caption->text()) caption->text()->text = done ? kPlayed : kOpen;
+    if (GetElement().GetImage()) GetElement().GetImage()->sprite = done ? played : open;
+    if (caption && caption->GetText()) caption->GetText()->text = done ? kPlayed : kOpen;
 }
 
 }  // namespace wp

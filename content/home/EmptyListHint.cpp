@@ -8,9 +8,9 @@ namespace wp {
 void EmptyListHint::Update() {
     bool any = false;
     for (Element* list : lists)
-        if (list && list->activeSelf())
-            for (auto& row : list->Children()) any = any || row->activeSelf();
-    if (element().text()) element().text()->enabled = !any;
+        if (list && list->ActiveSelf())
+            for (auto& row : list->Children()) any = any || row->ActiveSelf();
+    if (GetElement().GetText()) GetElement().GetText()->enabled = !any;
 }
 
 }  // namespace wp

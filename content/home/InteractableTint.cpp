@@ -10,8 +10,8 @@ constexpr Color kDisabled = Color::Rgb(0x9a93a8);
 }
 
 void InteractableTint::Update() {
-    if (button && element().image())
-        element().image()->color = button->interactable ? Color::White() : kDisabled;
+    if (button && GetElement().GetImage())
+        GetElement().GetImage()->color = button->interactable ? Color::White() : kDisabled;
 }
 
 }  // namespace wp

@@ -15,7 +15,7 @@ void ModeSelectorLook::Update() {
     if (shown_ && open == open_) return;
     shown_ = true;
     open_ = open;
-    TweenManager& tw = engine().tweens();
+    TweenManager& tw = GetEngine().Tweens();
     tw.Kill(*button);
     tw.Kill(*choices);
     if (open) {
@@ -31,13 +31,13 @@ void ModeSelectorLook::Update() {
 
 void ModeSelectorLook::MarkCurrent() {
     const bool timeMode = PreferenceStore::GetInt(StringData::MODE) != 0;
-    if (score && score->image()) score->image()->color = timeMode ? kOtherChoice : Color::White();
-    if (time && time->image()) time->image()->color = timeMode ? Color::White() : kOtherChoice;
+    if (score && score->GetImage()) score->GetImage()->color = timeMode ? kOtherChoice : Color::White();
+    if (time && time->GetImage()) time->GetImage()->color = timeMode ? Color::White() : kOtherChoice;
 }
 
 void ModeSelectorLook::RefreshLabel() {
     const bool timeMode = PreferenceStore::GetInt(StringData::MODE) != 0;
-    if (label && label->text()) label->text()->text = timeMode ? "TIME MODE" : "CLASSIC MODE";
+    if (label && label->GetText()) label->GetText()->text = timeMode ? "TIME MODE" : "CLASSIC MODE";
 }
 
 }  // namespace wp

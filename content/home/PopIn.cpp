@@ -6,8 +6,8 @@
 namespace wp {
 
 void PopIn::OnEnable() {
-    element().localScale = {0.7f, 0.7f, 1};
-    engine().tweens().Scale(element(), 1.0f, 0.3f).SetEase(Ease::OutBack);
+    GetElement().localScale = {0.7f, 0.7f, 1};
+    GetEngine().Tweens().Scale(GetElement(), 1.0f, 0.3f).SetEase(Ease::OutBack);
 }
 
 }  // namespace wp

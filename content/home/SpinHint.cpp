@@ -8,8 +8,8 @@
 namespace wp {
 
 void SpinHint::Update() {
-    if (element().text())
-        element().text()->text = PreferenceStore::GetInt(StringData::WHEEL) == 0 ? kReady : kUsed;
+    if (GetElement().GetText())
+        GetElement().GetText()->text = PreferenceStore::GetInt(StringData::WHEEL) == 0 ? kReady : kUsed;
 }
 
 }  // namespace wp

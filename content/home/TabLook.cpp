@@ -8,9 +8,9 @@ namespace wp {
 
 void TabLook::Update() {
     for (Element* tab : tabs) {
-        if (!tab || !tab->image()) continue;
-        const bool selected = tab->anchoredPosition().y > (UIHome::kTabSelectedY + UIHome::kTabOtherY) / 2;
-        tab->image()->color = selected ? Color::White() : Color::Rgb(0xc9c2d6);
+        if (!tab || !tab->GetImage()) continue;
+        const bool selected = tab->AnchoredPosition().y > (UIHome::kTabSelectedY + UIHome::kTabOtherY) / 2;
+        tab->GetImage()->color = selected ? Color::White() : Color::Rgb(0xc9c2d6);
     }
 }
 

@@ -10,13 +10,13 @@ void WheelPanelLook::Update() {
     const bool open = animator->GetBool("OPEN");
     if (open == open_) return;
     open_ = open;
-    TweenManager& tw = engine().tweens();
+    TweenManager& tw = GetEngine().Tweens();
     tw.Kill(*card);
     tw.Kill(*panel);
     if (open) {
         card->localScale = {0.5f, 0.5f, 1};
         tw.Scale(*card, 1.0f, 0.4f).SetEase(Ease::OutBack);
-        if (panel->image()) panel->image()->color.a = 0;
+        if (panel->GetImage()) panel->GetImage()->color.a = 0;
         tw.Fade(*panel, 0.85f, 0.3f).SetEase(Ease::OutQuad);
     } else {
         tw.Scale(*card, 0.0f, 0.35f).SetEase(Ease::InBack);

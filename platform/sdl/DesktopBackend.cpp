@@ -290,7 +290,7 @@ void DesktopBackend::FitOutput() {
     pixelsPerWindowUnit_ = float(ow) / float(ww);
     tree_->SetOutput(outputScale_, outputOffset_);
     // The budget was set for the fullest screens at the phone's 1080x1920: about four screens.
-    tree_->sprites().SetPixelBudget(std::max<std::int64_t>(1'000'000, 4LL * ow * oh));
+    tree_->Sprites().SetPixelBudget(std::max<std::int64_t>(1'000'000, 4LL * ow * oh));
 }
 
 Vec2 DesktopBackend::WindowToScreen(Vec2 w) const {
@@ -327,7 +327,7 @@ void DesktopBackend::AwaitNextFrame(Engine& engine, bool mayRest) {
     double rest = frame - spent;
     // While the background makes a screen's rasters, they are taken a frame apart.
     if (mayRest && !drewThisFrame_ && !drawAgain_ && !warming_)
-        rest = std::max(rest, std::min(engine.NextWake() - engine.time(), kMaxRest) - spent);
+        rest = std::max(rest, std::min(engine.NextWake() - engine.Time(), kMaxRest) - spent);
     if (rest > 0.002) {
         std::uint64_t before = SDL_GetPerformanceCounter();
         // Where vsync does not hold the loop (a virtual display), this keeps to maxFps.

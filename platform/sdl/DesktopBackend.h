@@ -47,7 +47,7 @@ class DesktopBackend : public Backend {
     static float FitScale(const Config& config);
 
     bool Ok() const { return renderer_ != nullptr; }
-    const std::string& error() const { return error_; }
+    const std::string& Error() const { return error_; }
     SDL_Window* Window() const { return window_; }
     TreeRenderer& Tree() { return *tree_; }
     // Window coordinates to emulated screen pixels, and back.

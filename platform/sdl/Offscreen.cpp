@@ -53,7 +53,7 @@ Backend::Snapshot OffscreenSnapshot(FontFiles fonts) {
         std::unique_ptr<Offscreen>& o = *offscreen;
         const int w = engine.ScreenWidth(), h = engine.ScreenHeight();
         if (!o || o->Width() != w || o->Height() != h) o = std::make_unique<Offscreen>(w, h, fonts);
-        if (!o->Ok()) return o->error();
+        if (!o->Ok()) return o->Error();
         o->Draw(engine);
         return o->SavePng(file);
     };

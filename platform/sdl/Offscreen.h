@@ -22,7 +22,7 @@ class Offscreen {
     Offscreen& operator=(const Offscreen&) = delete;
 
     bool Ok() const { return renderer_ != nullptr; }
-    const std::string& error() const { return error_; }
+    const std::string& Error() const { return error_; }
     int Width() const;
     int Height() const;
     void Draw(Engine& engine);

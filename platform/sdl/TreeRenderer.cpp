@@ -106,11 +106,11 @@ void TreeRenderer::Draw(Engine& engine) {
     }
     engine.ForEachVisible([&](Element& e) {
         Affine m = e.LocalToRoot().Then(screen);
-        if (e.image()) DrawImage(e, m);
-        if (e.text()) DrawText(e, m);
+        if (e.GetImage()) DrawImage(e, m);
+        if (e.GetText()) DrawText(e, m);
         for (auto& c : e.Components())
             if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get());
-                fx && fx->enabled() && fx->AliveCount() > 0)
+                fx && fx->Enabled() && fx->AliveCount() > 0)
                 DrawParticles(*fx, m);
     });
     sprites_.EndFrame();
@@ -121,8 +121,8 @@ std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine, con
     std::vector<SpriteCache::Request> wanted;
     engine.ForEachVisible([&](Element& e) {
         int w = 0, h = 0;
-        if (e.image() && e.image()->sprite && ImagePixels(e, e.LocalToRoot().Then(screen), w, h))
-            wanted.push_back({e.image()->sprite, w, h});
+        if (e.GetImage() && e.GetImage()->sprite && ImagePixels(e, e.LocalToRoot().Then(screen), w, h))
+            wanted.push_back({e.GetImage()->sprite, w, h});
     });
     return wanted;
 }
@@ -131,7 +131,7 @@ std::vector<TextCache::Request> TreeRenderer::TextsShown(Engine& engine, const A
     std::vector<TextCache::Request> wanted;
     engine.ForEachVisible([&](Element& e) {
         TextCache::Request req{};
-        if (!e.text() || !TextRequest(e, e.LocalToRoot().Then(screen), req)) return;
+        if (!e.GetText() || !TextRequest(e, e.LocalToRoot().Then(screen), req)) return;
         if (!IsNumber(req.text)) return wanted.push_back(req);
         for (char digit : req.text) wanted.push_back(DigitRequest(req, digit));
     });
@@ -161,10 +161,10 @@ void TreeRenderer::AddKeptAtRest(Engine& engine, const Affine& screen,
     // Under a kept picture, at rest its pieces draw at their layout size.
     auto underKept = [&](Element& e) {
         int w = 0, h = 0;
-        if (e.image() && e.image()->sprite && RestPixels(e, canvasPx, w, h))
-            sprites.push_back({e.image()->sprite, w, h});
+        if (e.GetImage() && e.GetImage()->sprite && RestPixels(e, canvasPx, w, h))
+            sprites.push_back({e.GetImage()->sprite, w, h});
         TextCache::Request req{};
-        if (!e.text() || !TextRequest(e, e.LocalToRoot().Then(screen), req)) return;
+        if (!e.GetText() || !TextRequest(e, e.LocalToRoot().Then(screen), req)) return;
         if (!IsNumber(req.text)) return texts.push_back(req);
         for (char digit : req.text) texts.push_back(DigitRequest(req, digit));
     };
@@ -173,7 +173,7 @@ void TreeRenderer::AddKeptAtRest(Engine& engine, const Affine& screen,
         for (auto& c : e.Components())
             if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->sprite)
                 if (const int px = Px(fx->size * canvasPx); px > 0) sprites.push_back({fx->sprite, px, px});
-        const Image* img = e.image();
+        const Image* img = e.GetImage();
         if (img && img->sprite && img->sprite->rasterAtRest) return WalkAll(e, underKept);
         for (auto& c : e.Children()) walk(*c);
     };
@@ -188,14 +188,14 @@ void TreeRenderer::PlanWarm(Engine& engine) {
     warmTexts_.clear();
     auto add = [&](Element& e) {
         int w = 0, h = 0;
-        if (e.image() && e.image()->sprite && RestPixels(e, canvasPx, w, h))
-            warmSprites_.push_back({e.image()->sprite, w, h});
+        if (e.GetImage() && e.GetImage()->sprite && RestPixels(e, canvasPx, w, h))
+            warmSprites_.push_back({e.GetImage()->sprite, w, h});
         for (auto& c : e.Components())
             if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->sprite)
                 if (const int px = Px(fx->size * canvasPx); px > 0)
                     warmSprites_.push_back({fx->sprite, px, px});
         TextCache::Request req{};
-        if (!e.text() || !TextRequest(e, atRest, req, false)) return;
+        if (!e.GetText() || !TextRequest(e, atRest, req, false)) return;
         auto addText = [&](const TextCache::Request& r) { warmTexts_.push_back({std::string(r.text), r}); };
         if (!IsNumber(req.text)) return addText(req);
         for (char digit : req.text) addText(DigitRequest(req, digit));
@@ -246,7 +246,7 @@ void TreeRenderer::Adopt(Prepared prepared) {
 
 // The pixel size an image is drawn at, or false when it does not draw.
 bool TreeRenderer::ImagePixels(const Element& e, const Affine& m, int& w, int& h) {
-    const Image& img = *e.image();
+    const Image& img = *e.GetImage();
     if (!img.enabled || img.color.a <= 0 || img.fillAmount <= 0) return false;
     Vec2 size = e.RectSize();
     Placement p = Place(m);
@@ -256,7 +256,7 @@ bool TreeRenderer::ImagePixels(const Element& e, const Affine& m, int& w, int& h
 }
 
 void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
-    const Image& img = *e.image();
+    const Image& img = *e.GetImage();
     int w = 0, h = 0;
     if (!ImagePixels(e, m, w, h)) return;
     Vec2 size = e.RectSize();
@@ -331,7 +331,7 @@ void TreeRenderer::DrawRadial(const Element& e, const Image& img, SDL_Texture* t
 }
 
 bool TreeRenderer::TextRequest(const Element& e, const Affine& m, TextCache::Request& req, bool drawnOnly) {
-    const Text& t = *e.text();
+    const Text& t = *e.GetText();
     if ((drawnOnly && (!t.enabled || t.color.a <= 0)) || t.text.empty()) return false;
     Vec2 size = e.RectSize();
     Placement p = Place(m);
@@ -367,7 +367,7 @@ TextCache::Request TreeRenderer::DigitRequest(const TextCache::Request& number, 
 }
 
 void TreeRenderer::DrawText(const Element& e, const Affine& m) {
-    const Text& t = *e.text();
+    const Text& t = *e.GetText();
     TextCache::Request req{};
     if (!TextRequest(e, m, req)) return;
     Vec2 size = e.RectSize();
@@ -397,7 +397,7 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
 bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Request req) {
     const std::string_view text = req.text;
     if (!IsNumber(text)) return false;
-    const Text& t = *e.text();
+    const Text& t = *e.GetText();
     Placement p = Place(m);
     std::array<const TextCache::Rendered*, kMaxDigits> glyph{};
     const int maxW = req.maxWidthPx;

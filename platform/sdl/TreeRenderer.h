@@ -51,8 +51,8 @@ class TreeRenderer {
     // The last picture had rasters at passing sizes: drawn again unchanged, it gets sharper.
     bool Settling() const { return sprites_.Settling() || texts_.Settling(); }
 
-    SpriteCache& sprites() { return sprites_; }
-    TextCache& texts() { return texts_; }
+    SpriteCache& Sprites() { return sprites_; }
+    TextCache& Texts() { return texts_; }
     std::uint64_t TextureCreations() const { return sprites_.Creations() + texts_.Creations(); }
 
     // One texture copy as drawn: what a bare program drawing the same picture would do.

@@ -151,6 +151,8 @@ void AdOverlay::HideBanner() {
     if (banner_) banner_->SetActive(false);
 }
 
-bool AdOverlay::BannerVisible() const { return banner_ && banner_->activeSelf(); }
+bool AdOverlay::BannerVisible() const {
+    return banner_ && banner_->ActiveSelf();
+}
 
 }  // namespace wp

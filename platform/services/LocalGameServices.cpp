@@ -47,9 +47,9 @@ std::string NewPlayerId() {
 class LocalGameServices::Profile : public gameservices::UserProfile {
 public:
     Profile(std::string id, std::string name) : id_(std::move(id)), name_(std::move(name)) {}
-    std::string id() const override { return id_; }
-    std::string userName() const override { return name_; }
-    std::shared_ptr<const Sprite> image() const override { return image_; }
+    std::string Id() const override { return id_; }
+    std::string UserName() const override { return name_; }
+    std::shared_ptr<const Sprite> GetImage() const override { return image_; }
     void Deliver() { image_ = std::make_shared<const Sprite>(Sprite{"avatar_" + id_, AvatarSvg(id_), 1.f}); }
 
 private:

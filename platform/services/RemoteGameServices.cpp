@@ -93,9 +93,9 @@ class RemoteGameServices::Profile : public gameservices::UserProfile {
         : id_(std::move(id)),
           name_(std::move(name)),
           image_(std::make_shared<const Sprite>(Sprite{"avatar_" + id_, AvatarSvg(id_), 1.f})) {}
-    std::string id() const override { return id_; }
-    std::string userName() const override { return name_; }
-    std::shared_ptr<const Sprite> image() const override { return image_; }
+    std::string Id() const override { return id_; }
+    std::string UserName() const override { return name_; }
+    std::shared_ptr<const Sprite> GetImage() const override { return image_; }
 
   private:
     std::string id_, name_;
@@ -184,7 +184,7 @@ void RemoteGameServices::Authenticate(std::function<void(bool)> done) {
     }
     // Answered when the first registration attempt ends, whichever way.
     signIns_.push_back(std::move(done));
-    engine().KeepAwake();
+    GetEngine().KeepAwake();
 }
 
 void RemoteGameServices::AnswerSignIns() {
@@ -241,7 +241,7 @@ void RemoteGameServices::LoadScores(std::shared_ptr<gameservices::Leaderboard> q
     }
     // Waits for the scores just reported, so the player finds their new best on the board.
     waitingLoads_.push_back({std::move(query), std::move(done), Now() + kLoadWaitSeconds});
-    engine().KeepAwake();
+    GetEngine().KeepAwake();
 }
 
 bool RemoteGameServices::ScoresSettled() const {
@@ -390,9 +390,9 @@ void RemoteGameServices::AskForFrames(double now) {
     }
     if (!waitingLoads_.empty()) due = std::min(due, waitingLoads_.front().deadline);
     if (inFlight)
-        engine().KeepAwake();
+        GetEngine().KeepAwake();
     else if (std::isfinite(due))
-        engine().WakeAt(engine().time() + (due - now));
+        GetEngine().WakeAt(GetEngine().Time() + (due - now));
 }
 
 // True when the channel's request has just been answered (and handed to `answered`),
@@ -551,12 +551,12 @@ std::unique_ptr<HttpRequest> RemoteGameServices::Send(const char* method, const 
 void RemoteGameServices::Ask(std::unique_ptr<HttpRequest> request,
                              std::function<void(const HttpRequest&)> answered) {
     calls_.push_back({std::move(request), std::move(answered)});
-    engine().KeepAwake();
+    GetEngine().KeepAwake();
 }
 
 void RemoteGameServices::Soon(std::function<void()> fire) {
     soon_.push_back(std::move(fire));
-    engine().KeepAwake();
+    GetEngine().KeepAwake();
 }
 
 void RemoteGameServices::WentOffline(const std::string& why) {

@@ -20,7 +20,7 @@ SandboxAds& SandboxAds::Install(Engine& engine, const SandboxSettings& settings)
 SandboxAds::~SandboxAds() = default;
 
 void SandboxAds::Init(const SandboxSettings& settings) {
-    core_ = std::make_shared<SandboxCore>(settings, element());
+    core_ = std::make_shared<SandboxCore>(settings, GetElement());
     admob_ = std::make_unique<SandboxAdmob>(core_);
     facebook_ = std::make_unique<SandboxFacebook>(core_);
     unity_ = std::make_unique<SandboxUnity>(core_);
@@ -34,10 +34,10 @@ bool SandboxAds::NetworkThreadIdle() const { return !core_ || core_->worker.Idle
 
 void SandboxAds::Update() {
     if (!core_) return;
-    core_->Tick(engine().deltaTime());
+    core_->Tick(GetEngine().DeltaTime());
     // An ad's latency, a card on show and the network thread's answers all need frames.
-    engine().WakeAt(engine().time() + core_->NextDue());
-    if (!core_->worker.Idle()) engine().KeepAwake();
+    GetEngine().WakeAt(GetEngine().Time() + core_->NextDue());
+    if (!core_->worker.Idle()) GetEngine().KeepAwake();
 }
 
 void SandboxAds::OnDestroy() {

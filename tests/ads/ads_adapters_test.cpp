@@ -54,15 +54,15 @@ TEST_F(AdsAdapters, AdmobLoadWhileInFlightKeepsTheIdForTheNextRequest) {
 TEST_F(AdsAdapters, FailedLoadsAreRetriedWithAGrowingWait) {
     w.admob->LoadReward("v1");
     std::vector<double> gaps;
-    double last = w.engine.time();
+    double last = w.engine.Time();
     for (int failures = 0; failures < 8; ++failures) {
         const std::size_t asked = w.admobPkg.video.requests.size();
         w.admobPkg.video.OnAdFailedToLoad.Raise("No fill");
         w.Frames(1);
         w.admob->LoadReward("v1");  // the game asking meanwhile adds no request
         while (w.admobPkg.video.requests.size() == asked) w.Advance(0.25);
-        gaps.push_back(std::round(w.engine.time() - last));
-        last = w.engine.time();
+        gaps.push_back(std::round(w.engine.Time() - last));
+        last = w.engine.Time();
     }
     EXPECT_EQ(gaps, (std::vector<double>{5, 10, 20, 40, 80, 160, 300, 300}));
     w.admobPkg.video.Load();
@@ -130,7 +130,7 @@ TEST_F(AdsAdapters, AdmobShowRewardWithNothingLoadedReloadsAndKeepsNoCallback) {
 TEST_F(AdsAdapters, AdmobEventsAfterTheAdapterIsGoneAreDropped) {
     w.admob->LoadReward("v1");
     const std::size_t asked = w.admobPkg.video.requests.size();
-    w.engine.DestroyNow(w.admob->element());
+    w.engine.DestroyNow(w.admob->GetElement());
     const std::size_t said = w.log.lines.size();
     // The handlers are still on the shared object; a live adapter would log
     // the failure, ask again at the completion and start its retry.
@@ -203,7 +203,7 @@ TEST_F(AdsAdapters, FacebookDisposesItsObjectsWhenDestroyed) {
     EXPECT_TRUE(w.fbPkg.banners[0]->disposed) << "a new banner replaces the old one";
     auto banner = w.fbPkg.banners[1];
     auto interstitial = w.fbPkg.interstitials[0];
-    w.engine.DestroyNow(w.fb->element());
+    w.engine.DestroyNow(w.fb->GetElement());
     EXPECT_TRUE(interstitial->disposed);
     EXPECT_TRUE(banner->disposed);
 }

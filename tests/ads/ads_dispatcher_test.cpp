@@ -45,7 +45,7 @@ TEST(DispatcherSetUp, TheLiveDispatcherMovesToThePersistentRoot) {
     Engine engine;
     auto& d = engine.ScreenRoot().CreateChild("Dispatcher").AddComponent<MainThreadDispatcher>();
     engine.Awaken();
-    EXPECT_TRUE(d.element().IsChildOf(&engine.PersistentRoot())) << "it outlives screen changes";
+    EXPECT_TRUE(d.GetElement().IsChildOf(&engine.PersistentRoot())) << "it outlives screen changes";
 }
 
 TEST_F(Dispatcher, EnqueuedRoutineRunsItsFirstStepInTheDrain) {
@@ -61,10 +61,10 @@ TEST_F(Dispatcher, SecondDispatcherStaysInertAndTheLiveOnesEndClearsTheQueue) {
     auto& second = engine.ScreenRoot().CreateChild("Dispatcher2").AddComponent<MainThreadDispatcher>();
     engine.Awaken();
     EXPECT_EQ(&MainThreadDispatcher::Instance(), d);
-    EXPECT_TRUE(second.element().IsChildOf(&engine.ScreenRoot())) << "an inert one is left where it is";
+    EXPECT_TRUE(second.GetElement().IsChildOf(&engine.ScreenRoot())) << "an inert one is left where it is";
     int ran = 0;
     second.Enqueue([&] { ++ran; });  // the queue is shared; only the live one drains it
-    engine.DestroyNow(d->element());
+    engine.DestroyNow(d->GetElement());
     EXPECT_FALSE(MainThreadDispatcher::Exists());
     EXPECT_FALSE(MainThreadDispatcher::EnqueueIfLive([&] { ++ran; }));
     EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0);

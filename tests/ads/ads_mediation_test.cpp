@@ -20,12 +20,12 @@ TEST(AdsMediation, InterstitialNeedsMoreThanSixtySecondsSinceTheLastAttempt) {
     float start = w.api->timeShowAds;
     int shown = 0;
 
-    w.Advance(59 - w.engine.time());
+    w.Advance(59 - w.engine.Time());
     w.api->ShowInterstitial([&] { ++shown; });
     EXPECT_EQ(w.admobPkg.LastInterstitial().shows, 0);
     EXPECT_EQ(w.api->timeShowAds, start) << "a refused attempt leaves the interval alone";
 
-    w.Advance(61 - w.engine.time());
+    w.Advance(61 - w.engine.Time());
     w.api->ShowInterstitial([&] { ++shown; });
     EXPECT_EQ(w.admobPkg.LastInterstitial().shows, 1);
     EXPECT_NEAR(w.api->timeShowAds, 61, 0.01);
@@ -41,7 +41,7 @@ TEST(AdsMediation, AttemptWithNothingReadyShowsNothingButRestartsTheInterval) {
     int shown = 0;
     w.Advance(61);
     w.api->ShowInterstitial([&] { ++shown; });
-    EXPECT_NEAR(w.api->timeShowAds, w.engine.time(), 0.01);
+    EXPECT_NEAR(w.api->timeShowAds, w.engine.Time(), 0.01);
     ReadyInterstitials(w);
     w.Advance(30);
     w.api->ShowInterstitial([&] { ++shown; });

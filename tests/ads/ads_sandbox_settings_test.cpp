@@ -97,7 +97,7 @@ TEST(AdsAnalytics, FrontEventsAreAppendedAsJsonLinesWithTheGameClock) {
     TempDir dir;
     CaptureSink log;
     Engine engine;
-    SandboxAnalytics analytics(dir.path.string(), {"Available", 0}, [&] { return engine.time(); });
+    SandboxAnalytics analytics(dir.path.string(), {"Available", 0}, [&] { return engine.Time(); });
     auto& api = engine.PersistentRoot().CreateChild("APIHelper").AddComponent<APIHelper>();
     api.analytics = &analytics;
     engine.Awaken();

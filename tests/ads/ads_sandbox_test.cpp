@@ -154,7 +154,7 @@ TEST(AdsSandbox, AdmobBannerStaysHiddenUntilShownThenShowsAtTheBottom) {
     ASSERT_TRUE(w.sandbox->Overlay().BannerVisible());
     Element* strip = w.engine.FindByName("AdBanner");
     ASSERT_NE(strip, nullptr);
-    EXPECT_LT(strip->position().y, -w.engine.CanvasSize().y / 2 + strip->RectSize().y);
+    EXPECT_LT(strip->Position().y, -w.engine.CanvasSize().y / 2 + strip->RectSize().y);
     w.admob->HideBanner();
     EXPECT_FALSE(w.sandbox->Overlay().BannerVisible());
 }

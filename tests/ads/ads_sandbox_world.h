@@ -77,7 +77,7 @@ struct SandboxWorld {
         Frames(1);
     }
     Element* Close() { return engine.FindByName("AdClose"); }
-    bool CloseShown() { return Close() && Close()->activeInHierarchy(); }
+    bool CloseShown() { return Close() && Close()->ActiveInHierarchy(); }
     void ClickClose() {
         ASSERT_TRUE(CloseShown());
         engine.ClickAt(*Close());

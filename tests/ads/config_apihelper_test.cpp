@@ -194,7 +194,7 @@ TEST_F(Config, NoNetworkRouteUsesTheShippedCopyAtOnceWithoutAsking) {
     RunFrames(1);
     ASSERT_TRUE(api.apiInfor.has_value());  // U+0010 removed, U+0000 fill ends the document
     EXPECT_EQ(api.apiInfor->app_info.app_id, "shipped-app-3");
-    EXPECT_EQ(api.timeShowAds, static_cast<float>(engine->time()));
+    EXPECT_EQ(api.timeShowAds, static_cast<float>(engine->Time()));
     RunFrames(20);
     EXPECT_EQ(service.Output().find("query:"), std::string::npos);
     EXPECT_EQ(device.idRequests, 0);
@@ -337,7 +337,7 @@ TEST(ShippedAssets, GameInfoDecodesUnderTheSettingsKeyWithAllThreeNetworks) {
     std::ifstream in(std::string(WP_SOURCE_DIR) + "/assets/GameInfo", std::ios::binary);
     std::string cipher((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CryptResult plain = Crypt::Decrypt(cipher, settings->Get("config_key"));
-    ASSERT_TRUE(plain.ok());
+    ASSERT_TRUE(plain.Ok());
     auto info = ConfigReader::ReadAdsInfo(plain.text);
     ASSERT_TRUE(info.has_value());
     EXPECT_FALSE(info->app_info.app_id.empty());

@@ -35,7 +35,7 @@ TEST(Crypt, Fips197AppendixC1) {
     std::string key = FromHex("000102030405060708090a0b0c0d0e0f");
     std::string plain = FromHex("00112233445566778899aabbccddeeff");
     CryptResult r = Crypt::Encrypt(plain, key);
-    ASSERT_TRUE(r.ok());
+    ASSERT_TRUE(r.Ok());
     std::string sealed;
     ASSERT_TRUE(Crypt::Base64Decode(r.text, sealed));
     EXPECT_EQ(ToHex(sealed), "69c4e0d86a7b0430d8cdb78070b4c55a");
@@ -55,13 +55,13 @@ TEST(Crypt, FillLengthsCountUtf8Bytes) {
     };
     for (const Case& c : cases) {
         CryptResult r = Crypt::Encrypt(c.plain, kKey);
-        ASSERT_TRUE(r.ok());
+        ASSERT_TRUE(r.Ok());
         EXPECT_EQ(r.text.size(), c.base64Length) << c.plain;
         if (c.base64Length == 24) {
             EXPECT_EQ(r.text.substr(22), "==") << c.plain;
         }
         CryptResult back = Crypt::Decrypt(r.text, kKey);
-        ASSERT_TRUE(back.ok());
+        ASSERT_TRUE(back.Ok());
         std::size_t fill = (16 - c.plain.size() % 16) % 16;
         EXPECT_EQ(back.text, c.plain + std::string(fill, '\0')) << c.plain;
     }
@@ -70,7 +70,7 @@ TEST(Crypt, FillLengthsCountUtf8Bytes) {
 TEST(Crypt, KeysOfAllThreeLengthsRoundTrip) {
     for (std::string key : {std::string(16, 'k'), std::string(24, 'k'), std::string(32, 'k')}) {
         CryptResult r = Crypt::Encrypt("{\"status\":\"1\"}", key);
-        ASSERT_TRUE(r.ok()) << key.size();
+        ASSERT_TRUE(r.Ok()) << key.size();
         EXPECT_EQ(Crypt::Decrypt(r.text, key).text.substr(0, 14), "{\"status\":\"1\"}");
     }
 }
@@ -91,14 +91,14 @@ TEST(Crypt, WhiteSpaceAndLineBreaksInBase64AreSkipped) {
 
 TEST(Crypt, LeadingByteOrderMarkIsDropped) {
     CryptResult r = Crypt::Decrypt(Crypt::Encrypt("\xEF\xBB\xBF{}", kKey).text, kKey);
-    ASSERT_TRUE(r.ok());
+    ASSERT_TRUE(r.Ok());
     EXPECT_EQ(r.text, std::string("{}") + std::string(11, '\0'));
 }
 
 TEST(Crypt, WrongKeyOfRightLengthGivesTextNotError) {
     std::string text = Crypt::Encrypt("{\"status\":\"1\"}", kKey).text;
     CryptResult r = Crypt::Decrypt(text, "fedcba9876543210");
-    ASSERT_TRUE(r.ok());
+    ASSERT_TRUE(r.Ok());
     EXPECT_EQ(r.text.find("status"), std::string::npos);
 }
 
@@ -124,7 +124,7 @@ TEST(Crypt, ErrorsForBadBase64PartialBlocksAndKeyLength) {
         CryptResult r = Crypt::Decrypt(c.cipher, c.key);
         EXPECT_EQ(r.error, c.error) << c.cipher << " / " << c.key.size();
     }
-    EXPECT_TRUE(Crypt::Encrypt("x", "0123456789abcd\xC3\xA9").ok());  // 15 characters, 16 bytes
+    EXPECT_TRUE(Crypt::Encrypt("x", "0123456789abcd\xC3\xA9").Ok());  // 15 characters, 16 bytes
     EXPECT_EQ(Crypt::Encrypt("x", "").error, CryptError::BadKeyLength);
     EXPECT_EQ(Crypt::Encrypt("x", std::string(31, 'k')).error, CryptError::BadKeyLength);
 }

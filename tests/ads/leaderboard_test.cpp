@@ -126,7 +126,7 @@ TEST_F(Leaderboards, TheScreenGoingAwayBeforeTheAnswersIsHarmless) {
     InstallServices();
     auto& lb = AddBoard();
     Frames(1);
-    engine.DestroyNow(lb.element());
+    engine.DestroyNow(lb.GetElement());
     EXPECT_EQ(GooglePlayLeaderboad::Instance, nullptr);
     Frames(30);
     EXPECT_TRUE(GooglePlayLeaderboad::leadersScore.empty());
@@ -138,9 +138,9 @@ struct ReversedProfiles : gameservices::Package {
     struct P : gameservices::UserProfile {
         std::string i, n;
         std::shared_ptr<const Sprite> pic;
-        std::string id() const override { return i; }
-        std::string userName() const override { return n; }
-        std::shared_ptr<const Sprite> image() const override { return pic; }
+        std::string Id() const override { return i; }
+        std::string UserName() const override { return n; }
+        std::shared_ptr<const Sprite> GetImage() const override { return pic; }
     };
     std::vector<std::shared_ptr<P>> made;
     void InitializeInstance(const gameservices::ClientConfiguration&) override {}
@@ -198,7 +198,7 @@ TEST_F(Leaderboards, FindUserTakesTheLastMatchOrNone) {
         return p;
     };
     gameservices::Profiles users = {make("x", "first"), make("y", "other"), make("x", "second")};
-    EXPECT_EQ(GooglePlayLeaderboad::FindUser(users, "x")->userName(), "second");
+    EXPECT_EQ(GooglePlayLeaderboad::FindUser(users, "x")->UserName(), "second");
     EXPECT_EQ(GooglePlayLeaderboad::FindUser(users, "z"), nullptr);
 }
 

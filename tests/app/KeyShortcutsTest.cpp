@@ -31,13 +31,13 @@ TEST_F(KeyShortcutsTest, EscapeClosesTheWindowOnlyWhereNoneOfItsButtonsIsShown) 
     pause.interactable = false;
     EXPECT_TRUE(Press("Escape"));
     EXPECT_EQ(trace.size(), 1u);
-    pause.element().SetActive(false);
+    pause.GetElement().SetActive(false);
     EXPECT_FALSE(Press("Escape"));
 }
 
 TEST_F(KeyShortcutsTest, TheFirstPressableButtonOfTheKeysListWins) {
     ButtonFor("OnClickPauseGame", {-300, 800});
-    Element& resume = ButtonFor("OnClickUnPauseGame", {0, 0}).element();
+    Element& resume = ButtonFor("OnClickUnPauseGame", {0, 0}).GetElement();
     resume.SetActive(false);
     ButtonFor("OnClickButtonSound", {300, 800});
 

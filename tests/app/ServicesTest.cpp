@@ -40,8 +40,8 @@ TEST_F(ServicesWiring, TheServerPackageOnlyWhenTheSettingsNameItsAddress) {
         o.load = false;
         auto harness = std::make_unique<GameHarness>(o);
         auto services = std::make_unique<Services>(
-            harness->engine(), Services::Paths{dir_.string() + "/", FindAssetDir(), file.string(), {}});
-        auto* games = services->gameServices();
+            harness->GetEngine(), Services::Paths{dir_.string() + "/", FindAssetDir(), file.string(), {}});
+        auto* games = services->GameServices();
         EXPECT_EQ(dynamic_cast<RemoteGameServices*>(games) != nullptr, c.remote);
         EXPECT_EQ(dynamic_cast<LocalGameServices*>(games) != nullptr, !c.remote);
         harness.reset();  // the components go before the services they call

@@ -90,7 +90,7 @@ TEST(SessionStep, AFrameThatSavesABoardCommitsItsCountersAfterTheBoardIsOnTheDis
     GameHarness game(GameHarness::Options{.prefs = &prefs, .files = &files});
     game.WaitForBoard();
     game.SetBoard(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {0, 2}}, 'Y'));
-    ASSERT_EQ(game.engine().script().Execute("tap 0 0"), "");
+    ASSERT_EQ(game.GetEngine().Script().Execute("tap 0 0"), "");
     int saves = 0;
     for (int frame = 0; frame < 240; ++frame) {
         events.clear();

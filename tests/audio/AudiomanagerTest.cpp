@@ -103,12 +103,12 @@ TEST_F(AudiomanagerTest, EachNamedOperationPlaysItsOwnClip) {
         (m.*c.field).Volume = 0.3f;
         c.play();
         EXPECT_EQ(source.clip, (m.*c.field).clip);
-        EXPECT_TRUE(source.isPlaying());
+        EXPECT_TRUE(source.IsPlaying());
         EXPECT_FLOAT_EQ(source.volume, 0.3f);
         EXPECT_FALSE(source.loop);
         source.Stop();
     }
-    EXPECT_FALSE(m.audioSourceBackground->isPlaying()) << "effects never use the music source";
+    EXPECT_FALSE(m.audioSourceBackground->IsPlaying()) << "effects never use the music source";
 }
 
 TEST_F(AudiomanagerTest, TwoBusySourcesDropAThirdAndFreeSourcesAreTakenInOrder) {
@@ -128,10 +128,10 @@ TEST_F(AudiomanagerTest, TwoBusySourcesDropAThirdAndFreeSourcesAreTakenInOrder) 
     EXPECT_EQ(first.clip, m.clipCatDes.clip);
     EXPECT_EQ(second.clip, m.clipEffectBomb.clip);
     RunFor(0.25f);
-    EXPECT_TRUE(first.isPlaying()) << "the first effect was restarted or cut";
+    EXPECT_TRUE(first.IsPlaying()) << "the first effect was restarted or cut";
     RunFor(0.1f);
-    EXPECT_FALSE(first.isPlaying()) << "the pop runs its own length";
-    EXPECT_TRUE(second.isPlaying());
+    EXPECT_FALSE(first.IsPlaying()) << "the pop runs its own length";
+    EXPECT_TRUE(second.IsPlaying());
 
     // The first source is free again, the second still busy.
     Audiomanager::PlaySoundGameWin();
@@ -143,7 +143,7 @@ TEST_F(AudiomanagerTest, TwoBusySourcesDropAThirdAndFreeSourcesAreTakenInOrder) 
     for (int i = 0; i < 10; ++i) Audiomanager::PlayCatItemDes();
     EXPECT_EQ(first.clip, m.clipCatDes.clip);
     EXPECT_EQ(second.clip, m.clipCatDes.clip);
-    EXPECT_TRUE(first.isPlaying() && second.isPlaying());
+    EXPECT_TRUE(first.IsPlaying() && second.IsPlaying());
 }
 
 TEST_F(AudiomanagerTest, MuteKeepsMusicPlayingAtItsPosition) {
@@ -154,26 +154,26 @@ TEST_F(AudiomanagerTest, MuteKeepsMusicPlayingAtItsPosition) {
 
     PreferenceStore::SetInt(StringData::SOUND, 1);
     Audiomanager::CheckSourceAudio();
-    EXPECT_TRUE(music.mute());
-    EXPECT_TRUE(music.isPlaying()) << "muting must not stop the music";
-    for (AudioSource* s : m.listAudioSourceCustom) EXPECT_TRUE(s->mute());
+    EXPECT_TRUE(music.Mute());
+    EXPECT_TRUE(music.IsPlaying()) << "muting must not stop the music";
+    for (AudioSource* s : m.listAudioSourceCustom) EXPECT_TRUE(s->Mute());
 
     // An effect started while muted plays, silently.
     Audiomanager::PlayCatItemDes();
-    EXPECT_TRUE(m.listAudioSourceCustom[0]->isPlaying());
-    EXPECT_TRUE(m.listAudioSourceCustom[0]->mute());
+    EXPECT_TRUE(m.listAudioSourceCustom[0]->IsPlaying());
+    EXPECT_TRUE(m.listAudioSourceCustom[0]->Mute());
 
     RunFor(0.5f);
     PreferenceStore::SetInt(StringData::SOUND, 0);
     Audiomanager::CheckSourceAudio();
-    EXPECT_FALSE(music.mute());
-    for (AudioSource* s : m.listAudioSourceCustom) EXPECT_FALSE(s->mute());
+    EXPECT_FALSE(music.Mute());
+    for (AudioSource* s : m.listAudioSourceCustom) EXPECT_FALSE(s->Mute());
 
     // Had muting restarted the track, it would run to 3 s; it ends at 2 s.
     RunFor(0.9f);
-    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(music.IsPlaying());
     RunFor(0.2f);
-    EXPECT_FALSE(music.isPlaying());
+    EXPECT_FALSE(music.IsPlaying());
 }
 
 // Out of the player's sight the music holds its place and effects stay silent.
@@ -184,15 +184,15 @@ TEST_F(AudiomanagerTest, MusicHoldsItsPlaceWhileTheGameIsOutOfSight) {
     RunFor(0.5f);
     engine.SetInFocus(false);
     Audiomanager::PlayCatItemDes();
-    for (AudioSource* s : m.listAudioSourceCustom) EXPECT_FALSE(s->isPlaying());
+    for (AudioSource* s : m.listAudioSourceCustom) EXPECT_FALSE(s->IsPlaying());
     RunFor(5.0f);
     engine.SetInFocus(true);
     RunFor(1.4f);
-    EXPECT_TRUE(music.isPlaying()) << "the track went on from where it stood";
+    EXPECT_TRUE(music.IsPlaying()) << "the track went on from where it stood";
     RunFor(0.2f);
-    EXPECT_FALSE(music.isPlaying());
+    EXPECT_FALSE(music.IsPlaying());
     Audiomanager::PlayCatItemDes();
-    EXPECT_TRUE(m.listAudioSourceCustom[0]->isPlaying());
+    EXPECT_TRUE(m.listAudioSourceCustom[0]->IsPlaying());
 }
 
 TEST_F(AudiomanagerTest, AnyNonZeroSwitchMutesEverySource) {
@@ -205,9 +205,9 @@ TEST_F(AudiomanagerTest, AnyNonZeroSwitchMutesEverySource) {
     for (Case c : {Case{1, true}, Case{0, false}, Case{7, true}, Case{-1, true}, Case{0, false}}) {
         PreferenceStore::SetInt(StringData::SOUND, c.value);
         Audiomanager::CheckSourceAudio();
-        EXPECT_EQ(m.audioSourceBackground->mute(), c.muted) << "SOUND=" << c.value;
-        for (AudioSource* s : m.listAudioSourceCustom) EXPECT_EQ(s->mute(), c.muted) << "SOUND=" << c.value;
-        EXPECT_TRUE(m.audioSourceBackground->isPlaying());
+        EXPECT_EQ(m.audioSourceBackground->Mute(), c.muted) << "SOUND=" << c.value;
+        for (AudioSource* s : m.listAudioSourceCustom) EXPECT_EQ(s->Mute(), c.muted) << "SOUND=" << c.value;
+        EXPECT_TRUE(m.audioSourceBackground->IsPlaying());
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(AudiomanagerTest, OneTrackAlwaysPlaysThatTrack) {
         EXPECT_FLOAT_EQ(m.audioSourceBackground->volume, 0.5f);
     }
     RunFor(5);
-    EXPECT_TRUE(m.audioSourceBackground->isPlaying()) << "a repeating track plays on";
+    EXPECT_TRUE(m.audioSourceBackground->IsPlaying()) << "a repeating track plays on";
 }
 
 TEST_F(AudiomanagerTest, RepeatedMusicRequestRestartsWithAFreshChoice) {
@@ -231,9 +231,9 @@ TEST_F(AudiomanagerTest, RepeatedMusicRequestRestartsWithAFreshChoice) {
     Audiomanager::PlayClipSoundBackground();
     // Restarted at 1.5 s: still playing past the first start's end at 2 s.
     RunFor(1.9f);
-    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(music.IsPlaying());
     RunFor(0.2f);
-    EXPECT_FALSE(music.isPlaying());
+    EXPECT_FALSE(music.IsPlaying());
 
     std::set<const AudioClip*> chosen;
     for (int i = 0; i < 40; ++i) {
@@ -247,12 +247,12 @@ TEST_F(AudiomanagerTest, SecondManagerRemovesItselfAndANewOneHonoursTheSwitch) {
     Audiomanager& first = Build(1);
     Audiomanager& second = Build(1);
     EXPECT_EQ(Audiomanager::Instance, &first);
-    Element* secondElement = &second.element();
+    Element* secondElement = &second.GetElement();
     RunFor(kFrame);
-    EXPECT_EQ(engine.ScreenRoot().FindDeep("Audiomanager"), &first.element());
+    EXPECT_EQ(engine.ScreenRoot().FindDeep("Audiomanager"), &first.GetElement());
     for (auto& child : engine.ScreenRoot().Children()) EXPECT_NE(child.get(), secondElement);
 
-    engine.DestroyNow(first.element());
+    engine.DestroyNow(first.GetElement());
     EXPECT_EQ(Audiomanager::Instance, nullptr);
     Audiomanager::PlayCatItemDes();  // no manager: nothing happens, nothing breaks
     Audiomanager::PlayClipSoundBackground();
@@ -262,8 +262,8 @@ TEST_F(AudiomanagerTest, SecondManagerRemovesItselfAndANewOneHonoursTheSwitch) {
     Audiomanager& third = Build(2);
     EXPECT_EQ(Audiomanager::Instance, &third);
     Audiomanager::PlayClipSoundBackground();
-    EXPECT_TRUE(third.audioSourceBackground->mute()) << "a fresh manager starts muted when the switch is off";
-    for (AudioSource* s : third.listAudioSourceCustom) EXPECT_TRUE(s->mute());
+    EXPECT_TRUE(third.audioSourceBackground->Mute()) << "a fresh manager starts muted when the switch is off";
+    for (AudioSource* s : third.listAudioSourceCustom) EXPECT_TRUE(s->Mute());
 }
 
 TEST_F(AudiomanagerTest, AudioAnimPlaysTheRocketAndShakesItsTile) {

@@ -21,14 +21,14 @@ inline int RunningScore() {
 
 // What the score label shows; it counts up behind the banked score.
 inline int ShownScore(UIGame& ui) {
-    return std::stoi(ui.Score->text()->text);
+    return std::stoi(ui.Score->GetText()->text);
 }
 
 // The floating numbers on screen now.
 inline std::vector<ScoreImage*> ShownNumbers(CreatMap& board) {
     std::vector<ScoreImage*> out;
     for (auto& child : board.posParentScore->Children())
-        if (auto* img = child->GetComponent<ScoreImage>(); img && child->activeSelf()) out.push_back(img);
+        if (auto* img = child->GetComponent<ScoreImage>(); img && child->ActiveSelf()) out.push_back(img);
     return out;
 }
 
@@ -36,9 +36,9 @@ inline std::vector<ScoreImage*> ShownNumbers(CreatMap& board) {
 inline std::vector<int> ShownDigits(const ScoreImage& img) {
     std::vector<int> digits;
     for (Element* place : img.imgScore) {
-        if (!place->activeSelf()) continue;
+        if (!place->ActiveSelf()) continue;
         for (int d = 0; d <= 9; ++d)
-            if (place->image()->sprite == img.SpNumber[d]) digits.push_back(d);
+            if (place->GetImage()->sprite == img.SpNumber[d]) digits.push_back(d);
     }
     return digits;
 }

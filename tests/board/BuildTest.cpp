@@ -63,7 +63,7 @@ TEST(Build, BoardEmptiesTheBagAndPlacesEverySlot) {
             EXPECT_EQ(cell->cat.idY, c);
             EXPECT_FLOAT_EQ(board.CatPos(r, c).x, d.DistanceScreen.x + c * d.DirX);
             EXPECT_FLOAT_EQ(board.CatPos(r, c).y, d.DistanceScreen.y - r * d.DirY);
-            EXPECT_EQ(cell->element().Parent(), board.Map);
+            EXPECT_EQ(cell->GetElement().Parent(), board.Map);
         }
     EXPECT_EQ(board.getCat(0, 10), nullptr);
     EXPECT_EQ(board.getCat(10, 0), nullptr);
@@ -77,8 +77,9 @@ TEST(Build, DropInStartsAtTheBottomRowAndUnlocksAfterTheTop) {
     CreatMap& board = h.Board();
     ASSERT_FALSE(board.catItems.Empty());
     const float spawn = 20;
-    EXPECT_LT(board.catItems(9, 0)->element().localPosition().y, spawn) << "the bottom row is on its way";
-    EXPECT_FLOAT_EQ(board.catItems(0, 0)->element().localPosition().y, spawn) << "the top row waits its turn";
+    EXPECT_LT(board.catItems(9, 0)->GetElement().LocalPosition().y, spawn) << "the bottom row is on its way";
+    EXPECT_FLOAT_EQ(board.catItems(0, 0)->GetElement().LocalPosition().y, spawn)
+        << "the top row waits its turn";
     h.RunFor(0.4f);
     EXPECT_TRUE(TouchCat::touchCat);
     h.RunFor(0.12f);
@@ -148,12 +149,12 @@ TEST_P(Layout, BoardFitsBetweenHudAndItems) {
     o.height = GetParam().second;
     GameHarness h(o);
     h.WaitForBoard();
-    const Vec2 canvas = h.engine().CanvasSize();
+    const Vec2 canvas = h.GetEngine().CanvasSize();
     // The lowest edge of anything the HUD draws, which must itself be on screen.
     float top = canvas.y / 2;
     std::function<void(Element&)> walk = [&](Element& e) {
-        if (e.image() || e.text()) {
-            Vec2 at = e.position().xy(), half = e.RectSize() * 0.5f;
+        if (e.GetImage() || e.GetText()) {
+            Vec2 at = e.Position().XY(), half = e.RectSize() * 0.5f;
             top = std::min(top, at.y - half.y);
             EXPECT_LE(at.y + half.y, canvas.y / 2) << e.name;
             EXPECT_GE(at.x - half.x, -canvas.x / 2) << e.name;
@@ -161,23 +162,23 @@ TEST_P(Layout, BoardFitsBetweenHudAndItems) {
         }
         for (auto& child : e.Children()) walk(*child);
     };
-    Element* hud = h.engine().FindByName("Hud");
+    Element* hud = h.GetEngine().FindByName("Hud");
     ASSERT_NE(hud, nullptr);
     walk(*hud);
     EXPECT_GE(top, canvas.y / 2 - kHudHeight);
-    Element* panel = h.engine().FindByName("PanelSkill");
+    Element* panel = h.GetEngine().FindByName("PanelSkill");
     ASSERT_NE(panel, nullptr);
-    const float itemsTop = panel->position().y + panel->RectSize().y / 2;
-    EXPECT_GE(panel->position().y - panel->RectSize().y / 2, -canvas.y / 2);
-    Element* tray = h.engine().FindByName("Tray");
+    const float itemsTop = panel->Position().y + panel->RectSize().y / 2;
+    EXPECT_GE(panel->Position().y - panel->RectSize().y / 2, -canvas.y / 2);
+    Element* tray = h.GetEngine().FindByName("Tray");
     ASSERT_NE(tray, nullptr);
-    EXPECT_GE(tray->position().x - tray->RectSize().x / 2, -canvas.x / 2);
-    EXPECT_LE(tray->position().x + tray->RectSize().x / 2, canvas.x / 2);
-    EXPECT_LE(tray->position().y + tray->RectSize().y / 2, top);
-    EXPECT_GE(tray->position().y - tray->RectSize().y / 2, itemsTop);
+    EXPECT_GE(tray->Position().x - tray->RectSize().x / 2, -canvas.x / 2);
+    EXPECT_LE(tray->Position().x + tray->RectSize().x / 2, canvas.x / 2);
+    EXPECT_LE(tray->Position().y + tray->RectSize().y / 2, top);
+    EXPECT_GE(tray->Position().y - tray->RectSize().y / 2, itemsTop);
     for (CatItem* cell : h.Board().catItems) {
-        Vec2 at = cell->element().position().xy();
-        float half = cell->element().RectSize().x / 2;
+        Vec2 at = cell->GetElement().Position().XY();
+        float half = cell->GetElement().RectSize().x / 2;
         EXPECT_LE(at.y + half, top);
         EXPECT_GE(at.y - half, itemsTop);
         EXPECT_GE(at.x - half, -canvas.x / 2);

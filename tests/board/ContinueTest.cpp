@@ -21,10 +21,10 @@ void LeaveAndContinue(GameHarness& h) {
     h.RunFor(0.3f);  // the pause panel slides in
     h.Click("OnClickButtonMainMenu");
     h.Frame();
-    ASSERT_EQ(h.engine().CurrentScreen(), 0);
+    ASSERT_EQ(h.GetEngine().CurrentScreen(), 0);
     h.Click("OnClickContinueButton");
     h.Frame();
-    ASSERT_EQ(h.engine().CurrentScreen(), 1);
+    ASSERT_EQ(h.GetEngine().CurrentScreen(), 1);
     h.WaitForBoard();
     h.RunFor(1.5f);
 }

@@ -43,17 +43,17 @@ TEST(Hint, AppearsAfterEightQuietSecondsOverTheLargestGroupAndGoesAtTheNextTap) 
     const std::vector<std::pair<int, int>> largest = {{4, 4}, {5, 4}, {5, 5}, {5, 6}, {6, 4}};
     EXPECT_EQ(Places(hint), largest);
     for (std::size_t i = 0; i < hint.Group().size(); ++i) {
-        EXPECT_TRUE(hint.glows[i]->activeInHierarchy());
-        EXPECT_EQ(hint.glows[i]->position(), hint.Group()[i]->element().position()) << "over its cat";
+        EXPECT_TRUE(hint.glows[i]->ActiveInHierarchy());
+        EXPECT_EQ(hint.glows[i]->Position(), hint.Group()[i]->GetElement().Position()) << "over its cat";
     }
-    EXPECT_FALSE(hint.glows[hint.Group().size()]->activeSelf());
-    EXPECT_EQ(h.Board().Map->Children().back().get(), &hint.element()) << "drawn over every cell";
+    EXPECT_FALSE(hint.glows[hint.Group().size()]->ActiveSelf());
+    EXPECT_EQ(h.Board().Map->Children().back().get(), &hint.GetElement()) << "drawn over every cell";
 
     h.RunFor(5);
     EXPECT_TRUE(hint.Showing()) << "until the next tap";
     h.Tap(8, 0);
     EXPECT_FALSE(hint.Showing());
-    for (Element* glow : hint.glows) EXPECT_FALSE(glow->activeSelf());
+    for (Element* glow : hint.glows) EXPECT_FALSE(glow->ActiveSelf());
     h.RunFor(BoardHint::kWait - 0.1f);
     EXPECT_FALSE(hint.Showing()) << "a new quiet spell starts at the tap";
 }

@@ -52,7 +52,7 @@ struct ItemBoard {
     HeardClips sounds;
     ReadyBoard b;
     explicit ItemBoard(const std::string& text) : b(text) { sounds.Clear(); }
-    GameHarness& h() { return b.h; }
+    GameHarness& Harness() { return b.h; }
     CreatMap& Board() { return b.h.Board(); }
     UIGame& Screen() { return b.h.Screen(); }
 };
@@ -93,11 +93,11 @@ inline Color PopTint(CatType::Type type) {
 }
 
 inline bool Shows(const CatItem* cell, const Sprite* face) {
-    return cell->element().image()->sprite == face;
+    return cell->GetElement().GetImage()->sprite == face;
 }
 
 inline std::string LabelText(const Element* label) {
-    return label && label->text() ? label->text()->text : std::string("<none>");
+    return label && label->GetText() ? label->GetText()->text : std::string("<none>");
 }
 
 inline int Stock(std::string_view key) {

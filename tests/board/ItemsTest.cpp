@@ -23,7 +23,7 @@ int CountEmpty(const std::vector<CatItem*>& cells) {
 TEST(ItemsPaw, ColumnOfSixCatsAndFourEmptyCellsPaysAsTen) {
     // Column 3: four empty cells on top, as a settled board has them.
     ItemBoard t(KeepsAMove(Paint(NoMoveBoard(), ColumnCells(3, 0, 3), '.')));
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     const std::vector<CatItem*> cats = CellsAt(h, ColumnCells(3, 4, 9));
     const int before = RunningScore();
 
@@ -70,7 +70,7 @@ class ItemsBomb : public ::testing::TestWithParam<BombCase> {};
 TEST_P(ItemsBomb, ClearsTheCellAndItsNeighboursEmptyOnesIncluded) {
     const BombCase& c = GetParam();
     ItemBoard t(KeepsAMove(Paint(NoMoveBoard(), c.empty, '.')));
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     const auto [tr, tc] = c.tap;
     std::vector<CatItem*> blast{h.Cell(tr, tc)};
     std::vector<Color> tints{PopTint(blast[0]->cat.typeCat)};
@@ -96,7 +96,7 @@ TEST_P(ItemsBomb, ClearsTheCellAndItsNeighboursEmptyOnesIncluded) {
     EXPECT_EQ(t.sounds.Count(&Audiomanager::clipEffectBomb), 1) << "once every cell has had its turn";
     EXPECT_TRUE(SKILL::BOMB);
     for (int i = 0; i < c.n; ++i) {
-        EXPECT_EQ(blast[i]->element().image()->color.a, 0.0f) << i;
+        EXPECT_EQ(blast[i]->GetElement().GetImage()->color.a, 0.0f) << i;
         EXPECT_EQ(TintOf(bursts[i]), tints[i]) << "burst " << i << " takes the colour its cell had";
     }
     EXPECT_EQ(RunningScore() - before, c.n * SCORE::PerCat(c.n));
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Items, ItemsBomb,
 
 TEST(ItemsRainbow, ALoneColourPaysEightyInFourStepsAndFloatsIt) {
     ItemBoard t(KeepsAMove(Paint(NoMoveBoard(), {{4, 6}}, 'Y')));
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     CatItem* lone = h.Cell(4, 6);
     const int before = RunningScore();
     h.Click("OnClickButtonSkillRainBow");
@@ -146,7 +146,7 @@ TEST(ItemsRainbow, TwelveCatsOfOneColourAllBurstInThatColour) {
     const std::vector<std::pair<int, int>> whites = {{0, 0}, {0, 9}, {1, 4}, {2, 7}, {3, 1}, {4, 5},
                                                      {5, 8}, {6, 2}, {7, 6}, {8, 0}, {9, 3}, {9, 9}};
     ItemBoard t(KeepsAMove(Paint(board, whites, 'W')));
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     const std::vector<CatItem*> cats = CellsAt(h, whites);
     const std::vector<Element*> bursts = NextBursts(12);
     const int before = RunningScore();
@@ -170,12 +170,12 @@ TEST(ItemsRainbow, TwelveCatsOfOneColourAllBurstInThatColour) {
 TEST(ItemsRearrange, RecoloursTheCatsKeepsEmptyCellsAndUnlocksHalfASecondLater) {
     const std::vector<std::pair<int, int>> holes = {{0, 0}, {0, 1}, {1, 0}, {0, 7}};
     ItemBoard t(Paint(NoMoveBoard(), holes, '.'));
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     CreatMap& board = t.Board();
     const std::string text = h.BoardText();
     const std::vector<CatItem*> empty = CellsAt(h, holes);
     std::vector<Vec3> emptyAt;
-    for (CatItem* x : empty) emptyAt.push_back(x->element().localPosition());
+    for (CatItem* x : empty) emptyAt.push_back(x->GetElement().LocalPosition());
     const int before = RunningScore();
 
     h.Click("OnClickButtonSkillRerange");
@@ -200,11 +200,11 @@ TEST(ItemsRearrange, RecoloursTheCatsKeepsEmptyCellsAndUnlocksHalfASecondLater) 
     for (std::size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i] == '.', text[i] == '.') << "cell " << i << " keeps being (or not being) empty";
     for (std::size_t i = 0; i < empty.size(); ++i) {
-        EXPECT_EQ(empty[i]->element().localPosition(), emptyAt[i]);
-        EXPECT_EQ(empty[i]->element().image()->color.a, 0.0f);
+        EXPECT_EQ(empty[i]->GetElement().LocalPosition(), emptyAt[i]);
+        EXPECT_EQ(empty[i]->GetElement().GetImage()->color.a, 0.0f);
     }
     for (CatItem* x : board.catItems) {
-        const Vec3 at = x->element().localPosition();
+        const Vec3 at = x->GetElement().LocalPosition();
         EXPECT_NEAR(at.x, board.PlaceOf(*x).x, 0.01f);
         EXPECT_NEAR(at.y, board.PlaceOf(*x).y, 0.01f);
     }
@@ -218,7 +218,7 @@ TEST(ItemsRearrange, RecoloursTheCatsKeepsEmptyCellsAndUnlocksHalfASecondLater) 
 
 TEST(ItemsSwap, ExchangesTwoCatsAndIsReachableFromCodeOnly) {
     ItemBoard t(NoMoveBoard());
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     CreatMap& board = t.Board();
     CatItem* a = h.Cell(2, 2);
     CatItem* b = h.Cell(7, 7);
@@ -245,47 +245,47 @@ TEST(ItemsSwap, ExchangesTwoCatsAndIsReachableFromCodeOnly) {
     EXPECT_TRUE(Shows(a, a->cat.CatNormal));
     EXPECT_TRUE(Shows(b, b->cat.CatNormal));
     h.RunFor(1.0f);  // the landing wobble
-    EXPECT_NEAR(a->element().localPosition().x, bWas.x, 0.01f);
-    EXPECT_NEAR(a->element().localPosition().y, bWas.y, 0.01f);
-    EXPECT_NEAR(b->element().localPosition().x, aWas.x, 0.01f);
-    EXPECT_NEAR(b->element().localPosition().y, aWas.y, 0.01f);
+    EXPECT_NEAR(a->GetElement().LocalPosition().x, bWas.x, 0.01f);
+    EXPECT_NEAR(a->GetElement().LocalPosition().y, bWas.y, 0.01f);
+    EXPECT_NEAR(b->GetElement().LocalPosition().x, aWas.x, 0.01f);
+    EXPECT_NEAR(b->GetElement().LocalPosition().y, aWas.y, 0.01f);
     EXPECT_FALSE(TouchCat::touchCat) << "the swap neither locks nor settles the board";
 }
 
 TEST(ItemsSwap, OneCellTwiceStaysWhereItWas) {
     ItemBoard t(NoMoveBoard());
     CreatMap& board = t.Board();
-    CatItem* a = t.h().Cell(3, 4);
+    CatItem* a = t.Harness().Cell(3, 4);
     board.UseItemSwapCat(a);
     board.UseItemSwapCat(a);
     EXPECT_EQ(board.catPaw1, a);
     EXPECT_EQ(board.catPaw2, a);
-    EXPECT_EQ(t.h().Cell(3, 4), a);
-    t.h().RunFor(1.3f);
+    EXPECT_EQ(t.Harness().Cell(3, 4), a);
+    t.Harness().RunFor(1.3f);
     EXPECT_EQ(board.catPaw1, nullptr);
-    EXPECT_NEAR(a->element().localPosition().x, board.CatPos(3, 4).x, 0.01f);
-    EXPECT_NEAR(a->element().localPosition().y, board.CatPos(3, 4).y, 0.01f);
+    EXPECT_NEAR(a->GetElement().LocalPosition().x, board.CatPos(3, 4).x, 0.01f);
+    EXPECT_NEAR(a->GetElement().LocalPosition().y, board.CatPos(3, 4).y, 0.01f);
 }
 
 TEST(ItemsSwap, ACallWhileBothArePickedExchangesThemAgain) {
     ItemBoard t(NoMoveBoard());
     CreatMap& board = t.Board();
-    CatItem* a = t.h().Cell(1, 1);
-    CatItem* b = t.h().Cell(1, 2);
-    CatItem* c = t.h().Cell(8, 8);
+    CatItem* a = t.Harness().Cell(1, 1);
+    CatItem* b = t.Harness().Cell(1, 2);
+    CatItem* c = t.Harness().Cell(8, 8);
     board.UseItemSwapCat(a);
     board.UseItemSwapCat(b);
-    t.h().RunFor(0.2f);
+    t.Harness().RunFor(0.2f);
     board.UseItemSwapCat(c);
-    EXPECT_EQ(t.h().Cell(1, 1), a) << "back where they started";
-    EXPECT_EQ(t.h().Cell(8, 8), c) << "the third cat is not picked";
+    EXPECT_EQ(t.Harness().Cell(1, 1), a) << "back where they started";
+    EXPECT_EQ(t.Harness().Cell(8, 8), c) << "the third cat is not picked";
     EXPECT_EQ(t.sounds.Count(&Audiomanager::clipButtonClick), 2);
     EXPECT_EQ(t.sounds.Count(&Audiomanager::clipEffectReRange), 2);
 }
 
 TEST(ItemsReward, TheFirstTapAfterATutorialPaysOneAndAHalfSecondsLater) {
     ItemBoard t(KeepsAMove(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y')));
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     HookCounter paid(MapTouch::DisPlayReward);
     HookCounter boardCopy(t.Board().DisPlayReward);
     TouchItemTutorials::CHECKTUTORIALS = true;

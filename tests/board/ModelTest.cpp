@@ -51,10 +51,10 @@ TEST(Model, EffectsByNameTintedByColour) {
     pools.GetEffect({10, 20}, "CAT", board.Map, b.h.Cell(4, 4));
     auto* burst = next->Children().front()->GetComponent<ParticleEffect>();
     EXPECT_EQ(burst->material, pools.faceCat.CATGREEN);
-    EXPECT_TRUE(next->activeSelf());
+    EXPECT_TRUE(next->ActiveSelf());
     EXPECT_EQ(pools.CatQueu["CAT"].size(), idle) << "back in its queue at once";
     b.h.RunFor(1.6f);
-    EXPECT_FALSE(next->activeSelf()) << "hidden once its burst is over";
+    EXPECT_FALSE(next->ActiveSelf()) << "hidden once its burst is over";
 }
 
 TEST(Model, SkillMarkersComeAndGoOldestFirst) {
@@ -68,8 +68,8 @@ TEST(Model, SkillMarkersComeAndGoOldestFirst) {
     Element* second = pools.GetCatSkill({5, 5}, parent);
     EXPECT_EQ(first->Parent(), &parent);
     pools.RemoveCatSkill();
-    EXPECT_FALSE(first->activeSelf());
-    EXPECT_TRUE(second->activeSelf());
+    EXPECT_FALSE(first->ActiveSelf());
+    EXPECT_TRUE(second->ActiveSelf());
     EXPECT_EQ(pools.lCatSkill, std::vector<Element*>{second});
 }
 

@@ -15,7 +15,7 @@ using Patch = std::array<Uint32, 25>;
 
 // A 5x5 block of pixels around where a cell's centre is drawn, 10 pixels apart.
 Patch PatchAt(Engine& engine, Offscreen& canvas, CatItem& cell) {
-    Vec2 p = engine.RootToScreen(cell.element().position().xy());
+    Vec2 p = engine.RootToScreen(cell.GetElement().Position().XY());
     SDL_Surface* s = canvas.Surface();
     Patch out{};
     for (int dy = -2; dy <= 2; ++dy)
@@ -30,30 +30,30 @@ Patch PatchAt(Engine& engine, Offscreen& canvas, CatItem& cell) {
 TEST(Render, PoppedCellsVanishAndTheRestStayDrawn) {
     // A pair left elsewhere keeps the board in play, so no end panel covers it.
     ReadyBoard b(Paint(Paint(NoMoveBoard(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 'Y'), {{9, 8}, {9, 9}}, 'Y'));
-    Offscreen canvas(b.h.engine().ScreenWidth(), b.h.engine().ScreenHeight(),
+    Offscreen canvas(b.h.GetEngine().ScreenWidth(), b.h.GetEngine().ScreenHeight(),
                      FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
-    ASSERT_TRUE(canvas.Ok()) << canvas.error();
+    ASSERT_TRUE(canvas.Ok()) << canvas.Error();
 
-    canvas.Draw(b.h.engine());
+    canvas.Draw(b.h.GetEngine());
     std::array<std::array<Patch, 10>, 10> before;
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) before[r][c] = PatchAt(b.h.engine(), canvas, *b.h.Cell(r, c));
+        for (int c = 0; c < 10; ++c) before[r][c] = PatchAt(b.h.GetEngine(), canvas, *b.h.Cell(r, c));
 
     b.h.Tap(0, 0);
     b.h.RunFor(2.6f);  // pops, praise, the floating number and the bursts are all over
-    canvas.Draw(b.h.engine());
+    canvas.Draw(b.h.GetEngine());
     std::array<std::array<Patch, 10>, 10> after;
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) after[r][c] = PatchAt(b.h.engine(), canvas, *b.h.Cell(r, c));
+        for (int c = 0; c < 10; ++c) after[r][c] = PatchAt(b.h.GetEngine(), canvas, *b.h.Cell(r, c));
 
     // What the tray shows with no cell at all over it.
     for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 2; ++c) b.h.Cell(r, c)->element().SetActive(false);
-    canvas.Draw(b.h.engine());
+        for (int c = 0; c < 2; ++c) b.h.Cell(r, c)->GetElement().SetActive(false);
+    canvas.Draw(b.h.GetEngine());
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) {
             if (r < 2 && c < 2) {
-                EXPECT_EQ(after[r][c], PatchAt(b.h.engine(), canvas, *b.h.Cell(r, c)))
+                EXPECT_EQ(after[r][c], PatchAt(b.h.GetEngine(), canvas, *b.h.Cell(r, c)))
                     << "popped cat still drawn at " << r << "," << c;
                 EXPECT_NE(after[r][c], before[r][c]);
             } else {

@@ -43,7 +43,7 @@ TEST(SaveRestore, UnknownCodesRestoreAsEmptyCells) {
     CreatMap& board = h.Board();
     EXPECT_TRUE(board.catItems(2, 3)->IsEmpty());
     EXPECT_TRUE(board.catItems(2, 4)->IsEmpty());
-    EXPECT_EQ(board.catItems(2, 3)->element().image()->color.a, 0.0f);
+    EXPECT_EQ(board.catItems(2, 3)->GetElement().GetImage()->color.a, 0.0f);
     const CatType::Type byCode[] = {CatType::CATYELLOW, CatType::CATPURPLE, CatType::CATBLUE,
                                     CatType::CATGREEN, CatType::CATWHITE};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(board.catItems(0, i)->cat.typeCat, byCode[i]);

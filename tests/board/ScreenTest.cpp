@@ -11,7 +11,7 @@ namespace wp {
 namespace {
 
 std::string LabelOf(Element* e) {
-    return e->text()->text;
+    return e->GetText()->text;
 }
 
 TEST(Screen, LabelsFollowLevelAndMode) {
@@ -19,7 +19,7 @@ TEST(Screen, LabelsFollowLevelAndMode) {
     UIGame& ui = h.Screen();
     EXPECT_EQ(LabelOf(ui.stage), "1");
     EXPECT_EQ(LabelOf(ui.Goal), "12600");
-    EXPECT_FALSE(ui.TimeMode->activeSelf());
+    EXPECT_FALSE(ui.TimeMode->ActiveSelf());
 
     PreferenceStore::SetInt(StringData::CURRENT, 1);
     PreferenceStore::SetInt(StringData::MODE, 1);
@@ -28,7 +28,7 @@ TEST(Screen, LabelsFollowLevelAndMode) {
     ui.UIGameInit();
     EXPECT_EQ(LabelOf(ui.stage), "2");
     EXPECT_EQ(LabelOf(ui.Goal), "24600");
-    EXPECT_TRUE(ui.TimeMode->activeSelf());
+    EXPECT_TRUE(ui.TimeMode->ActiveSelf());
     EXPECT_EQ(LabelOf(ui.Score), "480");
     EXPECT_EQ(LabelOf(ui.HighScore), "900");
 }
@@ -59,9 +59,9 @@ TEST(Screen, CounterOfNoStepsChangesNothing) {
     GameHarness h;
     UIGame& ui = h.Screen();
     PreferenceStore::SetInt(StringData::SCOREUSE, 100);
-    const int routines = h.engine().routines().CountFor(&ui);
+    const int routines = h.GetEngine().Routines().CountFor(&ui);
     ui.ActionAddTextCoin(0);
-    EXPECT_EQ(h.engine().routines().CountFor(&ui), routines);
+    EXPECT_EQ(h.GetEngine().Routines().CountFor(&ui), routines);
     h.RunFrames(2);
     EXPECT_EQ(RunningScore(), 100);
 }
@@ -71,10 +71,10 @@ TEST(Screen, SoundButtonFlipsTheSwitchAndIcon) {
     UIGame& ui = h.Screen();
     h.Click("OnClickButtonSound");
     EXPECT_EQ(PreferenceStore::GetInt(StringData::SOUND), 1);
-    EXPECT_EQ(ui.imgSound->image()->sprite, ui.spMuteSound);
+    EXPECT_EQ(ui.imgSound->GetImage()->sprite, ui.spMuteSound);
     h.Click("OnClickButtonSound");
     EXPECT_EQ(PreferenceStore::GetInt(StringData::SOUND), 0);
-    EXPECT_EQ(ui.imgSound->image()->sprite, ui.spActiveSound);
+    EXPECT_EQ(ui.imgSound->GetImage()->sprite, ui.spActiveSound);
 }
 
 TEST(Screen, PausePanelSlidesAndHidesWhenDone) {
@@ -83,14 +83,14 @@ TEST(Screen, PausePanelSlidesAndHidesWhenDone) {
     h.Click("OnClickPauseGame");
     EXPECT_TRUE(GAMEINFO::GAMEPAUSE);
     h.RunFor(0.3f);
-    EXPECT_TRUE(ui.Pause->activeSelf());
-    EXPECT_NEAR(ui.Pause->Children().front()->anchoredPosition().y, 0, 0.01f);
+    EXPECT_TRUE(ui.Pause->ActiveSelf());
+    EXPECT_NEAR(ui.Pause->Children().front()->AnchoredPosition().y, 0, 0.01f);
     h.Click("OnClickUnPauseGame");
     EXPECT_FALSE(GAMEINFO::GAMEPAUSE);
     h.RunFor(0.2f);
-    EXPECT_TRUE(ui.Pause->activeSelf()) << "still sliding away";
+    EXPECT_TRUE(ui.Pause->ActiveSelf()) << "still sliding away";
     h.RunFor(0.1f);
-    EXPECT_FALSE(ui.Pause->activeSelf());
+    EXPECT_FALSE(ui.Pause->ActiveSelf());
 }
 
 TEST(Screen, HooksBelongToTheLiveScreenOnly) {
@@ -147,7 +147,7 @@ TEST_P(LeaveMidMove, ThroughTheMainMenuOrAScreenLoad) {
         if (viaMenu) {
             b.h.Screen().OnClickButtonMainMenu();
             b.h.Frame();
-            EXPECT_EQ(b.h.engine().CurrentScreen(), 0) << "the main menu is the home screen";
+            EXPECT_EQ(b.h.GetEngine().CurrentScreen(), 0) << "the main menu is the home screen";
             b.h.LoadScreen(1);
         } else {
             b.h.LoadScreen(1);

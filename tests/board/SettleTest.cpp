@@ -44,7 +44,7 @@ TEST(Settle, VerticalPairPlaysOutOnScreen) {
     EXPECT_EQ(cols[3], ".." + before[3].substr(0, 5) + before[3].substr(7));
     // Every cell ends exactly at its logical place.
     for (CatItem* cell : board.catItems) {
-        Vec3 at = cell->element().localPosition();
+        Vec3 at = cell->GetElement().LocalPosition();
         Vec2 want = board.CatPos(cell->cat.idX, cell->cat.idY);
         EXPECT_FLOAT_EQ(at.x, want.x);
         EXPECT_FLOAT_EQ(at.y, want.y);
@@ -64,13 +64,13 @@ TEST(Settle, FallDuringAColumnSlideEndsAtTheLogicalPlace) {
     CatItem* bottom = b.h.Cell(9, 0);
     ASSERT_FALSE(bottom->IsEmpty());
     bottom->cat.typeCat = CatType::CATEMPTY;  // popped: it rises, the column falls
-    bottom->element().image()->color = Color::Clear();
+    bottom->GetElement().GetImage()->color = Color::Clear();
     board.CheckCatItemEmpty();
     EXPECT_EQ(bottom->cat.idX, 0);
     b.h.RunFor(1.5f);
     for (CatItem* cell : board.catItems) {
         Vec2 want = board.CatPos(cell->cat.idX, cell->cat.idY);
-        Vec3 at = cell->element().localPosition();
+        Vec3 at = cell->GetElement().LocalPosition();
         EXPECT_FLOAT_EQ(at.x, want.x) << cell->cat.idX << "," << cell->cat.idY;
         EXPECT_FLOAT_EQ(at.y, want.y) << cell->cat.idX << "," << cell->cat.idY;
     }
@@ -103,7 +103,7 @@ TEST_P(ColumnsClose, EmptyColumnsEndAtTheRightInOrder) {
     EXPECT_EQ(Columns(b.h.BoardText()), expected);
     for (CatItem* cell : board.catItems) {
         Vec2 want = board.CatPos(cell->cat.idX, cell->cat.idY);
-        EXPECT_FLOAT_EQ(cell->element().localPosition().x, want.x);
+        EXPECT_FLOAT_EQ(cell->GetElement().LocalPosition().x, want.x);
     }
 }
 

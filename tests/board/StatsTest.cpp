@@ -46,7 +46,7 @@ TEST(Stats, MovesAndItemsCountTheirCatsAndNothingElse) {
     std::string board = KeepsAMove(NoMoveBoard());
     board = Paint(board, {{9, 0}, {9, 1}, {8, 0}, {8, 1}}, 'Y');
     ItemBoard t(board);
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     auto before = Record();
 
     h.Tap(9, 0);
@@ -182,7 +182,7 @@ TEST(Stats, KeptAcrossARestartShownByTheScriptAndClearedByDeleteAll) {
     EXPECT_EQ(PreferenceStore::GetInt(PlayerStats::BIGGESTGROUP), 3);
 
     h.TakeOutput();
-    ASSERT_EQ(h.engine().script().Execute("stats"), "");
+    ASSERT_EQ(h.GetEngine().Script().Execute("stats"), "");
     const std::vector<std::string> lines = h.TakeOutput();
     for (const char* line : {"classic games 0", "biggest_group 3", "cats 3", "items paw 0"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;

@@ -24,9 +24,9 @@ TEST(Tap, TwoByTwoBlockIsFoundInSearchOrderAndScored) {
     auto numbers = ShownNumbers(board);
     ASSERT_EQ(numbers.size(), 1u);
     EXPECT_EQ(ShownDigits(*numbers[0]), (std::vector<int>{0, 6, 5})) << "the points the group added";
-    EXPECT_TRUE(board.talk->COOL()->activeSelf());
-    EXPECT_FALSE(board.talk->GOOD()->activeSelf());
-    EXPECT_FALSE(board.talk->EXCELLENT()->activeSelf());
+    EXPECT_TRUE(board.talk->COOL()->ActiveSelf());
+    EXPECT_FALSE(board.talk->GOOD()->ActiveSelf());
+    EXPECT_FALSE(board.talk->EXCELLENT()->ActiveSelf());
     EXPECT_FALSE(TouchCat::touchCat);
     for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}}) EXPECT_TRUE(b.h.Cell(r, c)->IsEmpty());
 }
@@ -54,9 +54,9 @@ TEST(Tap, LoneCatRemovesNothingButSettles) {
                       CreatMap::WirteMap(TypeName(board.catItems(r, c)->cat.typeCat)));
 
     // The column pass, which ends in the end-of-board check, follows 0.5 s later.
-    EXPECT_EQ(b.h.engine().routines().CountFor(&board), 1);
+    EXPECT_EQ(b.h.GetEngine().Routines().CountFor(&board), 1);
     b.h.RunFor(0.55f);
-    EXPECT_EQ(b.h.engine().routines().CountFor(&board), 0);
+    EXPECT_EQ(b.h.GetEngine().Routines().CountFor(&board), 0);
 }
 
 struct LongGroup {
@@ -75,7 +75,7 @@ TEST_P(LongGroups, ScoreNumberAndBigPraise) {
     CreatMap& board = b.h.Board();
     const int before = RunningScore();
     b.h.Tap(0, 0);
-    EXPECT_TRUE(board.talk->GOOD()->activeSelf());
+    EXPECT_TRUE(board.talk->GOOD()->ActiveSelf());
     b.h.RunFor(0.1f * static_cast<float>(g.size) + 0.4f);
     EXPECT_EQ(RunningScore() - before, g.gain);
     auto numbers = ShownNumbers(board);
@@ -98,7 +98,7 @@ TEST(Tap, IgnoredOnAnEmptyCellAndWhileLocked) {
     b.h.Tap(0, 9);
     EXPECT_FALSE(TouchCat::touchCat);
     EXPECT_TRUE(board.LCat.empty());
-    EXPECT_EQ(b.h.engine().routines().CountFor(&board), 0);
+    EXPECT_EQ(b.h.GetEngine().Routines().CountFor(&board), 0);
 
     b.h.Tap(0, 0);
     b.h.Tap(6, 5);  // still popping the block
@@ -121,12 +121,12 @@ TEST(Tap, AnEmptyCellPassingOverACatNeverTakesItsTap) {
         b.h.Frame();
         for (CatItem* cat : board.catItems) {
             if (cat->IsEmpty()) continue;
-            Element* top = b.h.engine().HitTest(cat->element().position().xy());
+            Element* top = b.h.GetEngine().HitTest(cat->GetElement().Position().XY());
             CatItem* under = top ? top->GetComponent<CatItem>() : nullptr;
             if (!under || !under->IsEmpty()) continue;
             ++covered;
-            b.h.engine().PointerDown(cat->element().position().xy());
-            b.h.engine().PointerUp(cat->element().position().xy());
+            b.h.GetEngine().PointerDown(cat->GetElement().Position().XY());
+            b.h.GetEngine().PointerUp(cat->GetElement().Position().XY());
             b.h.Frame();
             ASSERT_FALSE(board.LCat.empty());
             EXPECT_FALSE(board.LCat.front()->IsEmpty()) << "the tap went to a cat, frame " << frame;
@@ -165,12 +165,12 @@ TEST_P(FloatingStart, RisesFromTheMiddleOfTheSearchOrder) {
     const StartCell s = GetParam();
     ReadyBoard b(Paint(NoMoveBoard(), s.group, 'Y'));
     CreatMap& board = b.h.Board();
-    const Vec2 expected = b.h.Cell(s.start.first, s.start.second)->element().position().xy();
+    const Vec2 expected = b.h.Cell(s.start.first, s.start.second)->GetElement().Position().XY();
     b.h.Tap(s.tap.first, s.tap.second);
     for (int frame = 0; frame < 60 && ShownNumbers(board).empty(); ++frame) b.h.Frame();
     auto numbers = ShownNumbers(board);
     ASSERT_EQ(numbers.size(), 1u);
-    Vec2 at = numbers[0]->element().position().xy();
+    Vec2 at = numbers[0]->GetElement().Position().XY();
     EXPECT_NEAR(at.x, expected.x, 0.01f);
     EXPECT_NEAR(at.y, expected.y, 0.01f);
 }
@@ -190,8 +190,8 @@ namespace {
 // board without a dead seam, so no tap near an edge is silently dropped.
 TEST(Tap, PointsBetweenNeighboursHitACat) {
     ReadyBoard b(NoMoveBoard());
-    Engine& engine = b.h.engine();
-    auto centre = [&](int r, int c) { return b.h.Cell(r, c)->element().position().xy(); };
+    Engine& engine = b.h.GetEngine();
+    auto centre = [&](int r, int c) { return b.h.Cell(r, c)->GetElement().Position().XY(); };
     for (int r = 0; r + 1 < 10; ++r)
         for (int c = 0; c + 1 < 10; ++c) {
             const Vec2 points[] = {(centre(r, c) + centre(r, c + 1)) * 0.5f,

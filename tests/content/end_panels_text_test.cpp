@@ -29,7 +29,7 @@ class EndPanelTexts : public ::testing::Test {
         return f;
     }
     void ExpectFits(const Element& e, const std::string& text) {
-        const Text& t = *e.text();
+        const Text& t = *e.GetText();
         const int px = static_cast<int>(t.fontSize);
         TTF_Font* f = Font(px);
         ASSERT_NE(f, nullptr) << "no font at " << px;
@@ -45,7 +45,7 @@ class EndPanelTexts : public ::testing::Test {
 };
 
 void ForEachText(Element& e, const std::function<void(Element&)>& f) {
-    if (e.text()) f(e);
+    if (e.GetText()) f(e);
     for (auto& c : e.Children()) ForEachText(*c, f);
 }
 
@@ -56,7 +56,7 @@ TEST_F(EndPanelTexts, FitTheirBoxes) {
     for (Element* root : {ui.panelRewardCoin, ui.panelRewardScore, ui.Lose, ui.posReward}) {
         ASSERT_NE(root, nullptr);
         ForEachText(*root, [&](Element& e) {
-            std::vector<std::string> texts = {e.text()->text};
+            std::vector<std::string> texts = {e.GetText()->text};
             if (&e == ui.txtSkipCoin || &e == ui.txtSkipScore) texts = ui.sbuttonSkip;
             if (&e == ui.txtTimeCoundown)
                 for (int s = 0; s <= 5; ++s) texts.push_back("CONTINUE(" + std::to_string(s) + ")");

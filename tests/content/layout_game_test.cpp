@@ -25,7 +25,7 @@ TEST_P(GameLayout, HudBoardItemsAndBannerEachKeepTheirPlace) {
     ASSERT_NE(s.Find("Hud"), nullptr);
     ASSERT_NE(s.Find("Map"), nullptr);
     ASSERT_NE(s.Find("PanelSkill"), nullptr);
-    const Box canvas = Canvas(s.engine());
+    const Box canvas = Canvas(s.GetEngine());
     const Box hud = Drawn(*s.Find("Hud"));
     const Box board = Drawn(*s.Find("Map"));
     const Box items = Drawn(*s.Find("PanelSkill"));
@@ -48,7 +48,7 @@ TEST_P(GameLayout, HudBoardItemsAndBannerEachKeepTheirPlace) {
             }
 
     // The strip is a real banner's height on this phone, across the bottom edge.
-    const float scale = s.engine().CanvasScale();
+    const float scale = s.GetEngine().CanvasScale();
     EXPECT_NEAR(banner.Height() * scale, DpToPx(phone.bannerDp, phone.dpi), 0.5f);
     EXPECT_NEAR(banner.b, canvas.b, 0.5f);
     EXPECT_NEAR(banner.Width(), canvas.Width(), 0.5f);
@@ -58,7 +58,7 @@ TEST_P(GameLayout, HudBoardItemsAndBannerEachKeepTheirPlace) {
     EXPECT_GT(std::max(board.Width() / canvas.Width(), board.Height() / room), 0.95f)
         << "board " << board << " in a room " << canvas.Width() << " wide and " << room << " high";
 
-    s.ExpectButtonsFit(s.engine().ScreenRoot(), "game screen");
+    s.ExpectButtonsFit(s.GetEngine().ScreenRoot(), "game screen");
 
     // The labels at their longest: a late level, a rich player, a full stock.
     const std::pair<std::string_view, int> kLong[] = {
@@ -71,7 +71,7 @@ TEST_P(GameLayout, HudBoardItemsAndBannerEachKeepTheirPlace) {
     s.h.Screen().UpdateText();
     s.h.Screen().checkTextSkill();
     s.h.Frame();
-    s.ExpectTextsFit(s.engine().ScreenRoot(), "game screen");
+    s.ExpectTextsFit(s.GetEngine().ScreenRoot(), "game screen");
     s.Shoot("game");
 }
 
@@ -80,8 +80,8 @@ TEST_P(GameLayout, HudBoardItemsAndBannerEachKeepTheirPlace) {
 TEST_P(GameLayout, CalloutsAndHintsKeepClearOfWhatThePlayerNeeds) {
     Screen s(GetParam(), 1, {{StringData::MODE, 0}});  // score mode at the first level: the hint shows
     UIGame& ui = s.h.Screen();
-    ASSERT_TRUE(ui.firstHint->activeSelf());
-    const Box canvas = Canvas(s.engine());
+    ASSERT_TRUE(ui.firstHint->ActiveSelf());
+    const Box canvas = Canvas(s.GetEngine());
     const Box items = Drawn(*s.Find("PanelSkill"));
     const Box banner = s.Banner();
     const Box board = Drawn(*s.Find("Tray"));
@@ -98,7 +98,7 @@ TEST_P(GameLayout, CalloutsAndHintsKeepClearOfWhatThePlayerNeeds) {
 
     ui.ShowTimesUp();
     s.h.RunFor(0.4f);
-    ui.levelIntro->SetAnchoredPosition({0, ui.levelIntro->anchoredPosition().y});
+    ui.levelIntro->SetAnchoredPosition({0, ui.levelIntro->AnchoredPosition().y});
     ui.levelIntro->SetActive(true);
     ui.purchaseFly->SetActive(true);
     for (Element* e : {ui.levelIntro, ui.timesUp, ui.purchaseFly}) {
@@ -112,7 +112,7 @@ TEST_P(GameLayout, CalloutsAndHintsKeepClearOfWhatThePlayerNeeds) {
     ui.ShowLevelIntro();
     ui.LoadImgBarTime(0.5f);
     s.h.Frame();
-    s.ExpectTextsFit(s.engine().ScreenRoot(), "callouts");
+    s.ExpectTextsFit(s.GetEngine().ScreenRoot(), "callouts");
     s.Shoot("callouts");
 }
 

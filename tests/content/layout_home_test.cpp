@@ -56,7 +56,7 @@ class HomeLayout : public ::testing::TestWithParam<Phone> {};
 TEST_P(HomeLayout, TitleCatsPlayButtonsAndBottomRowKeepApart) {
     Home home(GetParam());
     Screen& s = home.s;
-    const Box canvas = Canvas(s.engine());
+    const Box canvas = Canvas(s.GetEngine());
     struct Part {
         const char* name;
         Box box;
@@ -76,15 +76,15 @@ TEST_P(HomeLayout, TitleCatsPlayButtonsAndBottomRowKeepApart) {
                     << p.name << " " << p.box << " covers " << q.name << " " << q.box;
             }
     }
-    s.ExpectButtonsFit(s.engine().ScreenRoot(), "home screen");
-    s.ExpectTextsFit(s.engine().ScreenRoot(), "home screen");
+    s.ExpectButtonsFit(s.GetEngine().ScreenRoot(), "home screen");
+    s.ExpectTextsFit(s.GetEngine().ScreenRoot(), "home screen");
     s.Shoot("home");
 
     s.h.Click("OnClickButtonMode");  // the two mode choices open in the selector's place
     s.Settle();
     Element* choices = s.Find("ModeChoices");
     ASSERT_NE(choices, nullptr);
-    ASSERT_TRUE(choices->activeInHierarchy());
+    ASSERT_TRUE(choices->ActiveInHierarchy());
     EXPECT_TRUE(Drawn(*choices).Inside(canvas));
     s.ExpectButtonsFit(*choices, "mode choices");
     s.ExpectTextsFit(*choices, "mode choices");
@@ -113,8 +113,8 @@ TEST_P(HomeLayout, WheelPrizeAndLeaderboardPanelsOpenOnScreen) {
     ExpectPanelFits(s, "PanelRank");
     // The staged board is what the panel shows (and what the fit checks measured).
     Element* empty = s.Find("PanelRank")->FindDeep("EmptyHint");
-    ASSERT_TRUE(empty && empty->text());
-    EXPECT_FALSE(empty->text()->enabled) << "the list shows no rows";
+    ASSERT_TRUE(empty && empty->GetText());
+    EXPECT_FALSE(empty->GetText()->enabled) << "the list shows no rows";
     s.Shoot("ranks");
 }
 
@@ -128,7 +128,7 @@ TEST_P(HomeLayout, SettingsPanelOpensFromTheGearOnScreen) {
     s.Shoot("home-settings");
     s.h.Click("OnClickCloseSettings");
     s.Settle();
-    EXPECT_FALSE(s.Find("PanelSettings")->activeSelf());
+    EXPECT_FALSE(s.Find("PanelSettings")->ActiveSelf());
 }
 
 // The statistics button sits in the top-right corner clear of what is around
@@ -139,7 +139,7 @@ TEST_P(HomeLayout, StatsButtonAndCardFitWithTheLongestNumbers) {
     Element* button = s.Find("ButtonStats");
     ASSERT_NE(button, nullptr);
     const Box at = Drawn(*button);
-    EXPECT_TRUE(at.Inside(Canvas(s.engine()))) << at;
+    EXPECT_TRUE(at.Inside(Canvas(s.GetEngine()))) << at;
     s.ExpectButtonsFit(*button, "stats button");
     for (const char* name :
          {"ScreenSize", "ButtonSettings", "Word", "TitleCats", "PlayButtons", "BottomButtons"}) {
@@ -158,12 +158,12 @@ TEST_P(HomeLayout, StatsButtonAndCardFitWithTheLongestNumbers) {
     s.h.Click("OnClickButtonStats");
     s.Settle();
     ExpectPanelFits(s, "PanelStats");
-    EXPECT_EQ(s.Find("classic_best")->text()->text, "2147483647");
+    EXPECT_EQ(s.Find("classic_best")->GetText()->text, "2147483647");
     s.Shoot("stats");
-    EXPECT_TRUE(PressShortcut(s.engine(), "Escape"))
+    EXPECT_TRUE(PressShortcut(s.GetEngine(), "Escape"))
         << "the desktop's back key closes it, as its button does";
     s.Settle();
-    EXPECT_FALSE(s.Find("PanelStats")->activeSelf());
+    EXPECT_FALSE(s.Find("PanelStats")->ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, HomeLayout, ::testing::ValuesIn(kPhones),

@@ -48,7 +48,7 @@ TEST_P(PanelLayout, EndPanelsAndShopOpenOnScreen) {
         s.Shoot(Lower(panel->name));
         ui.AnimationClosePanel(panel);
         s.Settle();
-        ASSERT_FALSE(panel->activeSelf());
+        ASSERT_FALSE(panel->ActiveSelf());
     }
 }
 
@@ -64,7 +64,7 @@ TEST_P(PanelLayout, PauseCardAndTheSettingsOverItOpenOnScreen) {
     s.Shoot("settings");
     s.h.Click("OnClickCloseSettings");
     s.Settle();
-    EXPECT_TRUE(s.Find("Pause")->activeSelf()) << "closing the settings goes back to the pause card";
+    EXPECT_TRUE(s.Find("Pause")->ActiveSelf()) << "closing the settings goes back to the pause card";
 }
 
 // The daily board's notes at their longest: a practice, on the board and on its end.
@@ -76,7 +76,7 @@ TEST_P(PanelLayout, DailyBoardNotesFitOnTheBoardAndTheLosePanel) {
     PreferenceStore::SetInt(DailyPlay::RANKED, DailyPlay::date);
     ui.UIGameInit();
     s.h.Frame();
-    ASSERT_TRUE(ui.dailyNote->activeInHierarchy());
+    ASSERT_TRUE(ui.dailyNote->ActiveInHierarchy());
     s.ExpectTextsFit(*ui.dailyNote, "daily note");
     Element* hud = s.Find("Hud");
     ASSERT_NE(hud, nullptr);
@@ -85,7 +85,7 @@ TEST_P(PanelLayout, DailyBoardNotesFitOnTheBoardAndTheLosePanel) {
     s.h.RunFor(3.0f);  // the board's title card slides away
     ui.OnOpenGameLosepanel();
     s.Settle();
-    ASSERT_TRUE(ui.txtLoseNote->activeInHierarchy());
+    ASSERT_TRUE(ui.txtLoseNote->ActiveInHierarchy());
     ExpectPanelFits(s, "Lose");
     s.Shoot("daily-end");
 }
@@ -97,13 +97,13 @@ TEST_P(PanelLayout, TutorialCardOpensOnScreen) {
     // The hand points at its button fully on screen, above the banner, even at
     // the top of its pulse.
     Element* hand = s.h.Screen().touchPaw;
-    ASSERT_TRUE(hand && hand->activeInHierarchy());
+    ASSERT_TRUE(hand && hand->ActiveInHierarchy());
     const float pulse = 1.2f / hand->localScale.x;
     const Box at = Drawn(*hand);
     const float cx = (at.l + at.r) / 2, cy = (at.b + at.t) / 2;
     const Box widest{cx - at.Width() / 2 * pulse, cy - at.Height() / 2 * pulse, cx + at.Width() / 2 * pulse,
                      cy + at.Height() / 2 * pulse};
-    EXPECT_TRUE(widest.Inside(Canvas(s.engine()))) << widest;
+    EXPECT_TRUE(widest.Inside(Canvas(s.GetEngine()))) << widest;
     const Box banner = s.Banner();
     EXPECT_FALSE(widest.Overlaps(banner)) << "hand " << widest << " under the banner " << banner;
     s.Shoot("tutorial");
@@ -115,7 +115,7 @@ TEST_P(PanelLayout, StageClearSettlesClearOfHudAndBoard) {
     s.h.RunFor(2.0f);
     const Box banner = s.Card("StagePanel");
     ASSERT_FALSE(banner.Empty());
-    EXPECT_TRUE(banner.Inside(Canvas(s.engine())));
+    EXPECT_TRUE(banner.Inside(Canvas(s.GetEngine())));
     for (const Box& part : DrawnParts(*s.Find("Hud")))
         EXPECT_FALSE(banner.Overlaps(part)) << "stage clear " << banner << " on the HUD at " << part;
     EXPECT_FALSE(banner.Overlaps(Drawn(*s.Find("Tray")))) << "stage clear " << banner << " on the board";

@@ -64,9 +64,9 @@ Box BoxOf(const Element& e) {
 }
 
 Box Drawn(const Element& e, bool withHidden) {
-    if (!withHidden && !e.activeSelf()) return {};
+    if (!withHidden && !e.ActiveSelf()) return {};
     Box out;
-    bool draws = (e.image() && e.image()->color.a > 0) || (e.text() && !e.text()->text.empty());
+    bool draws = (e.GetImage() && e.GetImage()->color.a > 0) || (e.GetText() && !e.GetText()->text.empty());
     if (draws && e.RectSize().x > 0 && e.RectSize().y > 0) out = BoxOf(e);
     for (const auto& child : e.Children()) out = out.Union(Drawn(*child, withHidden));
     return out;
@@ -75,8 +75,9 @@ Box Drawn(const Element& e, bool withHidden) {
 std::vector<Box> DrawnParts(const Element& e) {
     std::vector<Box> out;
     std::function<void(const Element&)> walk = [&](const Element& x) {
-        if (!x.activeSelf()) return;
-        bool draws = (x.image() && x.image()->color.a > 0) || (x.text() && !x.text()->text.empty());
+        if (!x.ActiveSelf()) return;
+        bool draws =
+            (x.GetImage() && x.GetImage()->color.a > 0) || (x.GetText() && !x.GetText()->text.empty());
         if (draws) out.push_back(BoxOf(x));
         for (const auto& child : x.Children()) walk(*child);
     };
@@ -116,22 +117,22 @@ Screen::Screen(const Phone& p, int index, const Prefs& prefs)
         return;
     }
     h.WaitForBoard();
-    Element& layer = engine().PersistentRoot().CreateChild("AdLayer");
-    layer.SetSize(engine().CanvasSize());
+    Element& layer = GetEngine().PersistentRoot().CreateChild("AdLayer");
+    layer.SetSize(GetEngine().CanvasSize());
     ads = std::make_unique<AdOverlay>(layer);
     ads->ShowBanner("admob");
     h.Frame();
 }
 
 Element* Screen::Find(std::string_view name) {
-    Element* e = engine().FindByName(name);
+    Element* e = GetEngine().FindByName(name);
     if (!e) ADD_FAILURE() << "no element " << name;
     return e;
 }
 
 Box Screen::Banner() {
-    Element* e = ads ? engine().FindByName("AdBanner") : nullptr;
-    return e && e->activeInHierarchy() ? BoxOf(*e) : Box{};
+    Element* e = ads ? GetEngine().FindByName("AdBanner") : nullptr;
+    return e && e->ActiveInHierarchy() ? BoxOf(*e) : Box{};
 }
 
 Box Screen::Card(std::string_view panel) {
@@ -142,9 +143,9 @@ Box Screen::Card(std::string_view panel) {
 
 void Screen::ExpectButtonsFit(Element& root, const std::string& where) {
     const float minPx = DpToPx(kMinTouchDp, phone.dpi);
-    const float scale = engine().CanvasScale();
+    const float scale = GetEngine().CanvasScale();
     std::function<void(Element&)> walk = [&](Element& e) {
-        if (!e.activeSelf()) return;
+        if (!e.ActiveSelf()) return;
         if (e.GetComponent<Button>()) {
             Box b = BoxOf(e);
             EXPECT_GE(b.Width() * scale, minPx) << where << ": " << e.name << " is too narrow to tap";
@@ -159,29 +160,29 @@ Offscreen& Screen::Canvas() {
     if (!canvas_) {
         canvas_ = std::make_unique<Offscreen>(
             phone.w, phone.h, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
-        EXPECT_TRUE(canvas_->Ok()) << canvas_->error();
+        EXPECT_TRUE(canvas_->Ok()) << canvas_->Error();
     }
     return *canvas_;
 }
 
 void Screen::ExpectTextsFit(Element& root, const std::string& where) {
-    TextCache& texts = Canvas().Tree().texts();
+    TextCache& texts = Canvas().Tree().Texts();
     ASSERT_TRUE(texts.HasFonts());
-    const float canvasScale = engine().CanvasScale();
+    const float canvasScale = GetEngine().CanvasScale();
     std::function<void(Element&)> walk = [&](Element& e) {
-        if (!e.activeSelf()) return;
+        if (!e.ActiveSelf()) return;
         for (const auto& child : e.Children()) walk(*child);
         // Texts side by side on one parent keep to their own boxes.
         for (std::size_t i = 0; i < e.Children().size(); ++i)
             for (std::size_t j = i + 1; j < e.Children().size(); ++j) {
                 const Element &a = *e.Children()[i], &b = *e.Children()[j];
-                if (a.activeSelf() && b.activeSelf() && a.text() && b.text() && !a.text()->text.empty() &&
-                    !b.text()->text.empty()) {
+                if (a.ActiveSelf() && b.ActiveSelf() && a.GetText() && b.GetText() &&
+                    !a.GetText()->text.empty() && !b.GetText()->text.empty()) {
                     EXPECT_FALSE(BoxOf(a).Overlaps(BoxOf(b))) << where << ": texts " << a.name << " and "
                                                               << b.name << " of " << e.name << " overlap";
                 }
             }
-        const Text* t = e.text();
+        const Text* t = e.GetText();
         if (!t || t->text.empty() || !t->enabled || e.RectSize().x <= 0) return;
         const float pxPerUnit = BoxOf(e).Width() / e.RectSize().x * canvasScale;
         const int px = static_cast<int>(std::lround(t->fontSize * pxPerUnit));
@@ -209,7 +210,7 @@ void Screen::Shoot(const std::string& state) {
     if (!asked) return;
     const std::filesystem::path dir = std::filesystem::path(WP_BINARY_DIR) / "layout-shots";
     std::filesystem::create_directories(dir);
-    Canvas().Draw(engine());
+    Canvas().Draw(GetEngine());
     EXPECT_EQ(Canvas().SavePng((dir / (Name(phone) + "-" + state + ".png")).string()), "");
 }
 
@@ -220,13 +221,13 @@ namespace wp::layout {
 void ExpectPanelFits(Screen& s, std::string_view panel) {
     Element* root = s.Find(panel);
     ASSERT_NE(root, nullptr);
-    ASSERT_TRUE(root->activeInHierarchy()) << panel << " is not open";
+    ASSERT_TRUE(root->ActiveInHierarchy()) << panel << " is not open";
     const Box card = s.Card(panel);
     ASSERT_FALSE(card.Empty()) << panel << " draws nothing";
-    Box room = Canvas(s.engine());
+    Box room = Canvas(s.GetEngine());
     if (Box banner = s.Banner(); !banner.Empty()) room.b = banner.t;
     EXPECT_TRUE(card.Inside(room)) << panel << " " << card << " leaves the screen above the banner " << room;
-    if (Element* score = s.screen == 1 ? s.engine().FindByName("Score") : nullptr) {
+    if (Element* score = s.screen == 1 ? s.GetEngine().FindByName("Score") : nullptr) {
         EXPECT_FALSE(card.Overlaps(BoxOf(*score))) << panel << " hides the score";
     }
     s.ExpectButtonsFit(*root, std::string(panel));

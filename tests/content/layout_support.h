@@ -55,7 +55,7 @@ using Prefs = std::vector<std::pair<std::string_view, int>>;
 class Screen {
   public:
     explicit Screen(const Phone& phone, int screen = 1, const Prefs& prefs = {});
-    Engine& engine() { return h.engine(); }
+    Engine& GetEngine() { return h.GetEngine(); }
     Element* Find(std::string_view name);
     Box Banner();  // empty where none shows
     // The open card of a panel (the panel's first child).

@@ -44,7 +44,7 @@ class HeardVolumes : public AudioBackend {
 };
 
 std::vector<std::string> Printed(GameHarness& h, const std::string& line) {
-    EXPECT_EQ(h.engine().script().Execute(line), "") << line;
+    EXPECT_EQ(h.GetEngine().Script().Execute(line), "") << line;
     return h.TakeOutput();
 }
 
@@ -83,8 +83,8 @@ TEST(Settings, KeptAcrossARestartAndInForceFromTheFirstFrame) {
     EXPECT_EQ(BoardPace::Speed(), BoardPace::kFast);
     next.WaitForBoard();
     for (CatItem* cell : next.Board().catItems)
-        EXPECT_TRUE(cell->element().image()->sprite->name.ends_with("_hc"))
-            << cell->element().image()->sprite->name;
+        EXPECT_TRUE(cell->GetElement().GetImage()->sprite->name.ends_with("_hc"))
+            << cell->GetElement().GetImage()->sprite->name;
 }
 
 TEST(Settings, ScriptRefusesWhatNoControlCanSet) {
@@ -99,19 +99,19 @@ TEST(Settings, ScriptRefusesWhatNoControlCanSet) {
         {"settings set hint", "usage: settings set NAME VALUE"},
         {"settings hint", "usage: settings, or settings set NAME VALUE"},
     };
-    for (auto [line, error] : refused) EXPECT_EQ(h.engine().script().Execute(line), error) << line;
+    for (auto [line, error] : refused) EXPECT_EQ(h.GetEngine().Script().Execute(line), error) << line;
     EXPECT_FALSE(PreferenceStore::HasKey(PlayerSettings::MUSICVOLUME));
     EXPECT_FALSE(PreferenceStore::HasKey(PlayerSettings::FASTSPEED));
 }
 
 // A press on the slider's bar at a share of its travel, as a finger gives it.
 void PressBar(GameHarness& h, std::string_view slider, float share) {
-    Element* pad = h.engine().FindByName(slider);
+    Element* pad = h.GetEngine().FindByName(slider);
     ASSERT_NE(pad, nullptr);
     Element* bar = pad->Find("Bar");
     const Vec2 at = bar->LocalToRoot().Apply({(share - 0.5f) * bar->RectSize().x, 0});
-    h.engine().PointerDown(at);
-    h.engine().PointerUp(at);
+    h.GetEngine().PointerDown(at);
+    h.GetEngine().PointerUp(at);
     h.Frame();
 }
 
@@ -155,13 +155,13 @@ TEST(Settings, TheCardsControlsKeepTheirSettingAndTheVolumesAreHeardAtOnce) {
         h.Click(operation);
         EXPECT_NE(PlayerSettings::Load().*field, before) << operation;
         if (field == &PlayerSettings::reducedMotion)
-            EXPECT_EQ(h.engine().ReducedMotion(), !before) << "in force on the screen showing";
+            EXPECT_EQ(h.GetEngine().ReducedMotion(), !before) << "in force on the screen showing";
         h.Click(operation);
         EXPECT_EQ(PlayerSettings::Load().*field, before) << operation;
     }
     h.Click("OnClickCloseSettings");
     h.RunFor(0.5f);
-    EXPECT_FALSE(h.engine().FindByName("PanelSettings")->activeSelf());
+    EXPECT_FALSE(h.GetEngine().FindByName("PanelSettings")->ActiveSelf());
 }
 
 // A group of twelve: the left column and two cats beside its foot, so the
@@ -183,14 +183,14 @@ MoveTiming PlayTheMove(bool fast) {
     h.SetBoard(Paint(Paint(NoMoveBoard(), group, 'Y'), {{9, 6}, {9, 7}}, 'B'));
     CreatMap& board = h.Board();
     std::map<const CatItem*, Vec3> at;
-    for (CatItem* cell : board.catItems) at[cell] = cell->element().localPosition();
+    for (CatItem* cell : board.catItems) at[cell] = cell->GetElement().LocalPosition();
     const float clock = board.TimeGame;
     h.Tap(9, 0);
     MoveTiming t;
     for (int frame = 1; frame <= 300; ++frame) {
         h.Frame();
         for (CatItem* cell : board.catItems) {
-            const Vec3 now = cell->element().localPosition();
+            const Vec3 now = cell->GetElement().LocalPosition();
             if (now.x != at[cell].x || now.y != at[cell].y) t.frames = frame;
             at[cell] = now;
         }

@@ -313,7 +313,7 @@ Box Window::ToX(Box b) const {
 
 void Window::Click(Box emulated) const {
     Box b = ToX(emulated);
-    shell_.Run("xdotool mousemove --sync " + std::to_string(b.cx()) + " " + std::to_string(b.cy()) +
+    shell_.Run("xdotool mousemove --sync " + std::to_string(b.CentreX()) + " " + std::to_string(b.CentreY()) +
                " mousedown 1 sleep 0.05 mouseup 1");
 }
 

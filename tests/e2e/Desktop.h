@@ -38,8 +38,8 @@ class XServer {
     XServer(int width, int height);
     ~XServer();
     bool Ok() const { return pid_ > 0 && !display_.empty(); }
-    const std::string& display() const { return display_; }
-    const std::string& error() const { return error_; }
+    const std::string& Display() const { return display_; }
+    const std::string& Error() const { return error_; }
 
   private:
     pid_t pid_ = -1;
@@ -48,8 +48,8 @@ class XServer {
 
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
-    int cx() const { return x + w / 2; }
-    int cy() const { return y + h / 2; }
+    int CentreX() const { return x + w / 2; }
+    int CentreY() const { return y + h / 2; }
 };
 
 // An RGBA picture read from a PNG.
@@ -83,7 +83,7 @@ class Game {
     // Waits for the process to end; its exit code, or -1 on timeout.
     int WaitExit(Clock::duration timeout);
     void Terminate();  // SIGTERM: SDL turns it into a quit
-    pid_t pid() const { return pid_; }
+    pid_t Pid() const { return pid_; }
 
   private:
     std::optional<std::string> ReadLine(Clock::time_point deadline);
@@ -99,7 +99,7 @@ class Window {
     Window(const Shell& shell, int screenW, int screenH);
     bool Find(Clock::duration timeout);
     bool Geometry();  // re-reads position and size
-    const std::string& id() const { return id_; }
+    const std::string& Id() const { return id_; }
     int x = 0, y = 0, w = 0, h = 0;
     // Emulated screen pixels to X screen pixels.
     Box ToX(Box b) const;

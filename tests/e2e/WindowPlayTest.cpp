@@ -41,8 +41,8 @@ class WindowPlayTest : public ::testing::Test {
         fs::remove_all(artifacts_);
         fs::create_directories(artifacts_);
         x_ = std::make_unique<XServer>(1200, 1200);
-        ASSERT_TRUE(x_->Ok()) << x_->error();
-        shell_.display = x_->display();
+        ASSERT_TRUE(x_->Ok()) << x_->Error();
+        shell_.display = x_->Display();
     }
     void TearDown() override {
         window_.reset();
@@ -276,7 +276,7 @@ class WindowPlayTest : public ::testing::Test {
             }
             auto from = game_->Where(k.substr(6)), to = game_->Where(operation);
             if (!from || !to) return false;
-            const int dx = to->cx() - from->cx(), dy = to->cy() - from->cy();
+            const int dx = to->CentreX() - from->CentreX(), dy = to->CentreY() - from->CentreY();
             const std::string& key =
                 std::abs(dy) >= std::abs(dx) ? (dy > 0 ? d.down : d.up) : (dx > 0 ? d.right : d.left);
             PressUntil(d, key, [](const std::string&) { return false; });

@@ -18,7 +18,7 @@ class FrameProbe : public Behaviour {
     bool HandlesPointer() const override { return true; }
     void OnPointerDown(const PointerEvent&) override {
         trace.push_back("input");
-        timeAtInput = engine().time();
+        timeAtInput = GetEngine().Time();
     }
     void Awake() override { trace.push_back(name + " awake"); }
     void OnEnable() override { trace.push_back(name + " enable"); }
@@ -39,7 +39,7 @@ TEST_F(FrameOrder, RunsInputUpdateRoutinesTweensThenTheScreenLoad) {
     auto& probe = button.AddComponent<FrameProbe>(trace, "probe");
     engine.Awaken();
     probe.StartRoutine(probe.WaitOneFrame());
-    engine.tweens().Delay(button, 0.01f).OnComplete([&] { trace.push_back("tween"); });
+    engine.Tweens().Delay(button, 0.01f).OnComplete([&] { trace.push_back("tween"); });
     engine.LoadScreen(1);
     engine.PointerDown({0, 0});
     trace.clear();
@@ -47,7 +47,7 @@ TEST_F(FrameOrder, RunsInputUpdateRoutinesTweensThenTheScreenLoad) {
     engine.Frame(0.02f);
     EXPECT_EQ(trace, (Trace{"input", "probe start", "probe update", "routine", "tween", "screen load"}));
     EXPECT_FLOAT_EQ(probe.timeAtInput, 0.02f);  // the clock moves before anything runs
-    EXPECT_FLOAT_EQ(engine.deltaTime(), 0.02f);
+    EXPECT_FLOAT_EQ(engine.DeltaTime(), 0.02f);
     EXPECT_EQ(engine.CurrentScreen(), 1);
 }
 
@@ -77,8 +77,8 @@ class Remover : public Behaviour {
   public:
     Element* victim = nullptr;
     void Awake() override {
-        engine().Awaken();  // nested: the outer call carries on
-        if (victim) engine().DestroyNow(*victim);
+        GetEngine().Awaken();  // nested: the outer call carries on
+        if (victim) GetEngine().DestroyNow(*victim);
     }
 };
 

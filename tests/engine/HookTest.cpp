@@ -30,7 +30,7 @@ TEST_F(Hooks, RunInRegistrationOrderAndEndWithTheirOwner) {
     hook.Invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"b1", "a1", "free1", "b again1"}));
 
-    engine.DestroyNow(b.element());
+    engine.DestroyNow(b.GetElement());
     calls.clear();
     hook.Invoke(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a2", "free2"}));
@@ -42,7 +42,7 @@ TEST_F(Hooks, AnOwnerDestroyedDuringTheCallsIsSkipped) {
     Listener& a = NewListener("A");
     Listener& b = NewListener("B");
     Engine* eng = &engine;
-    Element* victim = &b.element();
+    Element* victim = &b.GetElement();
     hook.Add(&a, [this, eng, &victim] {
         calls.push_back("a");
         if (victim) eng->DestroyNow(*std::exchange(victim, nullptr));
@@ -94,9 +94,9 @@ TEST_F(Hooks, AHookDyingBeforeItsOwnersIsForgotten) {
     // A live hook where the dead one was: an owner that still knew the old one would call this one.
     auto* live = new (room) CountingHook(removals);
     live->Add(&b, [] {});
-    engine.DestroyNow(a.element());
+    engine.DestroyNow(a.GetElement());
     EXPECT_EQ(removals, 0) << "A's registration went with its hook";
-    engine.DestroyNow(b.element());
+    engine.DestroyNow(b.GetElement());
     EXPECT_EQ(removals, 1) << "B's is still removed as B goes";
     live->~CountingHook();
 }

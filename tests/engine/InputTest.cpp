@@ -18,10 +18,10 @@ TEST_F(HitTest, FindsTheTopmostVisibleRaycastTarget) {
     EXPECT_EQ(engine.HitTest({-200, 0}), &back);
     EXPECT_EQ(engine.HitTest({400, 0}), nullptr);
 
-    icon.image()->raycastTarget = false;
+    icon.GetImage()->raycastTarget = false;
     EXPECT_EQ(engine.HitTest({100, 0}), &front);
     front.SetActive(false);  // hidden: takes nothing, and neither do its children
-    icon.image()->raycastTarget = true;
+    icon.GetImage()->raycastTarget = true;
     EXPECT_EQ(engine.HitTest({100, 0}), &back);
 }
 

@@ -26,7 +26,7 @@ class Picture : public test::EngineTest {
         engine.Awaken();
         engine.Frame(1.0f / 60);
     }
-    Waiter& waiter() { return *box.GetComponent<Waiter>(); }
+    Waiter& GetWaiter() { return *box.GetComponent<Waiter>(); }
     Element& box = Box("box", {0, 0});
     Element& label = Screen().CreateChild("label");
 };
@@ -38,7 +38,7 @@ TEST_F(Picture, TheDigestChangesWithWhatIsDrawnAndOnlyWithThat) {
         bool changes;
     } cases[] = {
         {"nothing", [](Element&, Element&) {}, false},
-        {"the same colour written again", [](Element& b, Element&) { b.image()->color = Color::White(); },
+        {"the same colour written again", [](Element& b, Element&) { b.GetImage()->color = Color::White(); },
          false},
         {"a move",
          [](Element& b, Element&) {
@@ -46,10 +46,10 @@ TEST_F(Picture, TheDigestChangesWithWhatIsDrawnAndOnlyWithThat) {
          },
          true},
         {"a scale", [](Element& b, Element&) { b.localScale.x = 0.9f; }, true},
-        {"a fade", [](Element& b, Element&) { b.image()->color.a = 0.5f; }, true},
-        {"a fill", [](Element& b, Element&) { b.image()->fillAmount = 0.5f; }, true},
+        {"a fade", [](Element& b, Element&) { b.GetImage()->color.a = 0.5f; }, true},
+        {"a fill", [](Element& b, Element&) { b.GetImage()->fillAmount = 0.5f; }, true},
         {"hidden", [](Element& b, Element&) { b.SetActive(false); }, true},
-        {"a new text", [](Element&, Element& l) { l.text()->text = "13"; }, true},
+        {"a new text", [](Element&, Element& l) { l.GetText()->text = "13"; }, true},
         {"a new child", [](Element& b, Element&) { b.CreateChild("new"); }, true},
         {"the order of siblings", [](Element& b, Element&) { b.SetAsLastSibling(); }, true},
     };
@@ -62,9 +62,9 @@ TEST_F(Picture, TheDigestChangesWithWhatIsDrawnAndOnlyWithThat) {
         box.SetActive(true);
         box.SetAnchoredPosition({0, 0});
         box.localScale = {1, 1, 1};
-        box.image()->color = Color::White();
-        box.image()->fillAmount = 1;
-        label.text()->text = "12";
+        box.GetImage()->color = Color::White();
+        box.GetImage()->fillAmount = 1;
+        label.GetText()->text = "12";
         box.SetSiblingIndex(0);
         for (auto& child : box.Children()) engine.Destroy(*child);
         engine.Frame(1.0f / 60);
@@ -75,33 +75,33 @@ TEST_F(Picture, NextWakeIsTheEarliestThingDue) {
     constexpr double kNever = std::numeric_limits<double>::infinity();
     EXPECT_EQ(engine.NextWake(), kNever) << "nothing runs: only input wakes";
 
-    waiter().StartRoutine(waiter().WaitSeconds(0.5f));
-    EXPECT_NEAR(engine.NextWake(), engine.time() + 0.5, 1e-6);
-    engine.tweens().Delay(box, 0.3f);
-    EXPECT_NEAR(engine.NextWake(), engine.time() + 0.3, 1e-6) << "a wait tween's end";
-    engine.tweens().Scale(box, 2, 1).SetDelay(0.2f);
-    EXPECT_NEAR(engine.NextWake(), engine.time() + 0.2, 1e-6) << "a tween's start";
-    engine.tweens().Scale(box, 2, 1);
-    EXPECT_EQ(engine.NextWake(), engine.time()) << "a moving tween";
-    engine.tweens().Clear();
+    GetWaiter().StartRoutine(GetWaiter().WaitSeconds(0.5f));
+    EXPECT_NEAR(engine.NextWake(), engine.Time() + 0.5, 1e-6);
+    engine.Tweens().Delay(box, 0.3f);
+    EXPECT_NEAR(engine.NextWake(), engine.Time() + 0.3, 1e-6) << "a wait tween's end";
+    engine.Tweens().Scale(box, 2, 1).SetDelay(0.2f);
+    EXPECT_NEAR(engine.NextWake(), engine.Time() + 0.2, 1e-6) << "a tween's start";
+    engine.Tweens().Scale(box, 2, 1);
+    EXPECT_EQ(engine.NextWake(), engine.Time()) << "a moving tween";
+    engine.Tweens().Clear();
 
-    waiter().StartRoutine(waiter().WaitUntilSet());
-    EXPECT_NEAR(engine.NextWake(), engine.time() + Engine::kUntilPoll, 1e-6)
+    GetWaiter().StartRoutine(GetWaiter().WaitUntilSet());
+    EXPECT_NEAR(engine.NextWake(), engine.Time() + Engine::kUntilPoll, 1e-6)
         << "a condition is looked at again";
-    waiter().StopAllRoutines();
+    GetWaiter().StopAllRoutines();
 
     engine.WakeForCountdown(3.2);  // shows 3 until it passes 2.5
-    EXPECT_NEAR(engine.NextWake(), engine.time() + 0.7, 1e-3) << "a clock's next shown number";
+    EXPECT_NEAR(engine.NextWake(), engine.Time() + 0.7, 1e-3) << "a clock's next shown number";
     engine.Frame(1.0f / 60);
     EXPECT_EQ(engine.NextWake(), kNever) << "each frame that still needs a wake asks again";
 }
 
 TEST_F(Picture, IdleAnimationsStopAfterTheLimitWithoutInputAndGoOnAtTheNext) {
     engine.SetIdleAnimationLimit(10);
-    engine.tweens().Scale(box, 2, 1).SetLoops(-1);  // a pulse
-    engine.tweens().Scale(label, 2, 30);            // no idle animation: it ends
+    engine.Tweens().Scale(box, 2, 1).SetLoops(-1);  // a pulse
+    engine.Tweens().Scale(label, 2, 30);            // no idle animation: it ends
     for (int i = 0; i < 9 * 60; ++i) engine.Frame(1.0f / 60);
-    EXPECT_EQ(engine.NextWake(), engine.time());
+    EXPECT_EQ(engine.NextWake(), engine.Time());
     for (int i = 0; i < 2 * 60; ++i) engine.Frame(1.0f / 60);
     EXPECT_FALSE(engine.IdleAnimationsRun());
     const float pulse = box.localScale.x, grow = label.localScale.x;

@@ -9,7 +9,7 @@ namespace {
 
 class ReducedMotion : public test::EngineTest {
   protected:
-    TweenManager& tweens() { return engine.tweens(); }
+    TweenManager& Tweens() { return engine.Tweens(); }
 };
 
 // A shake or punch keeps its time and callback but moves nothing; a scale pop
@@ -21,15 +21,15 @@ TEST_F(ReducedMotion, ShakesAndPunchesHoldStillAndScalePopsStopAtTheLimit) {
     Element& down = Screen().CreateChild("Down");
     e.SetAnchoredPosition({10, 20});
     int done = 0;
-    tweens().ShakeScale(e, 0.5f, 0.3f).OnComplete([&] { ++done; });
-    tweens().PunchPosition(e, {40, 10, 0}, 0.5f).OnComplete([&] { ++done; });
-    EXPECT_EQ(tweens().LiveCount(TweenKind::ShakeScale) + tweens().LiveCount(TweenKind::PunchPosition), 0);
-    tweens().Scale(e, 1.5f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.6f);
-    tweens().Scale(down, 0.5f, 0.5f);
+    Tweens().ShakeScale(e, 0.5f, 0.3f).OnComplete([&] { ++done; });
+    Tweens().PunchPosition(e, {40, 10, 0}, 0.5f).OnComplete([&] { ++done; });
+    EXPECT_EQ(Tweens().LiveCount(TweenKind::ShakeScale) + Tweens().LiveCount(TweenKind::PunchPosition), 0);
+    Tweens().Scale(e, 1.5f, 0.5f).SetEase(Ease::OutBack).SetDelay(0.6f);
+    Tweens().Scale(down, 0.5f, 0.5f);
     engine.SetReducedMotion(false);  // made before: still calm
     for (int i = 0; i < 31; ++i) {
         engine.Frame(1 / 60.f);
-        ASSERT_EQ(e.anchoredPosition(), (Vec2{10, 20}));
+        ASSERT_EQ(e.AnchoredPosition(), (Vec2{10, 20}));
         ASSERT_EQ(e.localScale, (Vec3{1, 1, 1}));
     }
     EXPECT_EQ(done, 2) << "on time";

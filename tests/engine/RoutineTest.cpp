@@ -22,7 +22,7 @@ class Runner : public Behaviour {
     bool ready = false;
 
     void Mark(const std::string& what) {
-        trace.push_back(what + "@" + std::to_string(engine().frameCount()));
+        trace.push_back(what + "@" + std::to_string(GetEngine().FrameCount()));
     }
 
     Routine Waits() {
@@ -115,7 +115,7 @@ TEST_F(Routines, RunAtOnceToTheFirstWaitThenResumeWhenEachWaitEnds) {
     r.ready = true;
     Frames(2, 0.25f);
     EXPECT_EQ(r.trace, (std::vector<std::string>{"begin@0", "seconds@2", "next@3", "until@6", "zero@7"}));
-    EXPECT_EQ(engine.routines().CountFor(&r), 0);
+    EXPECT_EQ(engine.Routines().CountFor(&r), 0);
 }
 
 TEST_F(Routines, AnAwaitedChildRunsAtOnceAndItsParentGoesOnInTheFrameItEnds) {
@@ -128,7 +128,7 @@ TEST_F(Routines, AnAwaitedChildRunsAtOnceAndItsParentGoesOnInTheFrameItEnds) {
                                                  "parent after child@2", "instant@2",
                                                  "parent after instant@2", "parent end@3"}));
     EXPECT_TRUE(gone[0]);
-    EXPECT_EQ(engine.routines().LiveCount(), 0);
+    EXPECT_EQ(engine.Routines().LiveCount(), 0);
 }
 
 TEST_F(Routines, ChildrenNestAndDieWithTheirParent) {
@@ -150,7 +150,7 @@ TEST_F(Routines, ChildrenNestAndDieWithTheirParent) {
         EXPECT_TRUE(gone[1]) << "the waiting grandchild goes with the stopped routine";
         Frames(4, 0.1f);
         EXPECT_EQ(r.trace, (std::vector<std::string>{"middle begin@6", "grandchild begin@6"}));
-        EXPECT_EQ(engine.routines().LiveCount(), 0);
+        EXPECT_EQ(engine.Routines().LiveCount(), 0);
     }
 }
 
@@ -197,14 +197,14 @@ TEST_F(Routines, ARoutineStoppingItsOwnComponentEndsAtItsNextWait) {
     Frames(3, 0.1f);
     EXPECT_EQ(r.trace, std::vector<std::string>{"after stop@1"});
     EXPECT_TRUE(tickerGone);
-    EXPECT_EQ(engine.routines().LiveCount(), 0);
+    EXPECT_EQ(engine.Routines().LiveCount(), 0);
 }
 
 TEST_F(Routines, DieWithTheirComponent) {
     for (bool deferred : {false, true}) {
         SCOPED_TRACE(deferred ? "Destroy" : "DestroyNow");
         Runner& r = NewRunner();
-        Element& e = r.element();
+        Element& e = r.GetElement();
         gone[0] = false;
         r.StartRoutine(r.Ticker("tick", &gone[0]));
         Frames(1, 0.1f);
@@ -216,18 +216,18 @@ TEST_F(Routines, DieWithTheirComponent) {
             engine.DestroyNow(e);
         }
         EXPECT_TRUE(gone[0]);
-        EXPECT_EQ(engine.routines().LiveCount(), 0);
+        EXPECT_EQ(engine.Routines().LiveCount(), 0);
         Frames(2, 0.1f);  // nothing resumes a dead frame (the asan build would see it)
     }
 }
 
 TEST_F(Routines, DestroyingAChildThenItsParentInOneFrameIsSafe) {
     Runner& parent = NewRunner("Parent");
-    Runner& child = parent.element().CreateChild("Child").AddComponent<Runner>();
+    Runner& child = parent.GetElement().CreateChild("Child").AddComponent<Runner>();
     engine.Awaken();
-    engine.Destroy(child.element());
-    engine.Destroy(parent.element());
-    engine.Destroy(child.element());
+    engine.Destroy(child.GetElement());
+    engine.Destroy(parent.GetElement());
+    engine.Destroy(child.GetElement());
     Frames(1, 0.1f);
     EXPECT_EQ(engine.FindByName("Parent"), nullptr);
     EXPECT_TRUE(Screen().Children().empty());

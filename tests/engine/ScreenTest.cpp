@@ -24,8 +24,8 @@ class MiniPool : public Behaviour {
   public:
     Element* piece = nullptr;
     void Awake() override {
-        piece = &element().CreateChild("Piece");
-        engine().screenUnloading.Add(this, [this] { piece->SetParent(&element()); });
+        piece = &GetElement().CreateChild("Piece");
+        GetEngine().screenUnloading.Add(this, [this] { piece->SetParent(&GetElement()); });
     }
 };
 
@@ -50,8 +50,8 @@ TEST_F(Screens, ALoadReplacesTheScreenTreeAndKeepsThePersistentRoot) {
 
     Element* piece = pool.piece;
     piece->SetParent(engine.FindByName("Screen0"));  // handed out into the screen
-    engine.tweens().Scale(keeper, 2, 1);
-    engine.tweens().Scale(*engine.FindByName("Screen0"), 2, 1);
+    engine.Tweens().Scale(keeper, 2, 1);
+    engine.Tweens().Scale(*engine.FindByName("Screen0"), 2, 1);
     engine.Frame(0.1f);
 
     engine.LoadScreen(1);
@@ -63,7 +63,7 @@ TEST_F(Screens, ALoadReplacesTheScreenTreeAndKeepsThePersistentRoot) {
     EXPECT_NE(engine.FindByName("Screen1"), nullptr);
     EXPECT_EQ(piece->Parent(), &keeper);  // taken back, not destroyed with the screen
     EXPECT_EQ(loaded, (std::vector<int>{0, 1}));
-    EXPECT_EQ(engine.tweens().LiveCount(), 1);  // the screen's tween went with it
+    EXPECT_EQ(engine.Tweens().LiveCount(), 1);  // the screen's tween went with it
 
     int before = kept.updates;
     engine.Frame(0.1f);

@@ -14,7 +14,7 @@ class Scripts : public test::EngineTest {
     Scripts() {
         PreferenceStore::Install(nullptr);
         PreferenceStore::DeleteAll();
-        engine.script().output = [this](std::string_view s) { out.emplace_back(s); };
+        engine.Script().output = [this](std::string_view s) { out.emplace_back(s); };
         Element& play = Box("PlayButton", {0, 300});
         play.AddComponent<Button>().AddListener("OnClickPlay", [this] { ++plays; });
         Element& hidden = Box("HiddenButton", {0, 0});
@@ -29,7 +29,7 @@ class Scripts : public test::EngineTest {
     }
     // Runs the script frame by frame, as the app does, until it ends or fails.
     bool Run(const std::string& text, int maxFrames = 600) {
-        ScriptRunner& s = engine.script();
+        ScriptRunner& s = engine.Script();
         if (!s.Load(text)) return false;
         for (int i = 0; i < maxFrames && !s.Finished() && !s.Failed(); ++i) {
             s.Tick();
@@ -56,7 +56,7 @@ TEST_F(Scripts, RunCommandsThroughTheInputPathAndWaitInFrames) {
 }
 
 TEST_F(Scripts, WaitCountsFramesOfTheFrameTime) {
-    ScriptRunner& s = engine.script();
+    ScriptRunner& s = engine.Script();
     ASSERT_TRUE(s.Load("wait 0.5\npref get COIN\n"));
     for (int i = 0; i < 30; ++i) {
         s.Tick();
@@ -77,8 +77,8 @@ TEST_F(Scripts, WaitTooLongToCountWaitsForGood) {
     for (std::string script : {fixture, std::string("wait 3.4e38\npref set COIN 1\n"),
                                std::string("wait 2e17\npref set COIN 1\n")}) {
         EXPECT_TRUE(Run(script, 300)) << script;
-        ScriptRunner& s = engine.script();
-        EXPECT_FALSE(s.Failed()) << s.error();
+        ScriptRunner& s = engine.Script();
+        EXPECT_FALSE(s.Failed()) << s.Error();
         EXPECT_FALSE(s.Finished()) << script;
         EXPECT_EQ(PreferenceStore::GetInt("COIN"), 0) << script;
     }
@@ -98,7 +98,7 @@ class ScriptErrors : public Scripts, public testing::WithParamInterface<ScriptEr
 
 TEST_P(ScriptErrors, NameTheLine) {
     EXPECT_FALSE(Run(GetParam().script));
-    EXPECT_EQ(engine.script().error(), GetParam().error);
+    EXPECT_EQ(engine.Script().Error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,20 +126,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A typo at the end of a long script is found before anything of it runs.
 TEST_F(Scripts, LoadRejectsAnUnknownCommandBeforeRunningAnything) {
-    ScriptRunner& s = engine.script();
+    ScriptRunner& s = engine.Script();
     EXPECT_FALSE(s.Load("pref set COIN 5\nwait 10\nclick OnClickPlay\ntpa 3 4\n"));
-    EXPECT_EQ(s.error(), "line 4: unknown command 'tpa'");
+    EXPECT_EQ(s.Error(), "line 4: unknown command 'tpa'");
     s.Tick();
     EXPECT_EQ(PreferenceStore::GetInt("COIN"), 0);
 }
 
 TEST_F(Scripts, RegisteredCommandsTakeTheLongestMatch) {
     std::vector<std::string> seen;
-    engine.script().Register("dump", [&](const ScriptRunner::Args& a) {
+    engine.Script().Register("dump", [&](const ScriptRunner::Args& a) {
         seen.push_back("dump " + std::to_string(a.size()));
         return std::string();
     });
-    engine.script().Register("dump board", [&](const ScriptRunner::Args& a) {
+    engine.Script().Register("dump board", [&](const ScriptRunner::Args& a) {
         seen.push_back("dump board " + std::to_string(a.size()));
         return std::string();
     });

@@ -12,7 +12,7 @@ namespace wp {
 namespace {
 
 float Fill(const Element* e) {
-    return e->image()->fillAmount;
+    return e->GetImage()->fillAmount;
 }
 
 TEST(Clarity, TheTargetBarRunsFromTheLevelsStartToItsTarget) {
@@ -54,11 +54,11 @@ TEST(Clarity, EachBoardDropsInWithItsLevelAndTarget) {
     h.LoadScreen(1);
     UIGame& ui = h.Screen();
     h.RunFor(1.0f);
-    EXPECT_TRUE(ui.levelIntro->activeSelf());
+    EXPECT_TRUE(ui.levelIntro->ActiveSelf());
     EXPECT_EQ(LabelText(ui.txtLevelIntro), "LEVEL 3 \u2014 reach " + std::to_string(SCORE::Target(2)));
-    EXPECT_NEAR(ui.levelIntro->anchoredPosition().x, 0, 0.5f) << "in the middle while the board lands";
+    EXPECT_NEAR(ui.levelIntro->AnchoredPosition().x, 0, 0.5f) << "in the middle while the board lands";
     h.RunFor(1.8f);
-    EXPECT_FALSE(ui.levelIntro->activeSelf()) << "gone before the board takes taps";
+    EXPECT_FALSE(ui.levelIntro->ActiveSelf()) << "gone before the board takes taps";
 }
 
 TEST(Clarity, TheTimeBarCountsSecondsWarnsAndSaysTimesUp) {
@@ -77,15 +77,15 @@ TEST(Clarity, TheTimeBarCountsSecondsWarnsAndSaysTimesUp) {
         SCOPED_TRACE(c.label);
         ui.LoadImgBarTime(c.fill);
         EXPECT_EQ(LabelText(ui.timeLeft), c.label);
-        EXPECT_EQ(ui.loadTimeCoown->image()->color == UIGame::kWarningColour, c.warning);
-        EXPECT_FALSE(ui.timesUp->activeSelf());
+        EXPECT_EQ(ui.loadTimeCoown->GetImage()->color == UIGame::kWarningColour, c.warning);
+        EXPECT_FALSE(ui.timesUp->ActiveSelf());
     }
     // The real clock running out, in time mode: the words come before the board clears.
     PreferenceStore::SetInt(StringData::MODE, 1);
     h.WaitForBoard();
     h.Board().TimeGame = 0.5f;
     h.RunFor(0.6f);
-    EXPECT_TRUE(ui.timesUp->activeSelf());
+    EXPECT_TRUE(ui.timesUp->ActiveSelf());
     EXPECT_EQ(LabelText(ui.timeLeft), "0");
     auto catsLeft = [&] {
         int left = 0;
@@ -96,7 +96,7 @@ TEST(Clarity, TheTimeBarCountsSecondsWarnsAndSaysTimesUp) {
     h.RunFor(1.0f);
     EXPECT_EQ(catsLeft(), atTheEnd) << "the board waits under the words before it clears";
     h.RunFor(2.0f);
-    EXPECT_FALSE(ui.timesUp->activeSelf());
+    EXPECT_FALSE(ui.timesUp->ActiveSelf());
     EXPECT_LT(catsLeft(), atTheEnd);
 }
 
@@ -113,64 +113,65 @@ TEST(Clarity, GameOverShowsTheScoreReachedAndTheBest) {
 TEST(Clarity, TheFirstLevelSaysHowToPlayUntilTheFirstPop) {
     ItemBoard w(KeepsAMove(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y')));
     UIGame& ui = w.Screen();
-    EXPECT_TRUE(ui.firstHint->activeSelf());
-    w.h().Tap(5, 5);  // a lone cat
-    w.h().RunFor(0.5f);
-    EXPECT_TRUE(ui.firstHint->activeSelf());
-    w.h().Tap(0, 0);
-    w.h().RunFor(0.5f);
-    EXPECT_FALSE(ui.firstHint->activeSelf());
+    EXPECT_TRUE(ui.firstHint->ActiveSelf());
+    w.Harness().Tap(5, 5);  // a lone cat
+    w.Harness().RunFor(0.5f);
+    EXPECT_TRUE(ui.firstHint->ActiveSelf());
+    w.Harness().Tap(0, 0);
+    w.Harness().RunFor(0.5f);
+    EXPECT_FALSE(ui.firstHint->ActiveSelf());
     PreferenceStore::SetInt(StringData::CURRENT, 1);
     ui.UIGameInit();
-    EXPECT_FALSE(ui.firstHint->activeSelf()) << "never past the first level";
+    EXPECT_FALSE(ui.firstHint->ActiveSelf()) << "never past the first level";
 }
 
 TEST(Clarity, ALoneCatWigglesWithASoftSoundAndChangesNothing) {
     ItemBoard w(KeepsAMove(NoMoveBoard()));
-    const std::string board = w.h().BoardText();
-    Element& cat = w.h().Cell(5, 5)->element();
-    w.h().Tap(5, 5);
+    const std::string board = w.Harness().BoardText();
+    Element& cat = w.Harness().Cell(5, 5)->GetElement();
+    w.Harness().Tap(5, 5);
     EXPECT_EQ(w.sounds.Count(&Audiomanager::NoMatch), 1);
-    w.h().RunFrames(4);
+    w.Harness().RunFrames(4);
     EXPECT_NE(cat.rotation, 0.0f) << "it wiggles";
-    w.h().RunFor(0.5f);
+    w.Harness().RunFor(0.5f);
     EXPECT_EQ(cat.rotation, 0.0f) << "and comes to rest upright";
-    EXPECT_EQ(w.h().BoardText(), board);
+    EXPECT_EQ(w.Harness().BoardText(), board);
 }
 
 TEST(Clarity, ABuyOutOfReachLooksDisabledAndShakesAndABoughtItemFliesToItsButton) {
     ItemBoard w(KeepsAMove(NoMoveBoard()));
     UIGame& ui = w.Screen();
     PreferenceStore::SetInt(StringData::COIN, COIN::COINBOMB);  // the bomb, and nothing dearer
-    w.h().Click("OnClickButtonShop");
-    w.h().RunFor(0.5f);
+    w.Harness().Click("OnClickButtonShop");
+    w.Harness().RunFor(0.5f);
     CoinShop& shop = *ui.Shop->GetComponent<CoinShop>();
-    EXPECT_EQ(shop.pillPaw->image()->color, CoinShop::kUnaffordable);
-    EXPECT_EQ(shop.pillRainbow->image()->color, CoinShop::kUnaffordable);
-    EXPECT_EQ(shop.pillBomb->image()->color, Color::White());
+    EXPECT_EQ(shop.pillPaw->GetImage()->color, CoinShop::kUnaffordable);
+    EXPECT_EQ(shop.pillRainbow->GetImage()->color, CoinShop::kUnaffordable);
+    EXPECT_EQ(shop.pillBomb->GetImage()->color, Color::White());
 
-    const Vec3 rest = shop.pillPaw->localPosition();
+    const Vec3 rest = shop.pillPaw->LocalPosition();
     const int paws = Stock(StringData::PAWITEM);
-    w.h().Click("BuyCoinItemPaw");
-    w.h().RunFrames(6);
-    EXPECT_NE(shop.pillPaw->localPosition(), rest) << "it shakes";
+    w.Harness().Click("BuyCoinItemPaw");
+    w.Harness().RunFrames(6);
+    EXPECT_NE(shop.pillPaw->LocalPosition(), rest) << "it shakes";
     EXPECT_EQ(Stock(StringData::PAWITEM), paws);
     EXPECT_EQ(Stock(StringData::COIN), COIN::COINBOMB);
     EXPECT_EQ(w.sounds.Count(&Audiomanager::NoMatch), 1);
-    w.h().RunFor(0.5f);
-    EXPECT_EQ(shop.pillPaw->localPosition(), rest);
+    w.Harness().RunFor(0.5f);
+    EXPECT_EQ(shop.pillPaw->LocalPosition(), rest);
 
-    w.h().Click("BuyCoinItemBomb");
+    w.Harness().Click("BuyCoinItemBomb");
     EXPECT_EQ(Stock(StringData::COIN), 0);
-    EXPECT_EQ(shop.pillBomb->image()->color, CoinShop::kUnaffordable) << "greyed once spent";
-    ASSERT_TRUE(ui.purchaseFly->activeSelf());
+    EXPECT_EQ(shop.pillBomb->GetImage()->color, CoinShop::kUnaffordable) << "greyed once spent";
+    ASSERT_TRUE(ui.purchaseFly->ActiveSelf());
     EXPECT_EQ(LabelText(ui.purchaseFly->Find("Amount")), "+2");
-    EXPECT_EQ(ui.purchaseFly->Find("Icon")->image()->sprite, ui.PosBtnBomb->Find("Icon")->image()->sprite);
-    w.h().RunFor(0.68f);
-    EXPECT_NEAR(ui.purchaseFly->position().x, ui.PosBtnBomb->position().x, 10.0f);
-    EXPECT_NEAR(ui.purchaseFly->position().y, ui.PosBtnBomb->position().y, 10.0f);
-    w.h().RunFor(0.1f);
-    EXPECT_FALSE(ui.purchaseFly->activeSelf());
+    EXPECT_EQ(ui.purchaseFly->Find("Icon")->GetImage()->sprite,
+              ui.PosBtnBomb->Find("Icon")->GetImage()->sprite);
+    w.Harness().RunFor(0.68f);
+    EXPECT_NEAR(ui.purchaseFly->Position().x, ui.PosBtnBomb->Position().x, 10.0f);
+    EXPECT_NEAR(ui.purchaseFly->Position().y, ui.PosBtnBomb->Position().y, 10.0f);
+    w.Harness().RunFor(0.1f);
+    EXPECT_FALSE(ui.purchaseFly->ActiveSelf());
 }
 
 }  // namespace

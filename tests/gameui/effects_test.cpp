@@ -15,12 +15,12 @@ TEST(Effects, APopIsSparksChunksAndARingInItsCatsColourAfterASquash) {
     ItemBoard w(KeepsAMove(Paint(NoMoveBoard(), {{0, 0}, {0, 1}}, 'Y')));
     const std::vector<Element*> bursts = NextBursts(2);
     ASSERT_EQ(bursts.size(), 2u);
-    Element& cat = w.h().Cell(0, 0)->element();
-    w.h().Tap(0, 0);
-    w.h().RunFrames(2);
+    Element& cat = w.Harness().Cell(0, 0)->GetElement();
+    w.Harness().Tap(0, 0);
+    w.Harness().RunFrames(2);
     EXPECT_GT(cat.localScale.x, 1.05f) << "squashed wide";
     EXPECT_LT(cat.localScale.y, 0.95f);
-    w.h().RunFor(0.5f);
+    w.Harness().RunFor(0.5f);
     for (Element* burst : bursts) {
         ASSERT_GE(burst->Children().size(), 3u);
         for (auto& piece : burst->Children())
@@ -32,13 +32,13 @@ TEST(Effects, APopIsSparksChunksAndARingInItsCatsColourAfterASquash) {
 TEST(Effects, TheBombJoltsTheBoardAndItComesBackToRest) {
     ItemBoard w(KeepsAMove(NoMoveBoard()));
     Element& map = *w.Board().Map;
-    const Vec3 rest = map.localPosition();
+    const Vec3 rest = map.LocalPosition();
     SKILL::BOMB = true;
-    w.h().Tap(4, 4);
-    w.h().RunFrames(3);
-    EXPECT_NE(map.localPosition(), rest);
-    w.h().RunFor(0.5f);
-    EXPECT_EQ(map.localPosition(), rest);
+    w.Harness().Tap(4, 4);
+    w.Harness().RunFrames(3);
+    EXPECT_NE(map.LocalPosition(), rest);
+    w.Harness().RunFor(0.5f);
+    EXPECT_EQ(map.LocalPosition(), rest);
 }
 
 TEST(Effects, OnlyTheLargestGroupsBannerThrowsTheSparkle) {

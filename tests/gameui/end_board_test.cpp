@@ -142,14 +142,14 @@ struct ClockWorld : EndWorld {
         SetPref(StringData::MODE, 1);
         h.SetBoard(PairBoard());  // a move left: the board is in play
     }
-    float Bar() { return Screen().loadTimeCoown->image()->fillAmount; }
+    float Bar() { return Screen().loadTimeCoown->GetImage()->fillAmount; }
 };
 
 TEST(TimeClock, RunningOutMidFrameLosesTheBoardOnce) {
     ClockWorld w;
     CreatMap& board = w.Board();
     board.TimeGame = 0.3f;
-    w.h.engine().Frame(0.5f);
+    w.h.GetEngine().Frame(0.5f);
     EXPECT_EQ(w.Bar(), 0.0f) << "-0.2 shows as 0 / 300";
     EXPECT_TRUE(GAMEINFO::GAMELOSE);
     EXPECT_EQ(board.TimeGame, -2.0f);
@@ -175,7 +175,7 @@ TEST(TimeClock, BarShowsTheNearestSecondHalvesToEven) {
     } frames[] = {{150.0f, 0.5f}, {151.0f, 0.5f}, {1.0f, 0.0f}, {2.0f, 2.0f / 300}, {3.0f, 2.0f / 300}};
     for (auto f : frames) {
         w.Board().TimeGame = f.before;
-        w.h.engine().Frame(0.5f);
+        w.h.GetEngine().Frame(0.5f);
         EXPECT_FLOAT_EQ(w.Bar(), f.bar) << f.before - 0.5f;
     }
 }

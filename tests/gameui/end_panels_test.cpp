@@ -23,10 +23,10 @@ TEST(StageClear, BannerShowsOnceWhenTheRunningScoreReachesTheTarget) {
     ASSERT_TRUE(EndWorld::Shown(ui.stagePanel));
     w.h.RunFor(2.0f);
     Element& banner = *ui.stagePanel->Children().front();
-    const Vec2 rest = banner.anchoredPosition();
+    const Vec2 rest = banner.AnchoredPosition();
     ui.ActionAddTextCoin(3);
     w.h.RunFrames(5);
-    EXPECT_EQ(banner.anchoredPosition(), rest) << "further points do not show it again";
+    EXPECT_EQ(banner.AnchoredPosition(), rest) << "further points do not show it again";
     EXPECT_TRUE(EndWorld::Shown(ui.stagePanel));
     EXPECT_EQ(w.CatsLeft(), 100) << "the banner does not end the board";
 }
@@ -53,7 +53,7 @@ TEST(RewardPanel, SkipPaysFourFliesTheCoinAndPlaysTheWinSequence) {
     EXPECT_EQ(full.shows, 1) << "the skip asks for an interstitial";
     EXPECT_TRUE(EndWorld::Shown(ui.posReward));
     EXPECT_EQ(EndWorld::TextOf(ui.rewardDisPlay), "+4");
-    EXPECT_EQ(ui.imgReward->image()->sprite, ui.spCoin);
+    EXPECT_EQ(ui.imgReward->GetImage()->sprite, ui.spCoin);
     w.h.Click("OnClickSkipRewardCoin");  // a second press while the card slides away
     w.h.RunFor(0.3f);
     EXPECT_FALSE(EndWorld::Shown(ui.panelRewardCoin));
@@ -61,7 +61,7 @@ TEST(RewardPanel, SkipPaysFourFliesTheCoinAndPlaysTheWinSequence) {
     EXPECT_FALSE(EndWorld::Shown(ui.posReward)) << "flown off and hidden";
     EXPECT_EQ(EndWorld::TextOf(ui.Coin), "11")
         << "the balance shows once the coins land, not with the next board";
-    EXPECT_EQ(ui.posReward->anchoredPosition().y, 0.0f);
+    EXPECT_EQ(ui.posReward->AnchoredPosition().y, 0.0f);
     w.h.RunFor(14.0f);
     EXPECT_EQ(EndWorld::Pref(StringData::COIN), 11) << "paid once";
     EXPECT_EQ(EndWorld::Pref(StringData::CURRENT), 1) << "one win sequence";
@@ -127,15 +127,15 @@ TEST(RewardPanel, TheCoinsFlyToTheCoinBalance) {
     EXPECT_EQ(EndWorld::Pref(StringData::COIN), 11) << "credited at once";
     Element& shown = *ui.posReward;
     float nearestCoin = 1e9f, nearestScore = 1e9f;
-    for (int frame = 0; frame < 240 && shown.activeSelf(); ++frame) {
-        const Vec2 at = shown.position().xy();
-        const Vec2 toCoin = at - ui.Coin->position().xy(), toScore = at - ui.Score->position().xy();
+    for (int frame = 0; frame < 240 && shown.ActiveSelf(); ++frame) {
+        const Vec2 at = shown.Position().XY();
+        const Vec2 toCoin = at - ui.Coin->Position().XY(), toScore = at - ui.Score->Position().XY();
         nearestCoin = std::min(nearestCoin, std::hypot(toCoin.x, toCoin.y));
         nearestScore = std::min(nearestScore, std::hypot(toScore.x, toScore.y));
         ASSERT_EQ(EndWorld::TextOf(ui.Coin), "7") << "the old balance while the coins fly; frame " << frame;
         w.h.Frame();
     }
-    EXPECT_FALSE(shown.activeSelf());
+    EXPECT_FALSE(shown.ActiveSelf());
     EXPECT_LT(nearestCoin, 2.0f);
     EXPECT_GT(nearestScore, 150.0f);
 
@@ -186,7 +186,7 @@ TEST(ReviveOffer, LabelRoundsHalvesToEven) {
                                {3.5f + 0.25f, "CONTINUE(4)"},
                                {0.5f + 0.25f, "CONTINUE(0)"}}) {
         ui.timeRewardCoundown = left;
-        w.h.engine().Frame(0.25f);
+        w.h.GetEngine().Frame(0.25f);
         EXPECT_EQ(EndWorld::TextOf(ui.txtTimeCoundown), label) << left - 0.25f;
     }
 }

@@ -48,13 +48,13 @@ struct EndWorld {
         for (auto flag : {DataTutorials::BOMB, DataTutorials::EXCHANGE, DataTutorials::CATPAW,
                           DataTutorials::CATRAINBOW})
             PreferenceStore::SetInt(flag, 1);
-        Element& root = h.engine().PersistentRoot();
+        Element& root = h.GetEngine().PersistentRoot();
         admob::Package* a = &admobPkg;
         fban::Package* f = &fbPkg;
         unityads::Package* u = &unityPkg;
         if (useSandbox) {
             settings.admob.latency = settings.facebook.latency = settings.unity.latency = 0.5f;
-            sandbox = &SandboxAds::Install(h.engine(), settings);
+            sandbox = &SandboxAds::Install(h.GetEngine(), settings);
             a = &sandbox->Admob();
             f = &sandbox->Facebook();
             u = &sandbox->Unity();
@@ -65,7 +65,7 @@ struct EndWorld {
         api->facebookAdsMgr = ads.facebook;
         api->unityAdsMgr = ads.unity;
         api->analytics = &analytics;
-        h.engine().Awaken();
+        h.GetEngine().Awaken();
         analytics.Answer(0, "Available");
         h.Frame();
         h.WaitForBoard();
@@ -86,7 +86,7 @@ struct EndWorld {
     FakeAdmobInterstitial& ReadyInterstitial() {
         UseAds({{}, {{"admob", "full"}}, {}});
         admobPkg.LastInterstitial().loaded = true;
-        api->timeShowAds = static_cast<float>(h.engine().time()) - 1000;
+        api->timeShowAds = static_cast<float>(h.GetEngine().Time()) - 1000;
         return admobPkg.LastInterstitial();
     }
 
@@ -107,8 +107,10 @@ struct EndWorld {
         h.RunFor(1.2f);
     }
 
-    static bool Shown(const Element* e) { return e && e->activeSelf(); }
-    static std::string TextOf(const Element* e) { return e && e->text() ? e->text()->text : std::string(); }
+    static bool Shown(const Element* e) { return e && e->ActiveSelf(); }
+    static std::string TextOf(const Element* e) {
+        return e && e->GetText() ? e->GetText()->text : std::string();
+    }
     int CatsLeft() {
         int n = 0;
         for (CatItem* c : Board().catItems)

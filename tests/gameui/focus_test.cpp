@@ -18,7 +18,7 @@ TEST(Focus, LosingSightPausesTheClockAndTheSoundUntilThePlayerResumes) {
     UIGame& ui = w.Screen();
     const float clock = w.Board().TimeGame;
 
-    w.h.engine().SetInFocus(false);
+    w.h.GetEngine().SetInFocus(false);
     EXPECT_TRUE(GAMEINFO::GAMEPAUSE);
     EXPECT_TRUE(EndWorld::Shown(ui.Pause));
     w.h.RunFor(5.0f);
@@ -27,7 +27,7 @@ TEST(Focus, LosingSightPausesTheClockAndTheSoundUntilThePlayerResumes) {
     for (AudioSource* s : Audiomanager::Instance->listAudioSourceCustom)
         EXPECT_NE(s->clip, Audiomanager::Instance->clipButtonClick.clip) << "no effect starts while hidden";
 
-    w.h.engine().SetInFocus(true);
+    w.h.GetEngine().SetInFocus(true);
     w.h.RunFor(1.0f);
     EXPECT_TRUE(GAMEINFO::GAMEPAUSE) << "back in sight, still paused";
     EXPECT_TRUE(EndWorld::Shown(ui.Pause));
@@ -47,12 +47,12 @@ TEST(Focus, APauseOverTheReviveOfferHoldsItsCountdown) {
     ui.GameLose();
     w.h.RunFor(1.0f);
     const float left = ui.timeRewardCoundown;
-    w.h.engine().SetInFocus(false);
+    w.h.GetEngine().SetInFocus(false);
     w.h.RunFor(10.0f);
     EXPECT_FLOAT_EQ(ui.timeRewardCoundown, left);
     EXPECT_TRUE(EndWorld::Shown(ui.panelRewardScore));
     EXPECT_GT(ui.Pause->SiblingIndex(), ui.panelRewardScore->SiblingIndex()) << "drawn over the offer";
-    w.h.engine().SetInFocus(true);
+    w.h.GetEngine().SetInFocus(true);
     w.h.Click("OnClickUnPauseGame");
     w.h.RunFor(left + 0.5f);
     EXPECT_FALSE(EndWorld::Shown(ui.panelRewardScore)) << "the countdown ran out after the resume";

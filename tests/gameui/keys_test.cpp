@@ -35,7 +35,7 @@ class Keys : public ::testing::Test {
     }
     // The key, then a frame; gives what the command printed.
     std::string Key(const std::string& name, const char* command = "key") {
-        EXPECT_EQ(h.engine().script().Execute(std::string(command) + " " + name), "");
+        EXPECT_EQ(h.GetEngine().Script().Execute(std::string(command) + " " + name), "");
         h.Frame();
         auto out = h.TakeOutput();
         return out.empty() ? "" : out.back();
@@ -69,11 +69,11 @@ TEST_F(Keys, TheControllerPlaysTheSameMovesAndAMouseMovingPutsTheCursorAway) {
     EXPECT_EQ(GroupPreview::Instance->Group().size(), 2u);
 
     // The mouse at rest over the top row previews its group instead.
-    h.engine().PointerHover(h.Cell(0, 2)->element().position().xy());
+    h.GetEngine().PointerHover(h.Cell(0, 2)->GetElement().Position().XY());
     h.Frame();
     EXPECT_FALSE(BoardCursor::Instance->Shown());
     EXPECT_EQ(GroupPreview::Instance->Group().size(), 5u);
-    h.engine().PointerLeft();
+    h.GetEngine().PointerLeft();
     h.Frame();
     EXPECT_TRUE(GroupPreview::Instance->Group().empty());
 
@@ -147,7 +147,7 @@ TEST_F(Keys, ThePausePanelTakesTheArrowsAndEveryButtonIsReachedOnlyAmongThoseOnT
     EXPECT_FALSE(ops.count("OnClickPauseGame") || ops.count("OnClickButtonSkilPaw"))
         << "nothing under the panel's veil";
 
-    FocusRing::Instance->Focus(*h.engine().FindButtonFor("OnClickUnPauseGame"));
+    FocusRing::Instance->Focus(*h.GetEngine().FindButtonFor("OnClickUnPauseGame"));
     Key("enter");
     h.RunFor(1.0f);
     EXPECT_FALSE(GAMEINFO::GAMEPAUSE) << "Enter pressed resume";
@@ -160,7 +160,7 @@ TEST(KeysHome, EveryButtonOfTheHomeScreenIsReachedAndEnterStartsTheGame) {
     std::set<wp::Button*> pressable;
     for (const char* op :
          {"OnClickNewGameButton", "OnClickButtonRank", "OnClickButtonSpin", "OnClickButtonSound"})
-        if (wp::Button* b = h.engine().FindButtonFor(op); b && FingerCanPress(h.engine(), *b))
+        if (wp::Button* b = h.GetEngine().FindButtonFor(op); b && FingerCanPress(h.GetEngine(), *b))
             pressable.insert(b);
     ASSERT_EQ(pressable.size(), 4u);
     const auto reached = Reached(h);
@@ -168,11 +168,11 @@ TEST(KeysHome, EveryButtonOfTheHomeScreenIsReachedAndEnterStartsTheGame) {
 
     FocusRing::Instance->Hide();
     h.TakeOutput();
-    EXPECT_EQ(h.engine().script().Execute("key down"), "");
+    EXPECT_EQ(h.GetEngine().Script().Execute("key down"), "");
     EXPECT_EQ(h.TakeOutput().back(), "focus OnClickNewGameButton");
-    h.engine().script().Execute("key enter");
+    h.GetEngine().Script().Execute("key enter");
     h.RunFor(2.0f);
-    EXPECT_EQ(h.engine().CurrentScreen(), 1);
+    EXPECT_EQ(h.GetEngine().CurrentScreen(), 1);
 }
 
 }  // namespace

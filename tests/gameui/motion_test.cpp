@@ -30,13 +30,13 @@ struct MotionRecord {
     std::set<const Element*> shown;
 
     static bool Drawn(const Element& e) {
-        if (const Image* img = e.image()) return img->sprite && img->color.a >= 0.5f;
-        if (const Text* t = e.text()) return !t->text.empty() && t->color.a >= 0.5f;
+        if (const Image* img = e.GetImage()) return img->sprite && img->color.a >= 0.5f;
+        if (const Text* t = e.GetText()) return !t->text.empty() && t->color.a >= 0.5f;
         return false;
     }
 
     void Walk(const Element& e, float scale, std::set<const Element*>& now) {
-        if (!e.activeSelf()) return;
+        if (!e.ActiveSelf()) return;
         scale *= std::max(std::abs(e.localScale.x), std::abs(e.localScale.y));
         if (Drawn(e)) {
             now.insert(&e);
@@ -54,10 +54,10 @@ struct MotionRecord {
         Walk(engine.ScreenRoot(), 1, now);
         Walk(engine.PersistentRoot(), 1, now);
         for (const Element* e : now)
-            if (!shown.count(e)) appearances[e].push_back(engine.time());
+            if (!shown.count(e)) appearances[e].push_back(engine.Time());
         shown = std::move(now);
-        shakeFrames += engine.tweens().LiveCount(TweenKind::ShakeScale) > 0;
-        punchFrames += engine.tweens().LiveCount(TweenKind::PunchPosition) > 0;
+        shakeFrames += engine.Tweens().LiveCount(TweenKind::ShakeScale) > 0;
+        punchFrames += engine.Tweens().LiveCount(TweenKind::PunchPosition) > 0;
     }
 
     void CountFlashes() {
@@ -87,11 +87,11 @@ struct Level {
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / GameHarness::kFrame + 0.5f); ++i) {
             h.Frame();
-            record.Sample(h.engine());
+            record.Sample(h.GetEngine());
         }
     }
     void Do(const std::string& command) {
-        ASSERT_EQ(h.engine().script().Execute(command), "") << command;
+        ASSERT_EQ(h.GetEngine().Script().Execute(command), "") << command;
         Run(GameHarness::kFrame);
     }
     void Play() {
@@ -157,15 +157,15 @@ TEST(Motion, UnderReducedMotionTheFloatingNumberFadesWhereItRose) {
     for (int i = 0; i < 60 && ShownNumbers(h.Board()).empty(); ++i) h.Frame();
     ASSERT_EQ(ShownNumbers(h.Board()).size(), 1u);
     ScoreImage& number = *ShownNumbers(h.Board()).front();
-    const Vec3 rose = number.element().position();
-    const double shown = h.engine().time();
+    const Vec3 rose = number.GetElement().Position();
+    const double shown = h.GetEngine().Time();
     float faintest = 1;
-    while (number.element().activeSelf() && h.engine().time() - shown < 3) {
-        EXPECT_EQ(number.element().position(), rose);
-        faintest = std::min(faintest, number.imgScore[0]->image()->color.a);
+    while (number.GetElement().ActiveSelf() && h.GetEngine().Time() - shown < 3) {
+        EXPECT_EQ(number.GetElement().Position(), rose);
+        faintest = std::min(faintest, number.imgScore[0]->GetImage()->color.a);
         h.Frame();
     }
-    EXPECT_NEAR(h.engine().time() - shown, 2.0, 0.05) << "back in the pool on time";
+    EXPECT_NEAR(h.GetEngine().Time() - shown, 2.0, 0.05) << "back in the pool on time";
     EXPECT_LT(faintest, 0.05f);
 }
 

@@ -33,7 +33,7 @@ TEST(ShopButtons, AnItemTakenByATapCannotBeHandedBack) {
     for (const ButtonCase& b : kButtons) {
         SCOPED_TRACE(b.operation);
         ItemBoard t(KeepsAMove(NoMoveBoard()));
-        GameHarness& h = t.h();
+        GameHarness& h = t.Harness();
         PreferenceStore::SetInt(b.stockKey, 2);
         h.Click(b.operation);
         h.Tap(2, 2);     // green, so the pair that keeps a move stays
@@ -55,7 +55,7 @@ TEST(ShopButtons, ArmingTakesOneAndDisarmingGivesItBack) {
     for (const ButtonCase& b : kButtons) {
         SCOPED_TRACE(b.operation);
         ItemBoard t(NoMoveBoard());
-        GameHarness& h = t.h();
+        GameHarness& h = t.Harness();
         UIGame& ui = t.Screen();
         PreferenceStore::SetInt(b.stockKey, 2);
 
@@ -66,8 +66,8 @@ TEST(ShopButtons, ArmingTakesOneAndDisarmingGivesItBack) {
         EXPECT_EQ(LabelText(ui.*b.label), "1");
         EXPECT_EQ(t.sounds.Count(&Audiomanager::clipUseSkill), 1);
         ASSERT_EQ(MarkersShown(), 1);
-        const Vec2 marker = PoolManager::Instance->lCatSkill.front()->position().xy();
-        const Vec2 button = (ui.*b.button)->position().xy();
+        const Vec2 marker = PoolManager::Instance->lCatSkill.front()->Position().XY();
+        const Vec2 button = (ui.*b.button)->Position().XY();
         EXPECT_NEAR(marker.x, button.x, 0.01f);
         EXPECT_NEAR(marker.y, button.y, 0.01f);
 
@@ -82,7 +82,7 @@ TEST(ShopButtons, ArmingTakesOneAndDisarmingGivesItBack) {
 
 TEST(ShopButtons, APressWhileAnotherItemIsArmedDoesNothing) {
     ItemBoard t(NoMoveBoard());
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     h.Click("OnClickButtonSkillBomb");
     ASSERT_TRUE(SKILL::BOMB);
     const int bombs = Stock(StringData::BOMBITEM);
@@ -102,7 +102,7 @@ TEST(ShopButtons, APressWhileAnotherItemIsArmedDoesNothing) {
 
 TEST(ShopButtons, AnEmptyStockOpensTheShopAndAPurchaseLetsTheButtonArm) {
     ItemBoard t(NoMoveBoard());
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     UIGame& ui = t.Screen();
     PreferenceStore::SetInt(StringData::RAINBOWITEM, 0);
     PreferenceStore::SetInt(StringData::COIN, 350);
@@ -113,18 +113,18 @@ TEST(ShopButtons, AnEmptyStockOpensTheShopAndAPurchaseLetsTheButtonArm) {
     EXPECT_EQ(t.sounds.Count(&Audiomanager::clipUseSkill), 1);
     EXPECT_EQ(t.sounds.Count(&Audiomanager::clipButtonClick), 1);
     EXPECT_EQ(MarkersShown(), 0);
-    ASSERT_TRUE(ui.Shop->activeSelf());
+    ASSERT_TRUE(ui.Shop->ActiveSelf());
     CoinShop* shop = ui.Shop->GetComponent<CoinShop>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(LabelText(shop->txtCoin), "350") << "the shop shows the balance when it opens";
 
     h.RunFor(0.3f);
-    EXPECT_NEAR(ui.Shop->Children().front()->anchoredPosition().y, 0, 0.01f);
+    EXPECT_NEAR(ui.Shop->Children().front()->AnchoredPosition().y, 0, 0.01f);
     h.Click("BuyCoinItemCatRainBow");
     EXPECT_EQ(LabelText(ui.numSkillRainBow), "1");
     h.Click("OnClickCloseShop");
     h.RunFor(0.3f);
-    EXPECT_FALSE(ui.Shop->activeSelf());
+    EXPECT_FALSE(ui.Shop->ActiveSelf());
     h.Click("OnClickButtonSkillRainBow");
     EXPECT_TRUE(SKILL::RAINBOW);
     EXPECT_EQ(Stock(StringData::RAINBOWITEM), 0);
@@ -132,7 +132,7 @@ TEST(ShopButtons, AnEmptyStockOpensTheShopAndAPurchaseLetsTheButtonArm) {
 
 TEST(ShopButtons, AnArmedItemLeftUnusedIsLostWithTheScreen) {
     ItemBoard t(NoMoveBoard());
-    GameHarness& h = t.h();
+    GameHarness& h = t.Harness();
     h.Click("OnClickButtonSkillBomb");
     const int bombs = Stock(StringData::BOMBITEM);
     h.LoadScreen(1);
@@ -162,7 +162,7 @@ TEST(ShopPurchases, ExactPriceBuysAndOneCoinShortBuysNothing) {
         for (int shortBy : {0, 1}) {
             SCOPED_TRACE(std::string(p.operation) + (shortBy ? " one coin short" : " exact price"));
             ItemBoard t(NoMoveBoard());
-            GameHarness& h = t.h();
+            GameHarness& h = t.Harness();
             UIGame& ui = t.Screen();
             PreferenceStore::SetInt(StringData::COIN, p.price - shortBy);
             PreferenceStore::SetInt(p.stockKey, 3);
@@ -182,7 +182,7 @@ TEST(ShopPurchases, ExactPriceBuysAndOneCoinShortBuysNothing) {
                 << "the coin label shows the balance just spent";
             EXPECT_EQ(LabelText(shop.txtCoin), LabelText(ui.Coin));
             EXPECT_EQ(t.sounds.Count(&Audiomanager::Moew), bought ? 1 : 0);
-            EXPECT_TRUE(ui.Shop->activeSelf()) << "the shop stays open either way";
+            EXPECT_TRUE(ui.Shop->ActiveSelf()) << "the shop stays open either way";
         }
     }
 }

@@ -21,7 +21,7 @@ std::vector<Overflow> Overflows(TextCache& texts, Element& root) {
     std::vector<Overflow> out;
     std::function<void(Element&, std::string)> walk = [&](Element& e, std::string path) {
         path += "/" + e.name;
-        if (const Text* t = e.text(); t && !t->text.empty()) {
+        if (const Text* t = e.GetText(); t && !t->text.empty()) {
             const int outline = t->outline > 0 ? static_cast<int>(t->outline + 0.5f) : 0;
             const TextCache::Rendered* r =
                 texts.Get({t->text, static_cast<int>(t->fontSize + 0.5f), 0, outline, t->bold, t->align}, &e);
@@ -47,8 +47,8 @@ std::string Describe(const std::vector<Overflow>& overflows) {
 TEST(ShopTextFit, ShopCardsAndItemRowAtTheLargestValues) {
     GameHarness h;  // 1080 x 1920: one canvas unit is one pixel
     Offscreen canvas(1080, 1920, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
-    ASSERT_TRUE(canvas.Ok()) << canvas.error();
-    TextCache& texts = canvas.Tree().texts();
+    ASSERT_TRUE(canvas.Ok()) << canvas.Error();
+    TextCache& texts = canvas.Tree().Texts();
     ASSERT_TRUE(texts.HasFonts());
     UIGame& ui = h.Screen();
 

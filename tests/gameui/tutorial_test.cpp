@@ -18,7 +18,7 @@ struct LevelScreen {
         if (!done.empty()) PreferenceStore::SetInt(done, 1);
         h.LoadScreen(1);
     }
-    UIGame& ui() { return h.Screen(); }
+    UIGame& Ui() { return h.Screen(); }
 };
 
 bool AnyCard() {
@@ -32,14 +32,14 @@ std::vector<Element*> Hints(UIGame& ui) {
 
 int HintsShown(UIGame& ui) {
     int shown = 0;
-    for (Element* e : Hints(ui)) shown += e->activeSelf();
+    for (Element* e : Hints(ui)) shown += e->ActiveSelf();
     return shown;
 }
 
 TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     LevelScreen s(1);
     GameHarness& h = s.h;
-    UIGame& ui = s.ui();
+    UIGame& ui = s.Ui();
     HookCounter paid(MapTouch::DisPlayReward);
     h.WaitForBoard();  // 2.9 s
 
@@ -53,14 +53,14 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     ASSERT_TRUE(TouchItemTutorials::CATPAWTUTORIALS);
     EXPECT_TRUE(TouchItemTutorials::CHECKTUTORIALS);
     EXPECT_EQ(ui.numPawItem, 1);
-    EXPECT_TRUE(ui.touchPaw->activeSelf());
+    EXPECT_TRUE(ui.touchPaw->ActiveSelf());
     EXPECT_EQ(HintsShown(ui), 1);
     EXPECT_EQ(LabelText(ui.txtNameItemTutorials), ui.ItemClaw.nameItem);
     EXPECT_EQ(LabelText(ui.txtItemInfoTutorials), ui.ItemClaw.itemInfo);
-    EXPECT_EQ(ui.imgTutorials->image()->sprite, ui.ItemClaw.spItem);
+    EXPECT_EQ(ui.imgTutorials->GetImage()->sprite, ui.ItemClaw.spItem);
 
     h.RunFor(1.05f);  // slid in, unfolded, wobbling
-    EXPECT_NEAR(ui.posTutorials->anchoredPosition().y, 0, 0.01f);
+    EXPECT_NEAR(ui.posTutorials->AnchoredPosition().y, 0, 0.01f);
     EXPECT_GT(ui.touchPaw->localScale.x, 1.05f) << "the hint pulses";
 
     // Everything but the paw's own button waits for the card.
@@ -84,7 +84,7 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     EXPECT_EQ(Stock(StringData::PAWITEM), 1);
     // The press wants the board next: the card is off it at once.
     h.RunFor(0.4f);
-    EXPECT_NEAR(ui.posTutorials->anchoredPosition().y, 1500, 0.01f);
+    EXPECT_NEAR(ui.posTutorials->AnchoredPosition().y, 1500, 0.01f);
     EXPECT_NEAR(ui.posTutorials->localScale.x, 0.2f, 0.001f);
 
     h.Tap(5, 3);
@@ -95,16 +95,16 @@ TEST(Tutorial, PawFromItsCardToTheFreeItemAfterTheNextTap) {
     EXPECT_EQ(paid.calls, 1);
     EXPECT_EQ(Stock(StringData::PAWITEM), 2) << "one left after arming, and the free one";
     EXPECT_EQ(LabelText(ui.numSkillPaw), "2");
-    EXPECT_TRUE(ui.posReward->activeSelf());
-    EXPECT_EQ(ui.imgReward->image()->sprite, ui.ItemClaw.spItem);
+    EXPECT_TRUE(ui.posReward->ActiveSelf());
+    EXPECT_EQ(ui.imgReward->GetImage()->sprite, ui.ItemClaw.spItem);
     EXPECT_EQ(LabelText(ui.rewardDisPlay), "+1");
-    const Vec3 button = ui.PosBtnPaw->position();
+    const Vec3 button = ui.PosBtnPaw->Position();
     h.RunFor(3.7f);
     EXPECT_EQ(paid.calls, 1);
-    EXPECT_NEAR(ui.posReward->position().x, button.x, 30.0f) << "on its way to the paw's button";
-    EXPECT_NEAR(ui.posReward->position().y, button.y, 30.0f);
+    EXPECT_NEAR(ui.posReward->Position().x, button.x, 30.0f) << "on its way to the paw's button";
+    EXPECT_NEAR(ui.posReward->Position().y, button.y, 30.0f);
     h.RunFor(0.1f);
-    EXPECT_FALSE(ui.posReward->activeSelf()) << "landed";
+    EXPECT_FALSE(ui.posReward->ActiveSelf()) << "landed";
 }
 
 TEST(Tutorial, ButtonWithAnEmptyStockStillFinishesItAndOpensTheShop) {
@@ -112,11 +112,11 @@ TEST(Tutorial, ButtonWithAnEmptyStockStillFinishesItAndOpensTheShop) {
     PreferenceStore::SetInt(StringData::PAWITEM, 0);
     s.h.RunFor(3.1f);
     ASSERT_TRUE(TouchItemTutorials::CATPAWTUTORIALS);
-    s.ui().OnClickButtonSkilPaw();
+    s.Ui().OnClickButtonSkilPaw();
     EXPECT_EQ(PreferenceStore::GetInt(DataTutorials::CATPAW), 1);
     EXPECT_FALSE(AnyCard());
     EXPECT_FALSE(SKILL::PAW);
-    EXPECT_TRUE(s.ui().Shop->activeSelf());
+    EXPECT_TRUE(s.Ui().Shop->ActiveSelf());
     EXPECT_TRUE(TouchItemTutorials::CHECKTUTORIALS) << "the free item still waits for the next tap";
 }
 
@@ -151,7 +151,7 @@ TEST(Tutorial, ThePressTheCardAsksForKeepsAnItemArmedBeforeTheCard) {
 // panel over the card, never under it with its buttons hidden.
 TEST(Tutorial, TheCardLiesUnderEveryPanel) {
     LevelScreen s(1);
-    UIGame& ui = s.ui();
+    UIGame& ui = s.Ui();
     Element* layer = ui.posTutorials->Parent();
     ASSERT_NE(layer, nullptr);
     for (Element* panel : {ui.Pause, ui.Shop, ui.panelRewardCoin, ui.panelRewardScore, ui.Lose}) {
@@ -165,14 +165,14 @@ TEST(Tutorial, TheCardLiesUnderEveryPanel) {
 // without its wobble, so it does not hang over the score.
 TEST(Tutorial, ACardPressedOnItsWayInLeavesAtOnce) {
     LevelScreen s(1);
-    UIGame& ui = s.ui();
+    UIGame& ui = s.Ui();
     s.h.RunFor(3.1f);
     ASSERT_TRUE(TouchItemTutorials::CATPAWTUTORIALS);
-    ASSERT_GT(ui.posTutorials->anchoredPosition().y, 1.0f) << "still coming in";
+    ASSERT_GT(ui.posTutorials->AnchoredPosition().y, 1.0f) << "still coming in";
     s.h.Click("OnClickButtonSkilPaw");
     EXPECT_FALSE(AnyCard());
     s.h.RunFor(0.4f);
-    EXPECT_NEAR(ui.posTutorials->anchoredPosition().y, 1500, 0.01f);
+    EXPECT_NEAR(ui.posTutorials->AnchoredPosition().y, 1500, 0.01f);
 }
 
 struct Offer {
@@ -192,7 +192,7 @@ class TutorialOffer : public ::testing::TestWithParam<Offer> {};
 TEST_P(TutorialOffer, OneCardAtItsOwnLevelWhileNotDone) {
     const Offer& o = GetParam();
     LevelScreen s(o.level, o.done);
-    UIGame& ui = s.ui();
+    UIGame& ui = s.Ui();
     s.h.RunFor(2.9f);
     EXPECT_FALSE(AnyCard()) << "never before 3 s";
     s.h.RunFor(0.2f);
@@ -202,12 +202,12 @@ TEST_P(TutorialOffer, OneCardAtItsOwnLevelWhileNotDone) {
         EXPECT_EQ(HintsShown(ui), 0);
         EXPECT_EQ(ui.numBomItem + ui.numPawItem + ui.numExchangeItem + ui.numCatRainBowItem, 0);
         s.h.RunFor(1.0f);
-        EXPECT_NEAR(ui.posTutorials->anchoredPosition().y, 1500, 0.01f) << "the card stays away";
+        EXPECT_NEAR(ui.posTutorials->AnchoredPosition().y, 1500, 0.01f) << "the card stays away";
         return;
     }
     EXPECT_TRUE(*o.card);
     EXPECT_EQ(HintsShown(ui), 1);
-    EXPECT_TRUE((ui.*o.hint)->activeSelf());
+    EXPECT_TRUE((ui.*o.hint)->ActiveSelf());
     EXPECT_EQ(ui.*o.grant, 1);
 }
 
@@ -251,7 +251,7 @@ TEST(Tutorial, ACardInterruptedByLeavingBlocksNothingAndComesBackAtItsLevel) {
     h.LoadScreen(1);
     h.RunFor(3.1f);
     EXPECT_TRUE(TouchItemTutorials::CATPAWTUTORIALS);
-    EXPECT_TRUE(h.Screen().touchPaw->activeSelf());
+    EXPECT_TRUE(h.Screen().touchPaw->ActiveSelf());
 }
 
 }  // namespace
@@ -265,8 +265,8 @@ TEST(Tutorial, TheCardRestsOutOfSightOnEveryScreen) {
     for (auto [w, hgt] : {std::pair{1080, 1920}, {720, 1440}, {1080, 2220}, {1440, 3040}, {1536, 2048}}) {
         GameHarness h(GameHarness::Options{.width = w, .height = hgt});
         const Element& card = *h.Screen().posTutorials;
-        const float bottom = card.position().y - card.RectSize().y / 2 * card.localScale.y;
-        EXPECT_GT(bottom, h.engine().CanvasSize().y / 2) << w << "x" << hgt;
+        const float bottom = card.Position().y - card.RectSize().y / 2 * card.localScale.y;
+        EXPECT_GT(bottom, h.GetEngine().CanvasSize().y / 2) << w << "x" << hgt;
     }
 }
 

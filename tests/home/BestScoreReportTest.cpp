@@ -39,7 +39,7 @@ class BestScores : public HomeWorld {
         h->RunFor(0.3f);
         h->Click("OnClickButtonMainMenu");
         h->Frame();
-        ASSERT_EQ(h->engine().CurrentScreen(), 0);
+        ASSERT_EQ(h->GetEngine().CurrentScreen(), 0);
     }
 };
 

@@ -50,10 +50,10 @@ class DailyBoardTest : public HomeWorld {
         h->RunFor(16.0f);
     }
     static std::string Text(Element* e) {
-        if (e && !e->text()) e = e->Find("Text");
-        return e && e->text() ? e->text()->text : std::string();
+        if (e && !e->GetText()) e = e->Find("Text");
+        return e && e->GetText() ? e->GetText()->text : std::string();
     }
-    static bool Shown(const Element* e) { return e && e->activeInHierarchy(); }
+    static bool Shown(const Element* e) { return e && e->ActiveInHierarchy(); }
 };
 
 TEST_F(DailyBoardTest, TwoInstallsDealTheSameBoardOnADateAndAnotherTheNextDay) {
@@ -116,7 +116,7 @@ TEST_F(DailyBoardTest, OnlyTheFirstFinishedAttemptIsRankedAndTheGamesOwnKeysStay
 
     h->Click("OnClickButtonMainMenu");
     h->RunFor(1.0f);
-    Element* pill = h->engine().FindByName("ButtonDaily");
+    Element* pill = h->GetEngine().FindByName("ButtonDaily");
     ASSERT_NE(pill, nullptr);
     EXPECT_EQ(Text(pill), "DAILY: PLAYED");
     h->Click("OnClickButtonRank");
@@ -124,12 +124,12 @@ TEST_F(DailyBoardTest, OnlyTheFirstFinishedAttemptIsRankedAndTheGamesOwnKeysStay
     h->RunFor(1.0f);
     const std::vector<RankItem*>& rows = Home().rankDaily;
     ASSERT_GE(rows.size(), 2u);
-    EXPECT_TRUE(Shown(&rows[0]->element()));
+    EXPECT_TRUE(Shown(&rows[0]->GetElement()));
     EXPECT_EQ(Text(rows[0]->txtNameUse), "2026-12-26");
     EXPECT_EQ(Text(rows[0]->txtScoreUse), std::to_string(score)) << "the day's best of both attempts";
-    EXPECT_FALSE(Shown(&rows[1]->element()));
+    EXPECT_FALSE(Shown(&rows[1]->GetElement()));
     h->TakeOutput();
-    ASSERT_EQ(h->engine().script().Execute("daily"), "");
+    ASSERT_EQ(h->GetEngine().Script().Execute("daily"), "");
     const std::vector<std::string> said = h->TakeOutput();
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], "daily 20261226 played best " + std::to_string(score) + " seed " +

@@ -22,7 +22,7 @@ constexpr float kUnitsPerDp = Engine::kReferenceWidth / 360;
 TEST_F(HomeContent, EveryButtonIsAtLeastFortyEightDpEachWay) {
     Open();
     int buttons = 0;
-    Walk(h->engine().ScreenRoot(), [&](Element& e) {
+    Walk(h->GetEngine().ScreenRoot(), [&](Element& e) {
         if (!e.GetComponent<Button>()) return;
         ++buttons;
         const Vec2 size = e.RectSize();
@@ -43,7 +43,7 @@ TEST_F(HomeContent, EveryTextFitsItsBoxInTheGamesFont) {
         TextCache texts(renderer, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"), true);
         ASSERT_TRUE(texts.HasFonts()) << "fonts are copied into the build's assets at configure time";
         auto check = [&](const Element& e, const std::string& text) {
-            const Text& t = *e.text();
+            const Text& t = *e.GetText();
             const int outline = t.outline > 0 ? static_cast<int>(t.outline + 0.5f) : 0;
             const TextCache::Rendered* r =
                 texts.Get({text, static_cast<int>(t.fontSize), 0, outline, t.bold, t.align}, &e);
@@ -53,19 +53,19 @@ TEST_F(HomeContent, EveryTextFitsItsBoxInTheGamesFont) {
             EXPECT_LE(t.fontSize, box.y) << e.name << " \"" << text << "\"";
         };
         int texts_seen = 0;
-        Walk(h->engine().ScreenRoot(), [&](Element& e) {
-            if (!e.text() || e.text()->text.empty()) return;
+        Walk(h->GetEngine().ScreenRoot(), [&](Element& e) {
+            if (!e.GetText() || e.GetText()->text.empty()) return;
             ++texts_seen;
-            check(e, e.text()->text);
+            check(e, e.GetText()->text);
         });
         EXPECT_GT(texts_seen, 20);
         // What the screen writes later, at its longest.
-        Element& mode = *h->engine().FindByName("ButtonMode")->Find("Text");
+        Element& mode = *h->GetEngine().FindByName("ButtonMode")->Find("Text");
         check(mode, "CLASSIC MODE");
         check(mode, "TIME MODE");
         WheelSpin& wheel = Wheel();
         check(*wheel.txtNumItem, "+100");
-        check(*h->engine().FindByName("Hint"), "Next free spin tomorrow!");
+        check(*h->GetEngine().FindByName("Hint"), "Next free spin tomorrow!");
         check(*wheel.rewardDisplay.txt, "200");
         RankItem& row = *Home().rankScore[0];
         check(*row.txtScoreUse, "9999999");

@@ -38,7 +38,7 @@ TEST_F(HomeScreen, ContinueOnAFreshInstallRebuildsTheFirstRunBoardAtLevelOne) {
     EXPECT_EQ(expected.find_first_of("W."), std::string::npos) << "four colours, no white, no gaps";
 
     h->Click("OnClickContinueButton");
-    EXPECT_EQ(h->engine().CurrentScreen(), 1);
+    EXPECT_EQ(h->GetEngine().CurrentScreen(), 1);
     h->WaitForBoard();
     EXPECT_EQ(h->BoardText(), expected);
     EXPECT_EQ(Pref(StringData::CURRENT), 0);
@@ -68,13 +68,13 @@ TEST_F(HomeScreen, TimeModeThenNewGameStartsATimeGameFromScratch) {
 
     h->RunFor(0.4f);
     h->Click("OnClickNewGameButton");
-    EXPECT_EQ(h->engine().CurrentScreen(), 1);
+    EXPECT_EQ(h->GetEngine().CurrentScreen(), 1);
     for (auto key : {StringData::NEXT, StringData::CONTINUE, StringData::CURRENT, StringData::SCOREUSE,
                      StringData::SCOREUSETIME})
         EXPECT_EQ(Pref(key), 0) << key;
     EXPECT_EQ(Pref(StringData::MODE), 1);
     h->WaitForBoard();
-    EXPECT_TRUE(h->Screen().TimeMode->activeSelf()) << "the game screen shows the clock";
+    EXPECT_TRUE(h->Screen().TimeMode->ActiveSelf()) << "the game screen shows the clock";
 }
 
 TEST_F(HomeScreen, ContinueAfterALostGameLeftThroughTheMainMenuResumesItsLevelAndScore) {
@@ -93,7 +93,7 @@ TEST_F(HomeScreen, ContinueAfterALostGameLeftThroughTheMainMenuResumesItsLevelAn
     h->SetBoard(Paint(NoMoveBoard(), {{9, 0}, {9, 1}}, 'Y'));
     h->Tap(9, 0);
     h->RunFor(17.0f);
-    ASSERT_TRUE(h->Screen().Lose->activeSelf()) << "the lose panel";
+    ASSERT_TRUE(h->Screen().Lose->ActiveSelf()) << "the lose panel";
     auto fresh = SaveLoad::LoadGame(StringData::Path);
     ASSERT_TRUE(fresh);
     const int score = Pref(StringData::SCOREUSE);
@@ -101,9 +101,9 @@ TEST_F(HomeScreen, ContinueAfterALostGameLeftThroughTheMainMenuResumesItsLevelAn
 
     h->Click("OnClickButtonMainMenu");
     h->RunFor(0.5f);
-    ASSERT_EQ(h->engine().CurrentScreen(), 0);
+    ASSERT_EQ(h->GetEngine().CurrentScreen(), 0);
     h->Click("OnClickContinueButton");
-    ASSERT_EQ(h->engine().CurrentScreen(), 1);
+    ASSERT_EQ(h->GetEngine().CurrentScreen(), 1);
     h->WaitForBoard();
     EXPECT_EQ(h->BoardText(), BoardOf(*fresh)) << "the fresh board the end of the game saved";
     EXPECT_EQ(Pref(StringData::CURRENT), 3);
@@ -113,70 +113,70 @@ TEST_F(HomeScreen, ContinueAfterALostGameLeftThroughTheMainMenuResumesItsLevelAn
 TEST_F(HomeScreen, TheSoundButtonTwiceComesBackToWhereItStarted) {
     Open();
     UIHome& home = Home();
-    Image& icon = *home.imgSound->image();
+    Image& icon = *home.imgSound->GetImage();
     ASSERT_EQ(Pref(StringData::SOUND), 0);
     EXPECT_EQ(icon.sprite, home.spActiveSound);
 
     h->Click("OnClickButtonSound");
     EXPECT_EQ(Pref(StringData::SOUND), 1);
     EXPECT_EQ(icon.sprite, home.spMuteSound);
-    EXPECT_TRUE(Audiomanager::Instance->audioSourceBackground->mute());
+    EXPECT_TRUE(Audiomanager::Instance->audioSourceBackground->Mute());
 
     h->Click("OnClickButtonSound");
     EXPECT_EQ(Pref(StringData::SOUND), 0);
     EXPECT_EQ(icon.sprite, home.spActiveSound);
-    EXPECT_FALSE(Audiomanager::Instance->audioSourceBackground->mute());
+    EXPECT_FALSE(Audiomanager::Instance->audioSourceBackground->Mute());
 }
 
 TEST_F(HomeScreen, AMutedInstallStartsMutedWithTheMutedIcon) {
     SetPref(StringData::SOUND, 1);
     Open();
-    EXPECT_EQ(Home().imgSound->image()->sprite, Home().spMuteSound);
-    EXPECT_TRUE(Audiomanager::Instance->audioSourceBackground->mute());
-    EXPECT_TRUE(Audiomanager::Instance->audioSourceBackground->isPlaying()) << "the music runs, silenced";
+    EXPECT_EQ(Home().imgSound->GetImage()->sprite, Home().spMuteSound);
+    EXPECT_TRUE(Audiomanager::Instance->audioSourceBackground->Mute());
+    EXPECT_TRUE(Audiomanager::Instance->audioSourceBackground->IsPlaying()) << "the music runs, silenced";
 }
 
 TEST_F(HomeScreen, TheWheelPanelHidesOnlyAfterItsClosingAnimation) {
     Open();
     UIHome& home = Home();
-    EXPECT_FALSE(home.panelSpin->activeSelf());
+    EXPECT_FALSE(home.panelSpin->ActiveSelf());
     h->Click("OnClickButtonSpin");
-    EXPECT_TRUE(home.panelSpin->activeSelf());
+    EXPECT_TRUE(home.panelSpin->ActiveSelf());
     EXPECT_TRUE(home.animWheel->GetBool("OPEN"));
     h->RunFor(0.5f);
 
     h->Click("OnClickCloseButtonSpin");
     EXPECT_FALSE(home.animWheel->GetBool("OPEN"));
     h->RunFor(0.7f);
-    EXPECT_TRUE(home.panelSpin->activeSelf()) << "still closing";
+    EXPECT_TRUE(home.panelSpin->ActiveSelf()) << "still closing";
     h->RunFor(0.1f);
-    EXPECT_FALSE(home.panelSpin->activeSelf());
+    EXPECT_FALSE(home.panelSpin->ActiveSelf());
 }
 
 TEST_F(HomeScreen, TheLeaderboardPanelSlidesInAndOutAndSwitchesTabs) {
     Open();
     UIHome& home = Home();
     h->RunFor(0.2f);
-    EXPECT_EQ(home.btnRankScore->anchoredPosition().y, UIHome::kTabSelectedY);
-    EXPECT_EQ(home.btnRankTime->anchoredPosition().y, UIHome::kTabOtherY);
+    EXPECT_EQ(home.btnRankScore->AnchoredPosition().y, UIHome::kTabSelectedY);
+    EXPECT_EQ(home.btnRankTime->AnchoredPosition().y, UIHome::kTabOtherY);
 
     h->Click("OnClickButtonRank");
     h->RunFor(0.3f);
     Element& card = *home.panelRank->Children().front();
-    EXPECT_EQ(card.anchoredPosition().y, 0);
-    EXPECT_FLOAT_EQ(home.panelRank->image()->color.a, 0.9f);
+    EXPECT_EQ(card.AnchoredPosition().y, 0);
+    EXPECT_FLOAT_EQ(home.panelRank->GetImage()->color.a, 0.9f);
 
     h->Click("OnClickButtonRankTime");
     h->RunFor(0.2f);
-    EXPECT_EQ(home.btnRankScore->anchoredPosition().y, UIHome::kTabOtherY);
-    EXPECT_EQ(home.btnRankTime->anchoredPosition().y, UIHome::kTabSelectedY);
-    EXPECT_TRUE(home.PanelRankTime->activeSelf());
-    EXPECT_FALSE(home.PanelRankScore->activeSelf());
+    EXPECT_EQ(home.btnRankScore->AnchoredPosition().y, UIHome::kTabOtherY);
+    EXPECT_EQ(home.btnRankTime->AnchoredPosition().y, UIHome::kTabSelectedY);
+    EXPECT_TRUE(home.PanelRankTime->ActiveSelf());
+    EXPECT_FALSE(home.PanelRankScore->ActiveSelf());
 
     h->Click("OnClickCloseRank");
     h->RunFor(0.3f);
-    EXPECT_FALSE(home.panelRank->activeSelf());
-    EXPECT_EQ(card.anchoredPosition().y, UIHome::kPanelHiddenY);
+    EXPECT_FALSE(home.panelRank->ActiveSelf());
+    EXPECT_EQ(card.AnchoredPosition().y, UIHome::kPanelHiddenY);
 }
 
 TEST_F(HomeScreen, RateOpensTheStorePageOfThePackage) {
@@ -212,13 +212,13 @@ TEST_P(ScreenSizes, TheLabelReadsTheSizeAndTheLayoutComesFromItsRecord) {
     Boot(s.w, s.h);
     Open();
     UIHome& home = Home();
-    EXPECT_EQ(home.ScreenTxt->text()->text, s.label);
+    EXPECT_EQ(home.ScreenTxt->GetText()->text, s.label);
     const DistanceCat& d = FixScreen::Instance->*s.record;
-    const float x = home.PosTileCat->anchoredPosition().x;
-    EXPECT_EQ(home.PosTileCat->anchoredPosition().y, d.posTileCatUIHome);
-    EXPECT_EQ(home.PosPanelBottom->anchoredPosition(), Vec2(x, d.posPanelBottomUIHome));
-    EXPECT_EQ(home.posTileCatBottom->anchoredPosition(), Vec2(x, d.posTileCatBottom));
-    EXPECT_EQ(home.posPaneButtonGamePlay->anchoredPosition(), Vec2(x, d.posCatButtonPlayGame));
+    const float x = home.PosTileCat->AnchoredPosition().x;
+    EXPECT_EQ(home.PosTileCat->AnchoredPosition().y, d.posTileCatUIHome);
+    EXPECT_EQ(home.PosPanelBottom->AnchoredPosition(), Vec2(x, d.posPanelBottomUIHome));
+    EXPECT_EQ(home.posTileCatBottom->AnchoredPosition(), Vec2(x, d.posTileCatBottom));
+    EXPECT_EQ(home.posPaneButtonGamePlay->AnchoredPosition(), Vec2(x, d.posCatButtonPlayGame));
 }
 
 INSTANTIATE_TEST_SUITE_P(Home, ScreenSizes,

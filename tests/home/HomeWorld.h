@@ -100,13 +100,13 @@ class HomeWorld : public ::testing::Test {
         o.screen = 0;
         o.load = false;
         h = std::make_unique<GameHarness>(o);
-        Element& root = h->engine().PersistentRoot();
+        Element& root = h->GetEngine().PersistentRoot();
         UnityAdsManager& ads = root.CreateChild("UnityAdsManager").AddComponent<UnityAdsManager>();
         ads.package = &unity;
         api = &root.CreateChild("APIHelper").AddComponent<APIHelper>();
         api->unityAdsMgr = &ads;
         api->analytics = &analytics;
-        h->engine().Awaken();
+        h->GetEngine().Awaken();
         api->isfirebaseDependencyAvailable = true;  // as if the dependency check had passed
         SetHomeServices({&quiet, "lb_score", "lb_time", &device});
     }
@@ -126,7 +126,7 @@ class HomeWorld : public ::testing::Test {
 
     UIHome& Home() {
         UIHome* home = nullptr;
-        if (Element* e = h->engine().FindByName("HomeUI")) home = e->GetComponent<UIHome>();
+        if (Element* e = h->GetEngine().FindByName("HomeUI")) home = e->GetComponent<UIHome>();
         EXPECT_NE(home, nullptr);
         return *home;
     }

@@ -12,9 +12,9 @@ class LeaderboardRows : public HomeWorld {
                                          std::shared_ptr<const Sprite> picture = nullptr) {
         return {std::move(id), score, rank, std::move(name), std::move(picture)};
     }
-    static std::string Name(RankItem* row) { return row->txtNameUse->text()->text; }
-    static std::string Score(RankItem* row) { return row->txtScoreUse->text()->text; }
-    static bool Shown(RankItem* row) { return row->element().activeSelf(); }
+    static std::string Name(RankItem* row) { return row->txtNameUse->GetText()->text; }
+    static std::string Score(RankItem* row) { return row->txtScoreUse->GetText()->text; }
+    static bool Shown(RankItem* row) { return row->GetElement().ActiveSelf(); }
     void OpenPanel() {
         h->Click("OnClickButtonRank");
         h->RunFor(0.3f);
@@ -38,7 +38,7 @@ TEST_F(LeaderboardRows, FiveRowsAndThreeEntriesHideTheLastTwoRows) {
         EXPECT_TRUE(Shown(rows[i]));
         EXPECT_EQ(Name(rows[i]), names[i]);
         EXPECT_EQ(Score(rows[i]), scores[i]);
-        EXPECT_EQ(rows[i]->txtStRank->text()->text, std::to_string(i + 1)) << "the scene's own label";
+        EXPECT_EQ(rows[i]->txtStRank->GetText()->text, std::to_string(i + 1)) << "the scene's own label";
     }
     EXPECT_FALSE(Shown(rows[3]));
     EXPECT_FALSE(Shown(rows[4]));
@@ -73,10 +73,10 @@ TEST_F(LeaderboardRows, AScoreShowsAsPlainDigitsAndEachRowLogsItsPicture) {
     EXPECT_EQ(Score(rows[0]), "1234567");
     EXPECT_TRUE(log.Contains("====================avatar_a"));
     EXPECT_TRUE(log.Contains("====================Texture null"));
-    Image& withPicture = *rows[0]->imgProfile->image();
+    Image& withPicture = *rows[0]->imgProfile->GetImage();
     EXPECT_EQ(withPicture.sprite, picture.get());
     EXPECT_TRUE(withPicture.enabled);
-    EXPECT_FALSE(rows[1]->imgProfile->image()->enabled) << "an empty image, not a blank square";
+    EXPECT_FALSE(rows[1]->imgProfile->GetImage()->enabled) << "an empty image, not a blank square";
 
     GooglePlayLeaderboad::leadersScore.clear();  // a reload drops the list; the row keeps its picture
     EXPECT_EQ(withPicture.sprite->name, "avatar_a");
@@ -84,7 +84,7 @@ TEST_F(LeaderboardRows, AScoreShowsAsPlainDigitsAndEachRowLogsItsPicture) {
 
 TEST_F(LeaderboardRows, BeforeTheLoadNoRowsAfterItTheBoardWithTheMarkedPlayer) {
     LocalGameServices& games =
-        LocalGameServices::Install(h->engine(), h->DataDir(), GameServicesSandbox{}, "Kit");
+        LocalGameServices::Install(h->GetEngine(), h->DataDir(), GameServicesSandbox{}, "Kit");
     SetHomeServices({&games, "lb_score", "lb_time", &device});
     Open();
     OpenPanel();
@@ -103,7 +103,7 @@ TEST_F(LeaderboardRows, BeforeTheLoadNoRowsAfterItTheBoardWithTheMarkedPlayer) {
             continue;
         }
         EXPECT_TRUE(Shown(rows[i]));
-        EXPECT_TRUE(rows[i]->imgProfile->image()->enabled) << "pictures have arrived";
+        EXPECT_TRUE(rows[i]->imgProfile->GetImage()->enabled) << "pictures have arrived";
         if (Name(rows[i]) == "Kit (YOU)") ++mine;
     }
     EXPECT_EQ(mine, 1);

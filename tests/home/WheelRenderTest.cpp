@@ -20,7 +20,7 @@ struct Tally {
 // The drawn sector under the pointer, between the hub and the rim.
 Tally UnderThePointer(Engine& engine, Offscreen& canvas, const WheelSpin& wheel) {
     SDL_Surface* s = canvas.Surface();
-    const Vec2 centre = engine.RootToScreen(wheel.WheelImg->position().xy());
+    const Vec2 centre = engine.RootToScreen(wheel.WheelImg->Position().XY());
     const float side = wheel.WheelImg->RectSize().x * engine.CanvasScale();
     Tally t;
     for (float deg = -18; deg <= 18; deg += 3)
@@ -49,7 +49,7 @@ TEST_F(WheelPicture, EachSpinRestsWithItsSegmentDrawnUnderThePointer) {
     h->RunFor(0.6f);  // the panel has popped open
     WheelSpin& wheel = Wheel();
     Offscreen canvas(540, 960, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
-    ASSERT_TRUE(canvas.Ok()) << canvas.error();
+    ASSERT_TRUE(canvas.Ok()) << canvas.Error();
 
     for (int s = 0; s < WheelSpin::kSegments; ++s) {
         for (std::uint64_t seed = 1;; ++seed) {  // a seed whose draw lands on s
@@ -63,8 +63,8 @@ TEST_F(WheelPicture, EachSpinRestsWithItsSegmentDrawnUnderThePointer) {
         wheel.OnClickStartWheelRotation();
         h->RunFor(wheel.timeRotation[s] + 0.1f);  // at rest, before the prize panel
         ASSERT_FLOAT_EQ(wheel.WheelImg->rotation, wheel.RestAngle(s));
-        canvas.Draw(h->engine());
-        const Tally t = UnderThePointer(h->engine(), canvas, wheel);
+        canvas.Draw(h->GetEngine());
+        const Tally t = UnderThePointer(h->GetEngine(), canvas, wheel);
         if (s % 2 == 0)
             EXPECT_GT(t.gold, 2 * t.pink)
                 << "coin segment " << s << ": gold " << t.gold << ", pink " << t.pink;

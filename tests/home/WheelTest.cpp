@@ -70,13 +70,13 @@ TEST_F(LuckyWheel, SegmentSixPaysAtOnceAndTheDoubledClaimPaysAgain) {
     EXPECT_EQ(Pref(StringData::COIN), coins + 100) << "credited before the wheel stops";
     EXPECT_EQ(Pref(StringData::WHEEL), 1);
     EXPECT_LT(w.WheelImg->rotation, w.RestAngle(6)) << "still turning";
-    EXPECT_EQ(w.txtNumItem->text()->text, "+100");
-    EXPECT_EQ(w.ItemGet->image()->sprite, w.spItem[6]);
+    EXPECT_EQ(w.txtNumItem->GetText()->text, "+100");
+    EXPECT_EQ(w.ItemGet->GetImage()->sprite, w.spItem[6]);
 
     WaitForPrizePanel(6);
     EXPECT_FLOAT_EQ(w.WheelImg->rotation, 630 - 23 + 1080);
-    EXPECT_TRUE(w.panelGif->activeSelf());
-    EXPECT_NEAR(w.panelGif->image()->color.a, 0.9f, 0.01f);
+    EXPECT_TRUE(w.panelGif->ActiveSelf());
+    EXPECT_NEAR(w.panelGif->GetImage()->color.a, 0.9f, 0.01f);
     EXPECT_FALSE(w.btnSpin->interactable);
 
     unity.ready = true;
@@ -86,14 +86,14 @@ TEST_F(LuckyWheel, SegmentSixPaysAtOnceAndTheDoubledClaimPaysAgain) {
     unity.Answer(unityads::ShowResult::Finished);
     EXPECT_EQ(Pref(StringData::COIN), coins + 200);
     h->RunFor(0.3f);
-    EXPECT_FALSE(w.panelGif->activeSelf());
-    EXPECT_TRUE(w.rewardDisplay.reward->activeSelf());
-    EXPECT_EQ(w.rewardDisplay.txt->text()->text, "200");
-    EXPECT_EQ(w.rewardDisplay.img->image()->sprite, w.spItem[6]);
+    EXPECT_FALSE(w.panelGif->ActiveSelf());
+    EXPECT_TRUE(w.rewardDisplay.reward->ActiveSelf());
+    EXPECT_EQ(w.rewardDisplay.txt->GetText()->text, "200");
+    EXPECT_EQ(w.rewardDisplay.img->GetImage()->sprite, w.spItem[6]);
 
     h->RunFor(2.2f);  // flies up, then goes home
-    EXPECT_FALSE(w.rewardDisplay.reward->activeSelf());
-    EXPECT_EQ(w.rewardDisplay.reward->anchoredPosition().y, WheelSpin::kRewardHomeY);
+    EXPECT_FALSE(w.rewardDisplay.reward->ActiveSelf());
+    EXPECT_EQ(w.rewardDisplay.reward->AnchoredPosition().y, WheelSpin::kRewardHomeY);
     EXPECT_EQ(Count("SPIN"), 1);
     EXPECT_EQ(Count("SPIN_REWARD_X2"), 1);
 }
@@ -107,14 +107,14 @@ TEST_F(LuckyWheel, WithNoVideoTheDoubledClaimWaitsAndThePlainClaimShowsThePrize)
 
     h->Click("OnClickClaimRewardX2");  // no network has a video ready
     h->RunFor(0.5f);
-    EXPECT_TRUE(w.panelGif->activeSelf());
+    EXPECT_TRUE(w.panelGif->ActiveSelf());
     EXPECT_EQ(unity.shows, 0);
 
     h->Click("OnClickClaimReward");
     EXPECT_EQ(Count("SPIN_NOMARL_CLAIM"), 1);
     h->RunFor(0.3f);
-    EXPECT_FALSE(w.panelGif->activeSelf());
-    EXPECT_EQ(w.rewardDisplay.txt->text()->text, "1");
+    EXPECT_FALSE(w.panelGif->ActiveSelf());
+    EXPECT_EQ(w.rewardDisplay.txt->GetText()->text, "1");
     EXPECT_EQ(Pref(StringData::PAWITEM), paws + 1);
 }
 
@@ -131,16 +131,16 @@ TEST_F(LuckyWheel, ASecondSpinTheSameDayOnlyLogsAndClicks) {
     const float angle = w.WheelImg->rotation;
     const auto prize = w.ArrayNumItemGet;
     auto& effects = Audiomanager::Instance->listAudioSourceCustom;
-    ASSERT_TRUE(std::none_of(effects.begin(), effects.end(), [](AudioSource* s) { return s->isPlaying(); }));
+    ASSERT_TRUE(std::none_of(effects.begin(), effects.end(), [](AudioSource* s) { return s->IsPlaying(); }));
 
     w.OnClickStartWheelRotation();  // a press that reaches the handler while the button is locked
     EXPECT_EQ(Count("SPIN"), 2);
-    EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [](AudioSource* s) { return s->isPlaying(); }));
+    EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [](AudioSource* s) { return s->IsPlaying(); }));
     h->RunFor(3);
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Pref(keys[i]), before[i]) << keys[i];
     EXPECT_EQ(w.WheelImg->rotation, angle);
     EXPECT_EQ(w.ArrayNumItemGet, prize);
-    EXPECT_FALSE(w.panelGif->activeSelf());
+    EXPECT_FALSE(w.panelGif->ActiveSelf());
 }
 
 // The daily check at the home screen's start, through the day the calendar gives.

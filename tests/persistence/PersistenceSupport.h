@@ -25,7 +25,7 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
     // With a trailing separator, the way the data folder is handed to the game.
     std::string Slash() const { return path_ + "/"; }
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
   private:
     std::string path_;

@@ -54,7 +54,7 @@ class Boards : public testing::Test {
     }
 
     TempFolder tmp;
-    PosixSaveFiles files{tmp.path()};
+    PosixSaveFiles files{tmp.Path()};
     std::unique_ptr<Engine> engine;
     Data* data = nullptr;
     CaptureSink log;
@@ -112,13 +112,13 @@ TEST_F(Boards, SaveThenLoadReproducesCodesAndTime) {
 TEST_F(Boards, FilesLandInsideTheDataFolder) {
     // Handed without a separator, the folder still gets one: the board goes
     // to <folder>/SaveGame1, not to a sibling named <folder>SaveGame1.
-    PosixSaveFiles bare(tmp.path() + "/files");
-    std::filesystem::create_directory(tmp.path() + "/files");
+    PosixSaveFiles bare(tmp.Path() + "/files");
+    std::filesystem::create_directory(tmp.Path() + "/files");
     SaveFiles::Install(&bare);
-    EXPECT_EQ(SaveLoad::FilePath(StringData::Path), tmp.path() + "/files/SaveGame1");
+    EXPECT_EQ(SaveLoad::FilePath(StringData::Path), tmp.Path() + "/files/SaveGame1");
     ASSERT_TRUE(SaveLoad::SaveGame(*data, StringData::Path));
-    EXPECT_TRUE(std::filesystem::exists(tmp.path() + "/files/SaveGame1"));
-    EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/filesSaveGame1"));
+    EXPECT_TRUE(std::filesystem::exists(tmp.Path() + "/files/SaveGame1"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.Path() + "/filesSaveGame1"));
 }
 
 TEST_F(Boards, NothingToLoadLeavesDataAlone) {

@@ -108,7 +108,7 @@ class Background : public testing::Test {
     std::optional<DataInfo> OnDisk() const { return Nrbf::Read(ReadBytes(Path())).info; }
 
     TempFolder tmp;
-    HeldFiles disk{tmp.path(), PosixSaveFiles::Sync::None};
+    HeldFiles disk{tmp.Path(), PosixSaveFiles::Sync::None};
     std::optional<BackgroundSaveFiles> files{std::in_place, disk};
     Data board;
 };

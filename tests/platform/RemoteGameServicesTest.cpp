@@ -208,10 +208,10 @@ TEST_F(Remote, NamesComeWithTheLeaderboardAndADefaultForPlayersWithout) {
                      [&](gameservices::Profiles p) { users = std::move(p), answered = true; });
     ASSERT_TRUE(FramesUntil([&] { return answered; }));
     ASSERT_EQ(users.size(), 2u);
-    EXPECT_EQ(users[0]->userName(), "Player cccc");
-    EXPECT_EQ(users[1]->userName(), "Kit");
-    ASSERT_TRUE(users[1]->image());
-    EXPECT_EQ(users[1]->image()->name, "avatar_" + kId) << "the picture is drawn from the id";
+    EXPECT_EQ(users[0]->UserName(), "Player cccc");
+    EXPECT_EQ(users[1]->UserName(), "Kit");
+    ASSERT_TRUE(users[1]->GetImage());
+    EXPECT_EQ(users[1]->GetImage()->name, "avatar_" + kId) << "the picture is drawn from the id";
     EXPECT_TRUE(server.Requests("GET", "/v1/players").empty()) << "the leaderboard already named everyone";
 }
 
@@ -233,7 +233,7 @@ TEST_F(Remote, AnAnswerOnItsWayKeepsTheIdleLoopAwake) {
     auto loopFrame = [&] {
         std::this_thread::sleep_for(std::chrono::duration<double>(rest));
         engine->Frame(static_cast<float>(rest));
-        rest = std::clamp(engine->NextWake() - engine->time(), kFrame, kLongRest);
+        rest = std::clamp(engine->NextWake() - engine->Time(), kFrame, kLongRest);
     };
     auto rested = [&] { return rest == kLongRest; };
     for (int i = 0; i < 120 && !rested(); ++i) loopFrame();  // the name and whatever else sign-in sends
@@ -241,7 +241,7 @@ TEST_F(Remote, AnAnswerOnItsWayKeepsTheIdleLoopAwake) {
 
     bool loaded = false;
     games->LoadScores(games->CreateLeaderboard("lb"), [&](bool) { loaded = true; });
-    rest = std::clamp(engine->NextWake() - engine->time(), kFrame, kLongRest);  // as after a frame
+    rest = std::clamp(engine->NextWake() - engine->Time(), kFrame, kLongRest);  // as after a frame
     double longestRest = 0;
     int framesAfterArrival = 0;
     for (int i = 0; i < 600 && !loaded; ++i) {
@@ -277,7 +277,7 @@ TEST_F(Remote, RetriesKeepTheSubmissionIdAndHonourRetryAfter) {
     Report(1200);
     ASSERT_TRUE(FramesUntil([&] { return Submissions().size() == 1; }));
     Frames(0.2);  // the answer reaches the client at this clock's time
-    EXPECT_NEAR(engine->NextWake() - engine->time(), 30, 1e-6) << "the idle loop wakes for the retry";
+    EXPECT_NEAR(engine->NextWake() - engine->Time(), 30, 1e-6) << "the idle loop wakes for the retry";
     clock += 29;
     Frames(0.3);
     EXPECT_EQ(Submissions().size(), 1u) << "Retry-After: 30 holds the score back";

@@ -27,16 +27,16 @@ TEST(DataFolder, AlwaysEndsWithASeparator) {
 TEST(DataFolder, EnsureCreatesNestedFolders) {
     TempFolder tmp;
     std::string error;
-    ASSERT_TRUE(DataFolder::Ensure(tmp.path() + "/a/b/c", &error)) << error;
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.path() + "/a/b/c"));
-    WriteBytes(tmp.path() + "/file", B({1}));
-    EXPECT_FALSE(DataFolder::Ensure(tmp.path() + "/file", &error));
+    ASSERT_TRUE(DataFolder::Ensure(tmp.Path() + "/a/b/c", &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.Path() + "/a/b/c"));
+    WriteBytes(tmp.Path() + "/file", B({1}));
+    EXPECT_FALSE(DataFolder::Ensure(tmp.Path() + "/file", &error));
     EXPECT_FALSE(error.empty());
 }
 
 TEST(PosixSaveFiles, WritesReadsAndReplacesWholeFiles) {
     TempFolder tmp;
-    PosixSaveFiles files(tmp.path());
+    PosixSaveFiles files(tmp.Path());
     const std::string path = files.DataPath() + "board";
     EXPECT_EQ(files.ReadAll(path, 1024).status, ReadStatus::Missing);
     EXPECT_FALSE(files.Exists(path));
@@ -56,7 +56,7 @@ TEST(PosixSaveFiles, WritesReadsAndReplacesWholeFiles) {
 
 TEST(PosixSaveFiles, FolderInPlaceOfAFileIsAFailedRead) {
     TempFolder tmp;
-    PosixSaveFiles files(tmp.path());
+    PosixSaveFiles files(tmp.Path());
     std::filesystem::create_directory(tmp.Slash() + "board");
     EXPECT_EQ(files.ReadAll(tmp.Slash() + "board", 1024).status, ReadStatus::Failed);
 }
@@ -65,7 +65,7 @@ TEST(PosixSaveFiles, CrashBeforeTheRenameLeavesTheOldFile) {
     // What a crash between writing the temporary file and renaming it leaves
     // behind: the old file and a half-written temporary beside it.
     TempFolder tmp;
-    PosixSaveFiles files(tmp.path());
+    PosixSaveFiles files(tmp.Path());
     const std::string path = tmp.Slash() + "board";
     ASSERT_TRUE(files.WriteAtomic(path, B({1, 2, 3})).ok);
     WriteBytes(PosixSaveFiles::TempPathFor(path), B({7}));
@@ -78,7 +78,7 @@ TEST(PosixSaveFiles, CrashBeforeTheRenameLeavesTheOldFile) {
 
 TEST(PosixSaveFiles, FailedWriteLeavesTheOldFileWhole) {
     TempFolder tmp;
-    PosixSaveFiles files(tmp.path());
+    PosixSaveFiles files(tmp.Path());
     const std::string path = tmp.Slash() + "board";
     ASSERT_TRUE(files.WriteAtomic(path, B({1, 2, 3})).ok);
     // A folder where the temporary file must go makes the write fail before it touches the target.

@@ -28,7 +28,7 @@ class RawConnection {
   public:
     explicit RawConnection(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
     ~RawConnection() { sqlite3_close(db_); }
-    sqlite3* db() { return db_; }
+    sqlite3* Db() { return db_; }
 
   private:
     sqlite3* db_ = nullptr;
@@ -76,7 +76,7 @@ TEST(SqlitePreferences, ValuesSurviveAReopen) {
 
     RawConnection raw(path);
     sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw.db(), "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(raw.Db(), "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
     sqlite3_finalize(s);
@@ -167,7 +167,7 @@ std::string WriteScribbledPage(const std::string& path) {
 std::string WriteWrongTable(const std::string& path) {
     {
         RawConnection raw(path);
-        Exec(raw.db(), "CREATE TABLE prefs (name TEXT)");
+        Exec(raw.Db(), "CREATE TABLE prefs (name TEXT)");
     }
     return ReadFile(path);
 }
@@ -255,7 +255,7 @@ TEST(SqlitePreferences, FailedCommitKeepsWritesAndRetries) {
     prefs.Commit();
 
     RawConnection locker(path);
-    Exec(locker.db(), "BEGIN EXCLUSIVE");
+    Exec(locker.Db(), "BEGIN EXCLUSIVE");
     CaptureSink log;
     prefs.DeleteAll();
     prefs.SetInt("COIN", 2);
@@ -277,7 +277,7 @@ TEST(SqlitePreferences, FailedCommitKeepsWritesAndRetries) {
         EXPECT_FALSE(view.HasKey("BOMBITEM"));
     }
 
-    Exec(locker.db(), "ROLLBACK");
+    Exec(locker.Db(), "ROLLBACK");
     prefs.Commit();
     EXPECT_EQ(prefs.PendingWrites(), 0);
     EXPECT_TRUE(log.Contains("commit succeeded after 2 failed attempts"));
@@ -301,7 +301,7 @@ void WriteGameStore(const std::string& path) {
 std::int64_t RootPage(const std::string& path, const char* table) {
     RawConnection raw(path);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(raw.db(), "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &s, nullptr);
+    sqlite3_prepare_v2(raw.Db(), "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &s, nullptr);
     sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
     std::int64_t page = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
     sqlite3_finalize(s);
@@ -338,10 +338,10 @@ TEST(SqlitePreferences, ACommitLogsOneSmallPageAndOlderStoresStillOpen) {
     const std::string older = dir.File("older.sqlite3");
     {
         RawConnection raw(older);
-        Exec(raw.db(), "PRAGMA page_size=4096");
-        Exec(raw.db(),
+        Exec(raw.Db(), "PRAGMA page_size=4096");
+        Exec(raw.Db(),
              "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
-        Exec(raw.db(), "INSERT INTO prefs VALUES ('COIN', 250)");
+        Exec(raw.Db(), "INSERT INTO prefs VALUES ('COIN', 250)");
     }
     {
         SqlitePreferences prefs(older);
@@ -456,7 +456,7 @@ TEST(SqlitePreferences, ValuesPast32BitsAreClampedNotWrapped) {
     StoreWithCoins(path, 0);
     {
         RawConnection raw(path);
-        Exec(raw.db(),
+        Exec(raw.Db(),
              "INSERT OR REPLACE INTO prefs VALUES ('COIN', 9223372036854775807), ('HIGHSCORE', 2147483648),"
              " ('BOMBITEM', -9223372036854775808), ('PAWITEM', 2147483647)");
     }
@@ -479,7 +479,7 @@ TEST(SqlitePreferences, WritesThatNeverLandAreCountedAtExit) {
     {
         SqlitePreferences prefs(path);
         EXPECT_EQ(prefs.TakeNotice(), "");
-        Exec(locker.db(), "BEGIN EXCLUSIVE");
+        Exec(locker.Db(), "BEGIN EXCLUSIVE");
         for (int frame = 0; frame < 50; ++frame) {
             prefs.SetInt("SCORETARGET", frame * 20);
             prefs.SetInt("COIN", frame);
@@ -496,7 +496,7 @@ TEST(SqlitePreferences, WritesThatNeverLandAreCountedAtExit) {
             << log.lines.back().text;
     }
     EXPECT_TRUE(log.Contains("2 preference writes could not be stored (")) << log.lines.back().text;
-    Exec(locker.db(), "ROLLBACK");
+    Exec(locker.Db(), "ROLLBACK");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class DesktopBackendTest : public ::testing::Test {
                 DesktopBackend::Config{540, 960, 1000},
                 FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
         }
-        if (!backend->Ok()) GTEST_SKIP() << backend->error();
+        if (!backend->Ok()) GTEST_SKIP() << backend->Error();
         window = backend->Window();
         renderer = SDL_GetRenderer(window);
         ASSERT_NE(renderer, nullptr);
@@ -146,7 +146,7 @@ TEST_F(DesktopBackendTest, AStillPictureIsShownOnceAndAgainOnlyWhenItChangesOrTh
     }
     for (int i = 0; i < 4; ++i) frame();
     EXPECT_EQ(backend->Presented(), 1u);
-    engine.FindByName("target")->image()->color.a = 0.5f;
+    engine.FindByName("target")->GetImage()->color.a = 0.5f;
     frame();
     frame();
     EXPECT_EQ(backend->Presented(), 2u);

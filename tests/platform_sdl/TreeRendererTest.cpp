@@ -34,7 +34,7 @@ class TreeRendererTest : public ::testing::Test {
     void Screen(int w, int h) {
         engine.SetScreen(w, h);
         canvas = std::make_unique<Offscreen>(w, h, TestFonts());
-        ASSERT_TRUE(canvas->Ok()) << canvas->error();
+        ASSERT_TRUE(canvas->Ok()) << canvas->Error();
     }
     void SetUp() override { Screen(1080, 1920); }
 
@@ -73,39 +73,42 @@ TEST_F(TreeRendererTest, ImagesLandWhereTheTreeSays) {
     const Case cases[] = {
         {"inside", [](Element&) {}, {0, 0}, kRed},
         {"outside", [](Element&) {}, {0, 150}, kBlack},
-        {"alpha zero draws nothing", [](Element& e) { e.image()->color.a = 0; }, {0, 0}, kBlack},
-        {"disabled image draws nothing", [](Element& e) { e.image()->enabled = false; }, {0, 0}, kBlack},
+        {"alpha zero draws nothing", [](Element& e) { e.GetImage()->color.a = 0; }, {0, 0}, kBlack},
+        {"disabled image draws nothing", [](Element& e) { e.GetImage()->enabled = false; }, {0, 0}, kBlack},
         {"inactive element draws nothing", [](Element& e) { e.SetActive(false); }, {0, 0}, kBlack},
-        {"horizontal fill keeps the left", [](Element& e) { e.image()->fillAmount = 0.5f; }, {-50, 0}, kRed},
+        {"horizontal fill keeps the left",
+         [](Element& e) { e.GetImage()->fillAmount = 0.5f; },
+         {-50, 0},
+         kRed},
         {"horizontal fill drops the right",
-         [](Element& e) { e.image()->fillAmount = 0.5f; },
+         [](Element& e) { e.GetImage()->fillAmount = 0.5f; },
          {50, 0},
          kBlack},
         {"vertical fill keeps the bottom",
          [](Element& e) {
-             e.image()->fillMethod = FillMethod::Vertical;
-             e.image()->fillAmount = 0.5f;
+             e.GetImage()->fillMethod = FillMethod::Vertical;
+             e.GetImage()->fillAmount = 0.5f;
          },
          {0, -50},
          kRed},
         {"vertical fill drops the top",
          [](Element& e) {
-             e.image()->fillMethod = FillMethod::Vertical;
-             e.image()->fillAmount = 0.5f;
+             e.GetImage()->fillMethod = FillMethod::Vertical;
+             e.GetImage()->fillAmount = 0.5f;
          },
          {0, 50},
          kBlack},
         {"radial fill starts at the bottom, clockwise",
          [](Element& e) {
-             e.image()->fillMethod = FillMethod::Radial360;
-             e.image()->fillAmount = 0.25f;
+             e.GetImage()->fillMethod = FillMethod::Radial360;
+             e.GetImage()->fillAmount = 0.25f;
          },
          {-60, -30},
          kRed},
         {"radial fill not yet past the left",
          [](Element& e) {
-             e.image()->fillMethod = FillMethod::Radial360;
-             e.image()->fillAmount = 0.25f;
+             e.GetImage()->fillMethod = FillMethod::Radial360;
+             e.GetImage()->fillAmount = 0.25f;
          },
          {60, -30},
          kBlack},
@@ -144,9 +147,9 @@ TEST_F(TreeRendererTest, SpritesAreTintedAndRasterisedAtTheSizeOnScreen) {
     Screen(540, 960);  // half the reference: one canvas unit is half a pixel
     Element& e = Box({0, 0}, {200, 100}, Color::Rgb(0x00ff00), &kSquare);
     Draw();
-    EXPECT_TRUE(canvas->Tree().sprites().Has(kSquare, 100, 50));
+    EXPECT_TRUE(canvas->Tree().Sprites().Has(kSquare, 100, 50));
     EXPECT_EQ(At({0, 0}), (Rgb{0, 255, 0}));
-    e.image()->color = Color::Rgb(0x0000ff, 0.5f);  // straight alpha over black
+    e.GetImage()->color = Color::Rgb(0x0000ff, 0.5f);  // straight alpha over black
     Draw();
     Rgb half = At({0, 0});
     EXPECT_EQ(half.r, 0);
@@ -203,9 +206,9 @@ TEST_F(TreeRendererTest, TextShowsAndShrinksToItsWidth) {
     label.SetSize({300, 120});
     label.AddText("A line far too long for this small box", 60).color = Color::Rgb(0xffffff);
     Draw();
-    ASSERT_TRUE(canvas->Tree().texts().HasFonts());
+    ASSERT_TRUE(canvas->Tree().Texts().HasFonts());
     TextCache::Request req{"A line far too long for this small box", 60, 300, 0, true, TextAlign::Center};
-    const TextCache::Rendered* r = canvas->Tree().texts().Get(req, &label);
+    const TextCache::Rendered* r = canvas->Tree().Texts().Get(req, &label);
     ASSERT_NE(r, nullptr);
     EXPECT_LE(r->w, 300);
     EXPECT_GT(r->w, 200);
@@ -217,7 +220,7 @@ TEST_F(TreeRendererTest, TextShowsAndShrinksToItsWidth) {
 }
 
 TEST_F(TreeRendererTest, SymbolsFallBackToAFaceThatHasThem) {
-    TextCache& texts = canvas->Tree().texts();
+    TextCache& texts = canvas->Tree().Texts();
     ASSERT_TRUE(texts.HasFonts());
     // Comfortaa has neither stars nor notes: without the fallback both would come
     // out as its same missing-glyph box, so they would measure the same.
@@ -236,14 +239,14 @@ TEST_F(TreeRendererTest, SymbolsFallBackToAFaceThatHasThem) {
 TEST_F(TreeRendererTest, SteadyStateCreatesNoTextures) {
     Screen(540, 960);
     Element& spinner = Box({-200, 0}, {220, 220}, Color::White(), &kDisc);
-    engine.tweens().Rotate(spinner, -360, 2).SetEase(Ease::Linear).SetLoops(-1);
+    engine.Tweens().Rotate(spinner, -360, 2).SetEase(Ease::Linear).SetLoops(-1);
     Element& pulser = Box({200, 0}, {220, 220}, Color::Rgb(0xff8800), &kDisc);
-    engine.tweens().Scale(pulser, 1.3f, 1).SetEase(Ease::InOutSine).SetLoops(-1);
+    engine.Tweens().Scale(pulser, 1.3f, 1).SetEase(Ease::InOutSine).SetLoops(-1);
     Element& label = engine.ScreenRoot().CreateChild("label");
     label.SetSize({600, 100});
     label.SetAnchoredPosition({0, 300});
     label.AddText("Score 12600 \u2605", 64).outline = 4;
-    engine.tweens().Scale(label, 1.15f, 0.5f).SetLoops(-1);
+    engine.Tweens().Scale(label, 1.15f, 0.5f).SetLoops(-1);
     Box({0, -300}, {800, 60}, Color::Rgb(0x3366ff));  // no sprite: a tinted rect
 
     auto runFrames = [&](int n) {
@@ -268,8 +271,8 @@ TEST_F(TreeRendererTest, APooledPieceThatPopsInLikeTheLastMakesNoTextures) {
     Screen(540, 960);
     auto popIn = [&](Element& piece, float delay) {
         piece.localScale = {0, 0, 1};
-        engine.tweens().Delay(piece, delay).OnComplete([this, &piece] {
-            engine.tweens().Scale(piece, 1.5f, 1.0f).SetEase(Ease::OutQuad);
+        engine.Tweens().Delay(piece, delay).OnComplete([this, &piece] {
+            engine.Tweens().Scale(piece, 1.5f, 1.0f).SetEase(Ease::OutQuad);
         });
         for (int i = 0; i < 90; ++i) {
             engine.Frame(1.0f / 60.0f);
@@ -290,7 +293,7 @@ TEST_F(TreeRendererTest, APooledPieceThatPopsInLikeTheLastMakesNoTextures) {
 // A number is drawn digit by digit; laid out as a run, it must stand where the
 // whole line's texture would: as wide, and centred in its box the same way.
 TEST_F(TreeRendererTest, ADigitRunStandsWhereTheWholeNumberWould) {
-    ASSERT_TRUE(canvas->Tree().texts().HasFonts());
+    ASSERT_TRUE(canvas->Tree().Texts().HasFonts());
     Element& label = engine.ScreenRoot().CreateChild("label");
     label.SetSize({700, 160});
     label.SetAnchoredPosition({100, 0});
@@ -312,7 +315,7 @@ TEST_F(TreeRendererTest, ADigitRunStandsWhereTheWholeNumberWould) {
     }
     ASSERT_GE(right, left) << "the number drew";
     TextCache::Request whole{"3141592", 110, 700, 0, t.bold, t.align};
-    const TextCache::Rendered* r = canvas->Tree().texts().Get(whole, this);
+    const TextCache::Rendered* r = canvas->Tree().Texts().Get(whole, this);
     ASSERT_NE(r, nullptr);
     Vec2 centre = engine.RootToScreen({100, 0});
     EXPECT_NEAR(right - left + 1, r->w, 0.06 * r->w) << "as wide as the whole line, up to kerning";
@@ -357,8 +360,8 @@ TEST_F(TreeRendererTest, AFramePreparedBeforeItsRendererDrawsTheSame) {
                                   static_cast<Uint8*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
     EXPECT_EQ(differ, 0);
     // Nothing was made twice: the prepared renderer holds no more than the other made at its draw.
-    EXPECT_EQ(prepared.Tree().sprites().Count(), canvas->Tree().sprites().Count());
-    EXPECT_EQ(prepared.Tree().texts().Count(), canvas->Tree().texts().Count());
+    EXPECT_EQ(prepared.Tree().Sprites().Count(), canvas->Tree().Sprites().Count());
+    EXPECT_EQ(prepared.Tree().Texts().Count(), canvas->Tree().Texts().Count());
     EXPECT_LE(prepared.Tree().TextureCreations(), canvas->Tree().TextureCreations());
 }
 
@@ -366,7 +369,7 @@ TEST_F(TreeRendererTest, AFramePreparedBeforeItsRendererDrawsTheSame) {
 // waited hidden (faded out, its label switched off) shows without a raster made
 // on the main loop; without the background it would have made them on showing.
 TEST_F(TreeRendererTest, APanelShownAfterTheBackgroundRastersMakesNone) {
-    ASSERT_TRUE(canvas->Tree().texts().HasFonts());
+    ASSERT_TRUE(canvas->Tree().Texts().HasFonts());
     Box({0, 600}, {300, 300}, Color::White(), &kDisc);
     Element& panel = engine.ScreenRoot().CreateChild("panel");
     panel.SetSize({800, 800});

@@ -30,17 +30,17 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
     if (!RedisNode::Available() || !ServerNode::Available())
         GTEST_SKIP() << "redis-server or whiskerpop-server missing";
     ScratchFolder dir("failover");
-    RedisNode primary(dir.path() / "primary"), replicaA(dir.path() / "replica-a"),
-        replicaB(dir.path() / "replica-b"), sentinel(dir.path() / "sentinel");
+    RedisNode primary(dir.Path() / "primary"), replicaA(dir.Path() / "replica-a"),
+        replicaB(dir.Path() / "replica-b"), sentinel(dir.Path() / "sentinel");
     ASSERT_TRUE(primary.Start({"--appendonly", "yes", "--appendfsync", "everysec"}));
-    std::vector<std::string> follow = {"--replicaof", "127.0.0.1", std::to_string(primary.port())};
+    std::vector<std::string> follow = {"--replicaof", "127.0.0.1", std::to_string(primary.Port())};
     ASSERT_TRUE(replicaA.Start(follow));
     ASSERT_TRUE(replicaB.Start(follow));
-    ASSERT_TRUE(sentinel.StartSentinel(primary.port()));
+    ASSERT_TRUE(sentinel.StartSentinel(primary.Port()));
     std::vector<std::string> flags = {"--sentinel", sentinel.Address(), "--master", "whiskerpop"};
     flags.insert(flags.end(),
                  {"--wait-replicas", "1", "--wait-timeout-ms", "300", "--score-limit", "1000000"});
-    ServerNode first(dir.path() / "server-1"), second(dir.path() / "server-2");
+    ServerNode first(dir.Path() / "server-1"), second(dir.Path() / "server-2");
     ASSERT_TRUE(first.Start(kServerKey, flags));
     ASSERT_TRUE(second.Start(kServerKey, flags));
     // Both replicas in sync, and Sentinel told of them, before the run starts.
@@ -54,7 +54,7 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
     std::vector<std::vector<std::string>> tokens(kClients);
     std::map<std::string, std::string> idOf;
     {
-        ApiClient registrar(first.port());
+        ApiClient registrar(first.Port());
         for (auto& mine : tokens)
             for (int p = 0; p < kPlayersEach; ++p) {
                 auto [id, token] = registrar.Register();
@@ -68,7 +68,7 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
     std::atomic<bool> stop{false}, primaryKilled{false};
     Clock::time_point killedAt{};
     auto client = [&](int n) {
-        ApiClient servers[2] = {ApiClient(first.port()), ApiClient(second.port())};
+        ApiClient servers[2] = {ApiClient(first.Port()), ApiClient(second.Port())};
         int useServer = n % 2;
         long long value = 0;
         while (!stop) {
@@ -150,7 +150,7 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
     EXPECT_LT(tally.slowest, kHang);
     EXPECT_GT(tally.ok, okBeforeKill);
     // The surviving server answers health checks on the new primary.
-    ApiClient survivor(second.port());
+    ApiClient survivor(second.Port());
     EXPECT_EQ(survivor.Send("GET", "/healthz").status, 200);
 }
 
@@ -171,20 +171,20 @@ TEST(ReadReplicas, BoardReadsGoToAReplicaAndFallBackToThePrimary) {
     if (!RedisNode::Available() || !ServerNode::Available())
         GTEST_SKIP() << "redis-server or whiskerpop-server missing";
     ScratchFolder dir("read_replicas");
-    RedisNode primary(dir.path() / "primary"), replica(dir.path() / "replica"),
-        sentinel(dir.path() / "sentinel");
+    RedisNode primary(dir.Path() / "primary"), replica(dir.Path() / "replica"),
+        sentinel(dir.Path() / "sentinel");
     ASSERT_TRUE(primary.Start());
-    ASSERT_TRUE(replica.Start({"--replicaof", "127.0.0.1", std::to_string(primary.port())}));
-    ASSERT_TRUE(sentinel.StartSentinel(primary.port()));
+    ASSERT_TRUE(replica.Start({"--replicaof", "127.0.0.1", std::to_string(primary.Port())}));
+    ASSERT_TRUE(sentinel.StartSentinel(primary.Port()));
     server::HiredisLink direct({primary.Address(), {}, {}, milliseconds(1000)});
     for (int i = 0; i < 100 && direct.Run({"WAIT", "1", "100"}).integer < 1; ++i)
         std::this_thread::sleep_for(milliseconds(50));
     for (int i = 0; i < 200 && sentinel.Output().find("+slave") == std::string::npos; ++i)
         std::this_thread::sleep_for(milliseconds(20));
-    ServerNode server(dir.path() / "server");
+    ServerNode server(dir.Path() / "server");
     ASSERT_TRUE(server.Start(kServerKey, {"--sentinel", sentinel.Address(), "--master", "whiskerpop",
                                           "--read-replicas", "--wait-replicas", "1"}));
-    ApiClient client(server.port());
+    ApiClient client(server.Port());
     auto [id, token] = client.Register();
     ASSERT_EQ(client.Score(token, kBoard, 4321, "one").status, 200);  // on the replica once acknowledged
 

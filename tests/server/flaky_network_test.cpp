@@ -38,7 +38,7 @@ class FlakyRelay {
         acceptor_.join();
         for (auto& t : pipes_) t.join();
     }
-    int port() const { return port_; }
+    int Port() const { return port_; }
     std::atomic<bool> down{false};  // every connection cut at once
     std::atomic<long long> requestsLost{0}, answersLost{0}, refused{0};
 
@@ -118,7 +118,7 @@ TEST_F(FlakyNetwork, EveryScoreLandsAndEachSubmissionIsNewAtMostOnce) {
     std::vector<std::pair<std::string, std::string>> installs;
     for (int i = 0; i < kInstalls; ++i) installs.push_back(client->Register());
 
-    FlakyRelay relay(server->port());
+    FlakyRelay relay(server->Port());
     std::atomic<bool> done{false};
     std::thread weather([&] {
         while (!done) {
@@ -140,7 +140,7 @@ TEST_F(FlakyNetwork, EveryScoreLandsAndEachSubmissionIsNewAtMostOnce) {
                 bool acknowledged = false;
                 for (int attempt = 0; attempt < 500 && !acknowledged; ++attempt) {
                     ++attempts;
-                    ApiClient net(relay.port());  // a dropped connection is dialled again
+                    ApiClient net(relay.Port());  // a dropped connection is dialled again
                     Answer a = net.Score(installs[p].second, board, value, submission);
                     if (a.status == 200) {
                         acknowledged = true;

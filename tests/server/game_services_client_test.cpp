@@ -54,7 +54,7 @@ bool WallUntil(const std::function<void()>& frame, const std::function<bool()>& 
 struct WithServer : ::testing::Test {
     ScratchFolder folder{"client_server_test"};
     ScratchFolder dataFolder{"client_data"};
-    RedisNode redis{folder.path() / "redis"};
+    RedisNode redis{folder.Path() / "redis"};
     std::unique_ptr<ServerNode> server;
     int port = 0, starts = 0;
     CaptureSink log;
@@ -67,11 +67,11 @@ struct WithServer : ::testing::Test {
     }
     bool StartServer() {
         // A folder per start: its log must not hold the last one's "listening" line.
-        server = std::make_unique<ServerNode>(folder.path() / ("server" + std::to_string(++starts)));
+        server = std::make_unique<ServerNode>(folder.Path() / ("server" + std::to_string(++starts)));
         std::vector<std::string> args = {"--redis", redis.Address()};
         if (port) args.insert(args.end(), {"--listen", "127.0.0.1:" + std::to_string(port)});
         if (!server->Start(kKey, args)) return false;
-        port = server->port();
+        port = server->Port();
         return true;
     }
     void TearDown() override {
@@ -143,7 +143,7 @@ struct Client {
 TEST_F(WithServer, QueuedScoresOutliveAnOutageAndARestartAndLandOnce) {
     std::string id;
     {
-        Client run(dataFolder.path().string(), Address());
+        Client run(dataFolder.Path().string(), Address());
         ASSERT_TRUE(run.SignIn());
         id = run.games->LocalUserId();
         run.Report(1000, kScoreBoard);
@@ -164,7 +164,7 @@ TEST_F(WithServer, QueuedScoresOutliveAnOutageAndARestartAndLandOnce) {
         ASSERT_EQ(query->scores.size(), 1u);
         EXPECT_EQ(query->scores[0].value, 2000);
     }
-    Client again(dataFolder.path().string(), Address());
+    Client again(dataFolder.Path().string(), Address());
     ASSERT_TRUE(again.SignIn());
     EXPECT_EQ(again.games->LocalUserId(), id) << "the same install, from its file";
     again.Frames(0.3);  // its first try meets no server
@@ -208,7 +208,7 @@ TEST_F(WithServer, ARetryOfAScoreWhoseAnswerWasLostCountsOnce) {
         WireServer::Json(r, a->status, a->body);
     });
 
-    Client run(dataFolder.path().string(), proxy.Address());
+    Client run(dataFolder.Path().string(), proxy.Address());
     ASSERT_TRUE(run.SignIn());
     run.Report(4200, kScoreBoard);
     ASSERT_TRUE(run.Until([&] { return proxy.Requests("POST", "/v1/scores").size() == 1; }));
@@ -245,7 +245,7 @@ TEST_F(WithServer, ThePanelShowsRealPlayersThenItsOfflineStateThenPlayersAgain) 
     json settings = json::parse(ReadFile(FindAssetDir() + "/settings.json"));
     settings["services_base_address"] = settings["config_base_address"] = Address();
     settings["player_name"] = "Kit";
-    const std::string settingsFile = (dataFolder.path() / "settings.json").string();
+    const std::string settingsFile = (dataFolder.Path() / "settings.json").string();
     std::ofstream(settingsFile) << settings.dump();
 
     GooglePlayLeaderboad::leadersScore.clear();  // the lists outlive any one game
@@ -255,17 +255,17 @@ TEST_F(WithServer, ThePanelShowsRealPlayersThenItsOfflineStateThenPlayersAgain) 
     o.load = false;
     auto harness = std::make_unique<GameHarness>(o);
     auto services = std::make_unique<Services>(
-        harness->engine(),
-        Services::Paths{dataFolder.path().string() + "/", FindAssetDir(), settingsFile, {}});
+        harness->GetEngine(),
+        Services::Paths{dataFolder.Path().string() + "/", FindAssetDir(), settingsFile, {}});
     PreferenceStore::SetInt("HIGHSCORE", 30000);
     PreferenceStore::SetInt("HIGHSCORETIME", 0);
     auto frame = [&] { harness->Frame(); };
-    auto home = [&] { return harness->engine().FindByName("HomeUI")->GetComponent<UIHome>(); };
+    auto home = [&] { return harness->GetEngine().FindByName("HomeUI")->GetComponent<UIHome>(); };
     auto rows = [&] {
         std::vector<std::string> shown;
         for (RankItem* row : home()->rankScore)
-            if (row->element().activeSelf())
-                shown.push_back(row->txtNameUse->text()->text + " " + row->txtScoreUse->text()->text);
+            if (row->GetElement().ActiveSelf())
+                shown.push_back(row->txtNameUse->GetText()->text + " " + row->txtScoreUse->GetText()->text);
         return shown;
     };
     auto openPanel = [&](std::size_t entries, bool offline) {
@@ -279,7 +279,7 @@ TEST_F(WithServer, ThePanelShowsRealPlayersThenItsOfflineStateThenPlayersAgain) 
             }))
             << "entries " << entries << (offline ? " offline" : " online");
         harness->Click("OnClickButtonRank");
-        return home()->txtOffline->activeSelf();
+        return home()->txtOffline->ActiveSelf();
     };
 
     EXPECT_FALSE(openPanel(3, false));

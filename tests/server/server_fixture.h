@@ -77,8 +77,8 @@ class ServerTest : public ::testing::Test {
   protected:
     static void StartAll(const std::vector<std::string>& flags) {
         dir = std::make_unique<ScratchFolder>("server_test");
-        redis = std::make_unique<RedisNode>(dir->path() / "redis");
-        server = std::make_unique<ServerNode>(dir->path() / "server");
+        redis = std::make_unique<RedisNode>(dir->Path() / "redis");
+        server = std::make_unique<ServerNode>(dir->Path() / "server");
         if (!RedisNode::Available() || !ServerNode::Available() || !redis->Start()) return;
         std::vector<std::string> all = {"--redis", redis->Address()};
         all.insert(all.end(), flags.begin(), flags.end());
@@ -91,7 +91,7 @@ class ServerTest : public ::testing::Test {
     }
     void SetUp() override {
         if (!server) GTEST_SKIP() << "redis-server or whiskerpop-server missing";
-        client = std::make_unique<ApiClient>(server->port());
+        client = std::make_unique<ApiClient>(server->Port());
     }
     server::Reply Redis(server::Command cmd) {
         server::HiredisLink link({redis->Address(), {}, {}, std::chrono::milliseconds(1000)});

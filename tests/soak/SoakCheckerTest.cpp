@@ -17,7 +17,7 @@ namespace {
 
 struct Ready {
     GameHarness h;
-    SoakChecker checker{h.engine()};
+    SoakChecker checker{h.GetEngine()};
     Ready() {
         h.WaitForBoard();
         h.RunFor(3.0f);  // past the drop-in's banner request
@@ -57,7 +57,7 @@ TEST_P(Faults, AreReportedWithTheirFrame) {
     Ready r;
     r.Frames(2);
     ASSERT_EQ(r.checker.ViolationCount(), 0u) << r.checker.Describe();
-    const std::uint64_t planted = r.h.engine().frameCount();
+    const std::uint64_t planted = r.h.GetEngine().FrameCount();
     GetParam().plant(r.h);
     r.Frames(1 + static_cast<int>(GetParam().seconds * 60));
     ASSERT_GT(r.checker.ViolationCount(), 0u);
@@ -84,7 +84,7 @@ const Fault kFaults[] = {
     {"LevelJumps", [](GameHarness&) { PreferenceStore::SetInt(StringData::CURRENT, 2); },
      "level index jumped from 0 to 2"},
     // Hidden without going back: neither idle nor on the board.
-    {"CellLostFromThePool", [](GameHarness& h) { h.Cell(2, 2)->element().SetActive(false); },
+    {"CellLostFromThePool", [](GameHarness& h) { h.Cell(2, 2)->GetElement().SetActive(false); },
      "1 neither idle nor shown"},
     {"CellIdleAndOnTheBoard", [](GameHarness& h) { Pools().CatsItem.push_back(h.Cell(0, 0)); },
      "1 of its cells are back in the pool"},
@@ -95,8 +95,8 @@ const Fault kFaults[] = {
      "skill marker pool"},
     {"CellRestsOffItsPlace",
      [](GameHarness& h) {
-         Element& e = h.Cell(5, 5)->element();
-         e.SetLocalPosition(e.localPosition() + Vec3(50, 0, 0));
+         Element& e = h.Cell(5, 5)->GetElement();
+         e.SetLocalPosition(e.LocalPosition() + Vec3(50, 0, 0));
      },
      "cell (5,5) rests at", 1.2f},
 };

@@ -22,7 +22,7 @@ class ChildProcess {
     bool Running();
     void Stop();  // SIGTERM, then SIGKILL after two seconds
     void Kill();  // SIGKILL at once, as a crash would
-    int pid() const { return pid_; }
+    int Pid() const { return pid_; }
     std::string Output() const;
 
   private:
@@ -38,7 +38,7 @@ class ScratchFolder {
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
 
   private:
     std::filesystem::path path_;

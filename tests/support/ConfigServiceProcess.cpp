@@ -47,20 +47,20 @@ bool ConfigServiceProcess::Start(const std::string& key, const std::string& appI
     Stop();
     if (!faults.empty()) return StartStandIn(key, ReadFile(configPath), ReadFile(appsPath), faults);
     if (!Available()) return false;
-    std::filesystem::path records = dir_.path() / "records" / appId;
+    std::filesystem::path records = dir_.Path() / "records" / appId;
     std::filesystem::create_directories(records);
     std::filesystem::copy_file(configPath, records / "config.json",
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(appsPath, records / "apps.json",
                                std::filesystem::copy_options::overwrite_existing);
-    redis_ = std::make_unique<RedisNode>(dir_.path() / "redis");
+    redis_ = std::make_unique<RedisNode>(dir_.Path() / "redis");
     if (!redis_->Start()) return false;
     std::vector<std::string> link = {"--redis", redis_->Address()};
-    if (!ServerNode::LoadConfig(link, dir_.path() / "records", dir_.path() / "load.log")) return false;
-    server_ = std::make_unique<ServerNode>(dir_.path() / "server");
+    if (!ServerNode::LoadConfig(link, dir_.Path() / "records", dir_.Path() / "load.log")) return false;
+    server_ = std::make_unique<ServerNode>(dir_.Path() / "server");
     link.push_back("--verbose");
     if (!server_->Start(key, link)) return false;
-    port_ = server_->port();
+    port_ = server_->Port();
     return true;
 }
 

@@ -33,7 +33,7 @@ class ConfigServiceProcess {
     bool Start(const std::string& key, const std::string& appId, const std::filesystem::path& configPath,
                const std::filesystem::path& appsPath, const std::vector<std::string>& faults = {});
     void Stop();
-    int port() const { return port_; }
+    int Port() const { return port_; }
     std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string Output() const;  // each query the service read, one field a line
 

@@ -39,7 +39,7 @@ GameHarness::GameHarness(Options options) : options_(options), dataDir_(MakeTemp
     o.prefs = options_.prefs;
     o.files = options_.files;
     session_ = std::make_unique<Session>(std::move(o));
-    engine().script().output = [this](std::string_view line) { output_.emplace_back(line); };
+    GetEngine().Script().output = [this](std::string_view line) { output_.emplace_back(line); };
     if (options_.load) LoadScreen(options_.screen);
 }
 
@@ -49,12 +49,12 @@ GameHarness::~GameHarness() {
     std::filesystem::remove_all(dataDir_, ec);
 }
 
-Engine& GameHarness::engine() {
-    return session_->engine();
+Engine& GameHarness::GetEngine() {
+    return session_->GetEngine();
 }
 
 void GameHarness::LoadScreen(int index) {
-    engine().LoadScreenNow(index);
+    GetEngine().LoadScreenNow(index);
 }
 
 void GameHarness::Frame() {
@@ -75,13 +75,14 @@ void GameHarness::WaitForBoard() {
 }
 
 void GameHarness::Tap(int row, int col) {
-    std::string error = engine().script().Execute("tap " + std::to_string(row) + " " + std::to_string(col));
+    std::string error =
+        GetEngine().Script().Execute("tap " + std::to_string(row) + " " + std::to_string(col));
     ASSERT_EQ(error, "");
     Frame();
 }
 
 void GameHarness::Click(std::string_view name) {
-    std::string error = engine().script().Execute("click " + std::string(name));
+    std::string error = GetEngine().Script().Execute("click " + std::string(name));
     ASSERT_EQ(error, "");
     Frame();
 }

@@ -40,8 +40,8 @@ class GameHarness {
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    Engine& engine();
-    Session& session() { return *session_; }
+    Engine& GetEngine();
+    Session& GetSession() { return *session_; }
     const std::string& DataDir() const { return dataDir_; }
 
     void LoadScreen(int index);

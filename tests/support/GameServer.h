@@ -20,10 +20,10 @@ class RedisNode {
     bool StartSentinel(int primaryPort);
     void Kill() { process_.Kill(); }
     void Stop() { process_.Stop(); }
-    int port() const { return port_; }
+    int Port() const { return port_; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
     std::string Output() const { return process_.Output(); }
-    int pid() const { return process_.pid(); }
+    int Pid() const { return process_.Pid(); }
 
   private:
     std::filesystem::path dir_;
@@ -44,10 +44,10 @@ class ServerNode {
                            const std::filesystem::path& output);
     void Stop() { process_.Stop(); }
     void Kill() { process_.Kill(); }
-    int port() const { return port_; }
+    int Port() const { return port_; }
     std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string Output() const { return process_.Output(); }
-    int pid() const { return process_.pid(); }
+    int Pid() const { return process_.Pid(); }
 
   private:
     std::filesystem::path dir_;

@@ -43,7 +43,7 @@ std::string Pos(int r, int c) {
 
 void SoakChecker::Fail(std::string what) {
     ++count_;
-    if (violations_.size() < kKept) violations_.push_back({engine_.frameCount(), std::move(what)});
+    if (violations_.size() < kKept) violations_.push_back({engine_.FrameCount(), std::move(what)});
 }
 
 std::string SoakChecker::Describe(std::size_t max) const {
@@ -93,10 +93,10 @@ void SoakChecker::CheckPools() {
         Fail("cell pool: a cell is in the idle queue twice");
     int out = 0, idleOnShow = 0, lost = 0;
     for (const CatItem* cell : cells) {
-        const Element& e = cell->element();
+        const Element& e = cell->GetElement();
         if (!HandedOut(cell)) {
-            if (e.activeSelf() || !e.IsChildOf(pools->parentCatItem)) ++idleOnShow;
-        } else if (e.activeSelf() && e.IsChildOf(&screen)) {
+            if (e.ActiveSelf() || !e.IsChildOf(pools->parentCatItem)) ++idleOnShow;
+        } else if (e.ActiveSelf() && e.IsChildOf(&screen)) {
             ++out;
         } else {
             ++lost;
@@ -113,10 +113,10 @@ void SoakChecker::CheckPools() {
     std::sort(idleScores.begin(), idleScores.end());
     int flying = 0, stray = 0;
     for (const ScoreImage* img : pools->AllScoreImages()) {
-        const Element& e = img->element();
+        const Element& e = img->GetElement();
         const bool idleOne = std::binary_search(idleScores.begin(), idleScores.end(), img);
-        if (idleOne == e.activeSelf()) ++stray;  // queued but shown, or hidden but never queued
-        if (!idleOne && e.activeSelf() && e.IsChildOf(&screen)) ++flying;
+        if (idleOne == e.ActiveSelf()) ++stray;  // queued but shown, or hidden but never queued
+        if (!idleOne && e.ActiveSelf() && e.IsChildOf(&screen)) ++flying;
     }
     if (HasDuplicates(idleScores) || stray > 0 ||
         idleScores.size() + static_cast<std::size_t>(flying) != pools->AllScoreImages().size())
@@ -224,11 +224,11 @@ void SoakChecker::CheckSettled(const CreatMap& board) {
 void SoakChecker::CheckResting(const CreatMap& board) {
     const auto& cells = PoolManager::Instance->AllCells();
     rest_.resize(cells.size());
-    const double now = engine_.time();
+    const double now = engine_.Time();
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const CatItem* cell = cells[i];
         Rest& r = rest_[i];
-        const Vec3 at = cell->element().localPosition();
+        const Vec3 at = cell->GetElement().LocalPosition();
         if (at.x != r.x || at.y != r.y) {
             r = {at.x, at.y, now, false};
             continue;

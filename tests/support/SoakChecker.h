@@ -35,7 +35,7 @@ class SoakChecker {
 
     const std::vector<Violation>& Violations() const { return violations_; }
     std::size_t ViolationCount() const { return count_; }
-    const Tally& tally() const { return tally_; }
+    const Tally& GetTally() const { return tally_; }
     std::uint64_t FramesChecked() const { return frames_; }
     // The first violations, one a line ("frame 1234: ..."), and how many more there were.
     std::string Describe(std::size_t max = 20) const;

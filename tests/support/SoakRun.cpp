@@ -91,7 +91,7 @@ class Mishaps {
         const bool dealt = reTime && !lastReTime_;
         lastReTime_ = reTime;
         if (holding_ && (GAMEINFO::GAMELOSE || !board)) {
-            player_.element().SetActive(true);
+            player_.GetElement().SetActive(true);
             holding_ = false;
         }
         if (t.freshStarts > freshStarts_) {
@@ -105,12 +105,12 @@ class Mishaps {
         if (o_.poorEvery > 0 && dealt_ % o_.poorEvery == 0) poorRun_ = true;
         if (o_.mode == 1 && o_.clockOutEvery > 0 && dealt_ % o_.clockOutEvery == 0 && !poorRun_) {
             // The clock's 300 s pass without a tap; the player must not take that for being stuck.
-            player_.element().SetActive(false);
+            player_.GetElement().SetActive(false);
             player_.config.stallSeconds = 1e9f;
             holding_ = true;
             ++result.clockOuts;
         } else if (poorRun_) {
-            std::string error = engine.script().Execute("set board" + PoorBoard());
+            std::string error = engine.Script().Execute("set board" + PoorBoard());
             if (error.empty())
                 ++result.poorBoards;
             else
@@ -157,7 +157,7 @@ SoakResult RunSoak(const SoakOptions& options) {
         o.assetDir = assets;
         o.sandboxFile = OfflineSandbox(assets, dataDir);
         Session session(std::move(o));
-        Engine& engine = session.engine();
+        Engine& engine = session.GetEngine();
         AutoPlayer& player = session.AddPlayer(options.seed, options.levels);
 
         SoakChecker checker(engine);
@@ -166,7 +166,7 @@ SoakResult RunSoak(const SoakOptions& options) {
         while (!player.Done()) {
             session.Step(kFrame);
             checker.AfterFrame();
-            const SoakChecker::Tally& t = checker.tally();
+            const SoakChecker::Tally& t = checker.GetTally();
             mishaps.AfterFrame(engine, t, result);
             if (t.wins + t.losses == ended) continue;
             ended = t.wins + t.losses;
@@ -179,9 +179,9 @@ SoakResult RunSoak(const SoakOptions& options) {
         result.rssPeak = std::max(result.rssPeak, result.rssFinal);
         result.levels = static_cast<int>(player.Results().size());
         result.stuck = player.Stuck();
-        result.tally = checker.tally();
+        result.tally = checker.GetTally();
         result.frames = checker.FramesChecked();
-        result.gameSeconds = engine.time();
+        result.gameSeconds = engine.Time();
         result.violationCount = checker.ViolationCount();
         result.violations = checker.Describe();
         session.Finish();

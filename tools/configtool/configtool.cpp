@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     wp::CryptResult r = mode == "encrypt" ? wp::Crypt::Encrypt(input, key) : wp::Crypt::Decrypt(input, key);
-    if (!r.ok()) {
+    if (!r.Ok()) {
         std::cerr << "configtool: " << wp::ToString(r.error) << "\n";
         return 1;
     }
