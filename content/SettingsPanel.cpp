@@ -78,6 +78,13 @@ void BuildSlider(SettingsPanel& panel, Element& rowNode, const SettingRow& row) 
     VolumeSlider& slider = pad.AddComponent<VolumeSlider>();
     slider.row = &row;
     slider.width = kSliderW;
+    // Keys and the controller reach it through the focus ring, 10 % a step;
+    // the slider above takes every touch first.
+    Button& keys = ui::MakeButton(pad, std::string(row.operation), [] {});
+    const SettingRow* r = &row;
+    keys.onStep = [r](int step) {
+        ChangeSetting(*r, std::clamp(SettingValue(*r, PlayerSettings::Load()) + 10 * step, 0, 100));
+    };
     ui::Picture(pad, "Bar", GameSprite("time_bar_frame"), kCentre, {0, 0}, {kSliderW, kSliderH});
     Element& fill =
         ui::Picture(pad, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {kSliderW, kSliderH});

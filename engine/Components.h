@@ -40,6 +40,9 @@ public:
     bool IsPressed() const { return pressed_; }
     // Content sets this to animate the press (for example a scale dip).
     Callback<void(Button&, bool pressed)> onPressChanged;
+    // A control that takes steps (a slider): with the focus ring on it, left
+    // and right step it (-1, +1) instead of moving the ring, and a press steps it up.
+    Callback<void(int)> onStep;
 
 private:
     struct Listener {

@@ -142,6 +142,11 @@ bool FocusRing::Move(Vec2 d) {
         Place();
         return focused_ != nullptr;
     }
+    if (from->onStep && d.y == 0 && d.x != 0) {
+        from->onStep(d.x > 0 ? 1 : -1);
+        Place();
+        return true;
+    }
     // The nearest button that way, a step aside counting double a step along.
     const Vec2 p = RootRectOf(from->GetElement()).centre;
     Button* best = nullptr;
@@ -174,6 +179,10 @@ bool FocusRing::Activate() {
         // The first press shows where the ring is before it presses anything.
         Move({0, 0});
         return false;
+    }
+    if (b->onStep) {
+        b->onStep(1);
+        return true;
     }
     GetEngine().ClickAt(b->GetElement());
     return true;

@@ -12,7 +12,9 @@
 #include "board/BoardPace.h"
 #include "board/CreatMap.h"
 #include "board/PoolManager.h"
+#include "engine/Components.h"
 #include "engine/Element.h"
+#include "engine/FocusRing.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/PlayerSettings.h"
 #include "persistence/StringData.h"
@@ -159,6 +161,21 @@ TEST(Settings, TheCardsControlsKeepTheirSettingAndTheVolumesAreHeardAtOnce) {
         h.Click(operation);
         EXPECT_EQ(PlayerSettings::Load().*field, before) << operation;
     }
+    // Without a mouse: with the ring on a slider, left and right step it, a press steps it up.
+    ASSERT_NE(FocusRing::Instance, nullptr);
+    Button* effects = h.GetEngine().FindByName("SliderEffects")->GetComponent<Button>();
+    ASSERT_NE(effects, nullptr);
+    FocusRing::Instance->Focus(*effects);
+    EXPECT_TRUE(FocusRing::Instance->Move({-1, 0}));
+    EXPECT_TRUE(FocusRing::Instance->Move({-1, 0}));
+    EXPECT_EQ(PlayerSettings::Load().effectsVolume, 80);
+    EXPECT_EQ(FocusRing::Instance->Focused(), effects) << "the ring stays on the slider";
+    EXPECT_TRUE(FocusRing::Instance->Activate());
+    EXPECT_EQ(PlayerSettings::Load().effectsVolume, 90);
+    EXPECT_TRUE(FocusRing::Instance->Move({0, 1}));
+    EXPECT_NE(FocusRing::Instance->Focused(), effects) << "up and down still leave it";
+    EXPECT_EQ(PlayerSettings::Load().effectsVolume, 90);
+
     h.Click("OnClickCloseSettings");
     h.RunFor(0.5f);
     EXPECT_FALSE(h.GetEngine().FindByName("PanelSettings")->ActiveSelf());
