@@ -9,23 +9,23 @@ namespace {
 
 using nlohmann::json;
 
-// One round trip and atomic: the rate limit, the submission id seen at most
-// once, and the best score kept (ZADD GT). A retried submission only refreshes
-// its id, a write, so a following WAIT also covers the first attempt's write.
+// One round trip and atomic: the submission id seen at most once, the rate
+// limit, and the best score kept (ZADD GT). A retried submission only refreshes
+// its id, a write, so a following WAIT also covers the first attempt's write;
+// it costs nothing of the limit, since a client retries until it is taken.
 // KEYS: submission, board, rate counter. ARGV: player, value, id lifetime,
 // limit, window, board expiry (0 for none).
 const char* kSubmitScript = R"(
+if redis.call('EXPIRE', KEYS[1], ARGV[3]) == 1 then
+  return {1, redis.call('ZSCORE', KEYS[2], ARGV[1]) or ARGV[2]}
+end
 local n = redis.call('INCR', KEYS[3])
 if n == 1 then redis.call('EXPIRE', KEYS[3], ARGV[5]) end
 if n > tonumber(ARGV[4]) then return {2, redis.call('TTL', KEYS[3])} end
-local fresh = redis.call('SET', KEYS[1], '1', 'NX', 'EX', ARGV[3])
-if fresh then
-  redis.call('ZADD', KEYS[2], 'GT', ARGV[2], ARGV[1])
-  if ARGV[6] ~= '0' then redis.call('EXPIREAT', KEYS[2], ARGV[6]) end
-else
-  redis.call('EXPIRE', KEYS[1], ARGV[3])
-end
-return {fresh and 0 or 1, redis.call('ZSCORE', KEYS[2], ARGV[1]) or ARGV[2]}
+redis.call('SET', KEYS[1], '1', 'EX', ARGV[3])
+redis.call('ZADD', KEYS[2], 'GT', ARGV[2], ARGV[1])
+if ARGV[6] ~= '0' then redis.call('EXPIREAT', KEYS[2], ARGV[6]) end
+return {0, redis.call('ZSCORE', KEYS[2], ARGV[1]) or ARGV[2]}
 )";
 
 constexpr long long kDay = 24 * 60 * 60;

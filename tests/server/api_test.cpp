@@ -262,6 +262,9 @@ TEST_F(ApiLimits, TooManyScoresGet429WithRetryAfterAndLostRedis503Quickly) {
     EXPECT_GE(wait, 1);
     EXPECT_LE(wait, 60);
     EXPECT_EQ(Redis({"ZSCORE", "wp:lb:" + std::string(kBoard), id}).str, "2");
+    // Retrying a score already stored (its answer lost, or its write not yet
+    // confirmed) costs nothing of the limit: the game retries until it is taken.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(client->Score(token, kBoard, 2, "s2").status, 200) << "retry " << i;
     auto [other, otherToken] = client->Register();
     EXPECT_EQ(client->Score(otherToken, kBoard, 5, "s0").status, 200);  // per player
 

@@ -22,6 +22,7 @@ struct Tally {
     std::mutex lock;
     std::map<std::string, long long> acknowledged;  // player -> highest value acknowledged
     long long requests = 0, ok = 0, unavailable = 0, unanswered = 0, other = 0;
+    std::map<std::string, long long> otherAnswers;  // "status body" -> how often
     Clock::duration slowest{};
     Clock::time_point firstOkAfterKill{};
 };
@@ -100,6 +101,7 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
                     EXPECT_EQ(a.retryAfter, "1");
                 } else {
                     ++tally.other;
+                    ++tally.otherAnswers[std::to_string(a.status) + " " + a.body.dump()];
                 }
                 std::this_thread::sleep_for(milliseconds(50));
             }
@@ -146,7 +148,10 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
               << ms(tally.firstOkAfterKill - killedAt)
               << " ms after SIGKILL of the primary; acknowledged scores missing afterwards: " << missing
               << std::endl;
-    EXPECT_EQ(tally.other, 0);
+    std::string others;
+    for (const auto& [answer, count] : tally.otherAnswers)
+        others += "\n  " + std::to_string(count) + "x " + answer;
+    EXPECT_EQ(tally.other, 0) << "answers that were neither an acknowledgement nor a retry:" << others;
     EXPECT_LT(tally.slowest, kHang);
     EXPECT_GT(tally.ok, okBeforeKill);
     // The surviving server answers health checks on the new primary.
