@@ -31,13 +31,6 @@ constexpr float kSliderW = 300, kSliderH = kSliderW / art::kTimeBarAspect, kSlid
 constexpr float kSwitchH = 96, kSwitchW = kSwitchH * art::kSwitchAspect, kSwitchX = kEdge - kSwitchW / 2;
 constexpr float kHiddenY = 2500;
 
-Element& Caption(Element& parent, std::string name, std::string_view text, float size, Vec2 pos, Vec2 box,
-                 Color color = ui::kInk, float outline = 0) {
-    return ui::Label(
-        parent, std::move(name),
-        {.text = text, .fontSize = size, .pos = pos, .size = box, .color = color, .outline = outline});
-}
-
 std::string Suffix(const SettingRow& row) {
     std::string s;
     bool up = true;
@@ -89,7 +82,8 @@ void BuildSlider(SettingsPanel& panel, Element& rowNode, const SettingRow& row) 
     Element& fill =
         ui::Picture(pad, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {kSliderW, kSliderH});
     Element& knob = ui::Picture(pad, "Knob", GameSprite("knob"), kCentre, {0, 0}, {92, 92});
-    Element& value = Caption(rowNode, "Value", "100%", 40, {kEdge - 55, 0}, {110, 50});
+    Element& value =
+        ui::Label(rowNode, "Value", {.text = "100%", .fontSize = 40, .pos = {kEdge - 55, 0}, .size = {110, 50}});
     value.GetText()->align = TextAlign::Right;
     panel.controls.push_back({&row, &knob, &fill, &value, kSliderW});
 }
@@ -172,16 +166,22 @@ SettingsPanel& BuildSettingsPanel(Element& root, float shownY) {
     const Vec2 ribbonSize = {680, 212};
     Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_excellent"), kCentre,
                                   {0, kCardH / 2 - 20}, ribbonSize);
-    Caption(ribbon, "Title", "SETTINGS", 56, {0, 14}, {ribbonSize.x * art::kRibbonWordWidth, 72},
-            Color::White(), 5);
+    ui::Label(ribbon, "Title",
+              {.text = "SETTINGS",
+               .fontSize = 56,
+               .pos = {0, 14},
+               .size = {ribbonSize.x * art::kRibbonWordWidth, 72},
+               .color = Color::White(),
+               .outline = 5});
 
     float y = kFirstRowY;
     for (const SettingRow& row : SettingRows()) {
         Element& rowNode = ui::Node(card, "Row" + Suffix(row), kCentre, {0, y}, {2 * kEdge, kRowStep});
         // Captions stop short of the controls; long ones shrink to fit.
         const float captionW = row.percent ? 260 : 2 * kEdge - kSwitchW - 40;
-        Element& caption =
-            Caption(rowNode, "Caption", row.caption, 42, {-kEdge + captionW / 2, 0}, {captionW, 56});
+        Element& caption = ui::Label(
+            rowNode, "Caption",
+            {.text = row.caption, .fontSize = 42, .pos = {-kEdge + captionW / 2, 0}, .size = {captionW, 56}});
         caption.GetText()->align = TextAlign::Left;
         if (row.percent)
             BuildSlider(settings, rowNode, row);
