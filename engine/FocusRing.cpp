@@ -190,10 +190,11 @@ bool FocusRing::Activate() {
 
 void FocusRing::Place() {
     if (!shown_) return;
-    Button* b = Valid(Candidates());
+    const std::vector<Button*> candidates = Candidates();
+    Button* b = Valid(candidates);
     if (!b) {
         // The panel went: the ring moves to whatever is pressable now.
-        focused_ = First(Candidates());
+        focused_ = First(candidates);
         b = focused_;
     }
     if (!b) return frame_.Hide();
