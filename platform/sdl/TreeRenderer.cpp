@@ -209,26 +209,64 @@ void TreeRenderer::PlanWarm(Engine& engine) {
 
 bool TreeRenderer::Warm(Engine& engine) {
     if (!background_) return false;
+    if (holding_) return true;  // Ready has the workers
     if (std::exchange(planWarm_, false)) PlanWarm(engine);
     if (!sprites_.BackgroundBusy()) {
-        std::vector<SpriteCache::Request> batch;
-        std::int64_t pixels = 0;
-        while (!warmSprites_.empty() && pixels < kWarmBatchPixels) {
-            batch.push_back(warmSprites_.back());
-            pixels += std::int64_t(batch.back().w) * batch.back().h;
-            warmSprites_.pop_back();
-        }
+        // Sizes held still on screen first: they are what the picture waits for.
+        std::vector<SpriteCache::Request> batch = sprites_.TakeHeld();
+        TakeBatch(warmSprites_, batch);
         if (!batch.empty()) sprites_.Background(batch);
     }
     const std::uint64_t start = SDL_GetPerformanceCounter(), freq = SDL_GetPerformanceFrequency();
-    while (!warmTexts_.empty() &&
-           double(SDL_GetPerformanceCounter() - start) < kWarmTextSeconds * double(freq)) {
+    auto inBudget = [&] {
+        return double(SDL_GetPerformanceCounter() - start) < kWarmTextSeconds * double(freq);
+    };
+    while (inBudget() && texts_.MakeHeld()) {
+    }
+    while (!warmTexts_.empty() && inBudget()) {
         WarmText& t = warmTexts_.back();
         t.request.text = t.text;  // the vector may have moved the string's storage
         texts_.Make(t.request);
         warmTexts_.pop_back();
     }
-    return !warmSprites_.empty() || !warmTexts_.empty() || sprites_.BackgroundBusy();
+    return !warmSprites_.empty() || !warmTexts_.empty() || sprites_.BackgroundBusy() || sprites_.HasHeld() ||
+           texts_.HasHeld();
+}
+
+void TreeRenderer::TakeBatch(std::vector<SpriteCache::Request>& from,
+                             std::vector<SpriteCache::Request>& batch) {
+    std::int64_t pixels = 0;
+    for (const auto& r : batch) pixels += std::int64_t(r.w) * r.h;
+    while (!from.empty() && pixels < kWarmBatchPixels) {
+        batch.push_back(from.back());
+        pixels += std::int64_t(batch.back().w) * batch.back().h;
+        from.pop_back();
+    }
+}
+
+bool TreeRenderer::Ready(Engine& engine) {
+    if (!background_ || lastScreen_ == kNoScreen || engine.CurrentScreen() == lastScreen_) return true;
+    if (!holding_) {
+        holding_ = true;
+        heldFrames_ = 0;
+        const Affine screen = Screen(engine, output_);
+        heldSprites_ = SpritesShown(engine, screen);
+        std::reverse(heldSprites_.begin(), heldSprites_.end());
+        heldTexts_ = TextCache::StartBatch(fonts_, TextsShown(engine, screen));
+    }
+    bool busy = sprites_.BackgroundBusy();
+    if (!busy && !heldSprites_.empty()) {
+        std::vector<SpriteCache::Request> batch;
+        TakeBatch(heldSprites_, batch);
+        busy = sprites_.Background(batch) || !heldSprites_.empty();
+    }
+    const bool textsDone = !heldTexts_ || heldTexts_->Done();
+    // A stalled worker must not freeze the picture: past the cap, Draw makes what is left.
+    if ((busy || !textsDone) && ++heldFrames_ < kMaxHeldFrames) return false;
+    if (heldTexts_) texts_.Adopt(std::move(heldTexts_));
+    heldSprites_.clear();
+    holding_ = false;
+    return true;
 }
 
 TreeRenderer::Prepared TreeRenderer::Prepare(Engine& engine, const FontFiles& fonts, float scale) {
@@ -243,6 +281,13 @@ void TreeRenderer::Adopt(Prepared prepared) {
     if (prepared.sprites) sprites_.Adopt(std::move(prepared.sprites));
     if (prepared.texts) texts_.Adopt(std::move(prepared.texts));
 }
+
+namespace {
+bool IsScaled(const Placement& p, float canvasPx) {
+    return std::abs(p.pxPerUnitX - canvasPx) > 1e-3f * canvasPx ||
+           std::abs(p.pxPerUnitY - canvasPx) > 1e-3f * canvasPx;
+}
+}  // namespace
 
 // The pixel size an image is drawn at, or false when it does not draw.
 bool TreeRenderer::ImagePixels(const Element& e, const Affine& m, int& w, int& h) {
@@ -261,10 +306,13 @@ void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
     if (!ImagePixels(e, m, w, h)) return;
     Vec2 size = e.RectSize();
     Placement p = Place(m);
-    bool scaled = std::abs(p.pxPerUnitX - canvasPx_) > 1e-3f * canvasPx_ ||
-                  std::abs(p.pxPerUnitY - canvasPx_) > 1e-3f * canvasPx_;
+    bool scaled = IsScaled(p, canvasPx_);
+    int restW = 0, restH = 0;
     if (img.sprite && img.sprite->rasterAtRest && RestPixels(e, canvasPx_, w, h)) scaled = false;
-    SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e, scaled) : sprites_.White();
+    SDL_Texture* tex = !img.sprite ? sprites_.White()
+                       : scaled && background_ && RestPixels(e, canvasPx_, restW, restH)
+                           ? sprites_.GetScaled(*img.sprite, w, h, restW, restH, &e)
+                           : sprites_.Get(*img.sprite, w, h, &e, scaled);
     if (!tex) return;
     Tint(tex, img.color);
 
@@ -368,12 +416,14 @@ TextCache::Request TreeRenderer::DigitRequest(const TextCache::Request& number, 
 
 void TreeRenderer::DrawText(const Element& e, const Affine& m) {
     const Text& t = *e.GetText();
-    TextCache::Request req{};
+    TextCache::Request req{}, rest{};
     if (!TextRequest(e, m, req)) return;
     Vec2 size = e.RectSize();
     Placement p = Place(m);
-    if (DrawDigits(e, m, req)) return;
-    const TextCache::Rendered* r = texts_.Get(req, &e);
+    const bool scaled = background_ && IsScaled(p, canvasPx_) &&
+                        TextRequest(e, Affine{canvasPx_, 0, 0, canvasPx_, 0, 0}, rest);
+    if (DrawDigits(e, m, req, scaled ? &rest : nullptr)) return;
+    const TextCache::Rendered* r = scaled ? texts_.GetScaled(req, rest, &e) : texts_.Get(req, &e);
     if (!r) return;
     // Into local units; a ladder raster is scaled back to the size asked for.
     float k = float(req.px) / float(r->px);
@@ -394,7 +444,8 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
 // A running counter shows a new number nearly every frame; drawn as a whole it
 // made a texture per value. A number is drawn digit by digit instead, each
 // digit kept once per size, laid out as the whole line would be (digits do not kern).
-bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Request req) {
+bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Request req,
+                              const TextCache::Request* rest) {
     const std::string_view text = req.text;
     if (!IsNumber(text)) return false;
     const Text& t = *e.GetText();
@@ -406,7 +457,8 @@ bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Requ
         int raster = 0;
         widthPx = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            glyph[i] = texts_.Get(DigitRequest(req, text[i]), &e);
+            glyph[i] = rest ? texts_.GetScaled(DigitRequest(req, text[i]), DigitRequest(*rest, text[i]), &e)
+                            : texts_.Get(DigitRequest(req, text[i]), &e);
             if (!glyph[i]) return false;
             raster = glyph[i]->px;
             widthPx += float(glyph[i]->w);
@@ -449,7 +501,11 @@ void TreeRenderer::DrawParticles(const ParticleEffect& fx, const Affine& m) {
     Placement p = Place(m);
     int px = Px(fx.size * p.pxPerUnitY);
     if (px <= 0) return;
-    SDL_Texture* tex = fx.sprite ? sprites_.Get(*fx.sprite, px, px, &fx) : sprites_.White();
+    const int restPx = Px(fx.size * canvasPx_);
+    SDL_Texture* tex = !fx.sprite ? sprites_.White()
+                       : background_ && px != restPx && restPx > 0
+                           ? sprites_.GetScaled(*fx.sprite, px, px, restPx, restPx, &fx)
+                           : sprites_.Get(*fx.sprite, px, px, &fx);
     if (!tex) return;
     for (const auto& q : fx.Particles()) {
         if (q.life <= 0 || q.maxLife <= 0) continue;
