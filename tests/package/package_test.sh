@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian package as a player's machine meets it: lintian with no errors, valid
+# The Debian package as a player's machine meets it: lintian with no errors or warnings, valid
 # metainfo and menu entry, installed with dpkg into a clean root of its own, the
 # installed game playing a move headless and drawing what the build tree's game
 # draws, and a purge that leaves the root as it was.
@@ -18,7 +18,7 @@ fail() { echo "package test: $*" >&2; exit 1; }
 echo "== dpkg -I"
 dpkg-deb -I "$deb"
 echo "== lintian"
-lintian --fail-on error --display-info "$deb"
+lintian --fail-on error,warning --display-info "$deb"
 
 # Every dependency dpkg-shlibdeps found must be installable here: this machine runs the game.
 depends=$(dpkg-deb -f "$deb" Depends)
