@@ -10,7 +10,7 @@ cmake --build --preset release -j "$(nproc)"
 build=build/release
 rm -f "$build"/layout-shots/1080x1920-{home,game,wheel}.png
 WP_LAYOUT_SHOTS=1 "$build/tests/test_content" --gtest_brief=1 \
-  --gtest_filter='Phones/HomeLayout.*:Phones/GameLayout.*' >/dev/null
+  --gtest_filter='Phones/HomeLayout.*/1080x1920:Phones/GameLayout.*/1080x1920' >/dev/null
 rm -rf "$build/package"
 (cd "$build" && cpack --config CPackConfig.cmake >/dev/null)
 ls "$build"/package/*.deb
