@@ -77,6 +77,7 @@ play build/release/app/whiskerpop built
 board() { grep -oE '^[A-Z.]{10}' "$work/$1.out"; }
 [ "$(board installed | head -1)" = GWPW...GPB ] || fail "the move was not played: $(cat "$work/installed.out")"
 [ "$(board installed)" = "$(board built)" ] || fail "the board differs from the build tree's"
+board installed
 cmp -s "$work/installed.png" "$work/built.png" || fail "the picture differs from the build tree's"
 "$root/usr/games/whiskerpop" --version
 for tool in whiskerpop-server whiskerpop-savetool whiskerpop-configtool whiskerpop-soundcheck; do
@@ -85,6 +86,7 @@ for tool in whiskerpop-server whiskerpop-savetool whiskerpop-configtool whiskerp
 done
 
 echo "== purge"
+# dpkg keeps usr/share, where the font stand-ins live; the snapshot holds it to the rest.
 dpkg --root="$root" --purge whiskerpop
 snapshot >"$work/after"
 diff "$work/before" "$work/after" || fail "the purge left files behind"
