@@ -66,6 +66,7 @@ class TextCache {
     // Renders one of the sizes GetScaled saw held still; false when none waits.
     bool MakeHeld();
     bool HasHeld() const { return !held_.empty(); }
+    bool Has(const Request& r) const { return entries_.find(KeyOf(r)) != entries_.end(); }
     // Renders the text at exactly the size asked, ahead of its first Get; false
     // when it was cached already or has nothing to draw.
     bool Make(const Request& r);

@@ -252,7 +252,9 @@ bool TreeRenderer::Ready(Engine& engine) {
         const Affine screen = Screen(engine, output_);
         heldSprites_ = SpritesShown(engine, screen);
         std::reverse(heldSprites_.begin(), heldSprites_.end());
-        heldTexts_ = TextCache::StartBatch(fonts_, TextsShown(engine, screen));
+        std::vector<TextCache::Request> texts = TextsShown(engine, screen);
+        std::erase_if(texts, [&](const TextCache::Request& r) { return texts_.Has(r); });
+        if (!texts.empty()) heldTexts_ = TextCache::StartBatch(fonts_, texts);
     }
     bool busy = sprites_.BackgroundBusy();
     if (!busy && !heldSprites_.empty()) {
