@@ -77,6 +77,8 @@ class TextCache {
     class Batch;
     static std::unique_ptr<Batch> StartBatch(const FontFiles& files, const std::vector<Request>& requests);
     void Adopt(std::unique_ptr<Batch> batch);
+    // Uploads the adopted batch now rather than at the next Get.
+    void TakeAdopted() { TakeBatch(); }
     void EndFrame();
     // The last frame drew a text at a passing ladder size (see SpriteCache).
     bool Settling() const { return !settled_; }

@@ -244,30 +244,56 @@ void TreeRenderer::TakeBatch(std::vector<SpriteCache::Request>& from,
     }
 }
 
+void TreeRenderer::ShownAtRest(Engine& engine, std::vector<SpriteCache::Request>& sprites,
+                               std::vector<TextCache::Request>& texts) const {
+    // What pops in on a tween is drawn from its rest rasters, so those are what the first frame needs.
+    const Affine atRest{canvasPx_, 0, 0, canvasPx_, 0, 0};
+    engine.ForEachVisible([&](Element& e) {
+        int w = 0, h = 0;
+        if (e.GetImage() && e.GetImage()->sprite && RestPixels(e, canvasPx_, w, h))
+            sprites.push_back({e.GetImage()->sprite, w, h});
+        for (auto& c : e.Components())
+            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->sprite)
+                if (const int px = Px(fx->size * canvasPx_); px > 0) sprites.push_back({fx->sprite, px, px});
+        TextCache::Request req{};
+        if (!e.GetText() || !TextRequest(e, atRest, req)) return;
+        if (!IsNumber(req.text)) return texts.push_back(req);
+        for (char digit : req.text) texts.push_back(DigitRequest(req, digit));
+    });
+    std::erase_if(texts, [&](const TextCache::Request& r) { return texts_.Has(r); });
+}
+
 bool TreeRenderer::Ready(Engine& engine) {
     if (!background_ || lastScreen_ == kNoScreen || engine.CurrentScreen() == lastScreen_) return true;
     if (!holding_) {
         holding_ = true;
         heldFrames_ = 0;
-        const Affine screen = Screen(engine, output_);
-        heldSprites_ = SpritesShown(engine, screen);
+        canvasPx_ = Place(Screen(engine, output_)).pxPerUnitY;
+        std::vector<TextCache::Request> texts;
+        ShownAtRest(engine, heldSprites_, texts);
         std::reverse(heldSprites_.begin(), heldSprites_.end());
-        std::vector<TextCache::Request> texts = TextsShown(engine, screen);
-        std::erase_if(texts, [&](const TextCache::Request& r) { return texts_.Has(r); });
         if (!texts.empty()) heldTexts_ = TextCache::StartBatch(fonts_, texts);
     }
-    bool busy = sprites_.BackgroundBusy();
-    if (!busy && !heldSprites_.empty()) {
+    // Each batch's uploads get a frame of their own, the first drawn frame included.
+    const bool wasBusy = heldBusy_;
+    heldBusy_ = sprites_.BackgroundBusy();
+    bool uploaded = wasBusy && !heldBusy_;
+    if (!heldBusy_ && !heldSprites_.empty()) {
         std::vector<SpriteCache::Request> batch;
         TakeBatch(heldSprites_, batch);
-        busy = sprites_.Background(batch) || !heldSprites_.empty();
+        heldBusy_ = sprites_.Background(batch);
     }
-    const bool textsDone = !heldTexts_ || heldTexts_->Done();
+    if (heldTexts_ && heldTexts_->Done()) {
+        texts_.Adopt(std::move(heldTexts_));
+        texts_.TakeAdopted();
+        uploaded = true;
+    }
+    const bool waiting = heldBusy_ || uploaded || !heldSprites_.empty() || heldTexts_;
     // A stalled worker must not freeze the picture: past the cap, Draw makes what is left.
-    if ((busy || !textsDone) && ++heldFrames_ < kMaxHeldFrames) return false;
+    if (waiting && ++heldFrames_ < kMaxHeldFrames) return false;
     if (heldTexts_) texts_.Adopt(std::move(heldTexts_));
     heldSprites_.clear();
-    holding_ = false;
+    holding_ = heldBusy_ = false;
     return true;
 }
 

@@ -86,6 +86,9 @@ class TreeRenderer {
     static bool TextRequest(const Element& e, const Affine& toScreen, TextCache::Request& req,
                             bool drawnOnly = true);
     void PlanWarm(Engine& engine);
+    // Every visible sprite and text at its size at rest; texts already made are left out.
+    void ShownAtRest(Engine& engine, std::vector<SpriteCache::Request>& sprites,
+                     std::vector<TextCache::Request>& texts) const;
     // Numbers are drawn digit by digit.
     static bool IsNumber(std::string_view text);
     static TextCache::Request DigitRequest(const TextCache::Request& number, char digit);
@@ -123,7 +126,7 @@ class TreeRenderer {
     };
     std::vector<WarmText> warmTexts_;
     // A new screen held back behind the last picture while its rasters are made.
-    bool holding_ = false;
+    bool holding_ = false, heldBusy_ = false;
     int heldFrames_ = 0;
     std::vector<SpriteCache::Request> heldSprites_;
     std::unique_ptr<TextCache::Batch> heldTexts_;
