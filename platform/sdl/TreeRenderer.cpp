@@ -94,12 +94,16 @@ void TreeRenderer::Draw(Engine& engine) {
     if (engine.CurrentScreen() != lastScreen_ || std::exchange(outputChanged_, false)) {
         // A new screen (or a new window size): its sprites rasterised side by side before the first draw.
         lastScreen_ = engine.CurrentScreen();
-        std::vector<SpriteCache::Request> wanted = SpritesShown(engine, screen);
+        std::vector<SpriteCache::Request> wanted;
         std::vector<TextCache::Request> texts;
-        if (background_)
+        if (background_) {
             planWarm_ = true;
-        else
+            ShownAtRest(engine, wanted, texts);
+            texts.clear();  // made as they are drawn
+        } else {
+            wanted = SpritesShown(engine, screen);
             AddKeptAtRest(engine, screen, wanted, texts);
+        }
         if (!texts.empty())
             if (auto batch = TextCache::StartBatch(fonts_, texts)) texts_.Adopt(std::move(batch));
         sprites_.Prefetch(wanted);

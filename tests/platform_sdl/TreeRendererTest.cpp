@@ -460,7 +460,7 @@ TEST_F(TreeRendererTest, APanelPoppingInOnAScaleTweenMakesNoRasterWhileDrawn) {
 }
 
 // The change to a new screen keeps the last picture up while the new screen's
-// rasters are made on worker threads; its first drawn frame then makes none.
+// rasters are made on worker threads, at their rest sizes; its first drawn frame then makes none.
 TEST_F(TreeRendererTest, ANewScreenWaitsBehindTheLastPictureForItsRasters) {
     ASSERT_TRUE(canvas->Tree().Texts().HasFonts());
     static const SpriteLibrary library;
@@ -478,6 +478,11 @@ TEST_F(TreeRendererTest, ANewScreenWaitsBehindTheLastPictureForItsRasters) {
         label.SetSize({600, 100});
         label.SetAnchoredPosition({0, 700});
         label.AddText("Level 12 \u2605", 64).outline = 4;
+        Element& cat = root.CreateChild("cat");  // pops in on a scale tween: drawn from its rest raster
+        cat.SetSize({160, 160});
+        cat.SetAnchoredPosition({0, -700});
+        cat.AddImage(&kSquare);
+        cat.localScale = {0.2f, 0.2f, 1};
     });
     TreeRenderer& tree = canvas->Tree();
     tree.SetBackgroundRasters(true);
