@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "engine/Components.h"
 #include "engine/Engine.h"
 #include "platform/sdl/DesktopBackend.h"
 
@@ -133,6 +135,52 @@ TEST_F(DesktopBackendTest, TouchesComeOnlyFromFingersAndOnlyTheFirstFingerPoints
     Finger(SDL_FINGERUP, on, 7);
     Step();
     EXPECT_EQ(clicks, 1);
+}
+
+// Where the held pointer is dragged to, in the root frame.
+struct Drags : Behaviour {
+    std::vector<Vec2> seen;
+    bool HandlesPointer() const override { return true; }
+    void OnPointerDrag(const PointerEvent& e) override { seen.push_back(e.position); }
+};
+
+// A held mouse button or the first finger moving drags what it pressed; a
+// mouse moving with no button held, or another finger, drags nothing.
+TEST_F(DesktopBackendTest, AHeldMouseOrFingerMovingDragsWhatItPressed) {
+    Element& pad = engine.ScreenRoot().CreateChild("pad");
+    pad.SetSize({120, 120});
+    pad.SetAnchoredPosition({-200, 300});
+    pad.AddImage();
+    Drags& drags = pad.AddComponent<Drags>();
+    engine.Awaken();
+    auto motion = [&](Vec2 at, Uint32 state) {
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEMOTION;
+        ev.motion.windowID = SDL_GetWindowID(window);
+        ev.motion.state = state;
+        ev.motion.x = int(at.x);
+        ev.motion.y = int(at.y);
+        Push(ev);
+    };
+    const Vec2 on = InWindow({-200, 300}), away = InWindow({100, 300});
+    Mouse(SDL_MOUSEBUTTONDOWN, on);
+    motion(away, SDL_BUTTON_LMASK);
+    Mouse(SDL_MOUSEBUTTONUP, away);
+    motion(on, 0);
+    Step();
+    ASSERT_EQ(drags.seen.size(), 1u);
+    EXPECT_NEAR(drags.seen[0].x, 100, 2);
+
+    Finger(SDL_FINGERDOWN, on, 7);
+    Finger(SDL_FINGERMOTION, away, 8);
+    Step();
+    EXPECT_EQ(drags.seen.size(), 1u) << "a second finger moved";
+    Finger(SDL_FINGERMOTION, away, 7);
+    Finger(SDL_FINGERUP, away, 7);
+    Finger(SDL_FINGERMOTION, on, 7);
+    Step();
+    ASSERT_EQ(drags.seen.size(), 2u);
+    EXPECT_NEAR(drags.seen[1].x, 100, 2);
 }
 
 TEST_F(DesktopBackendTest, AStillPictureIsShownOnceAndAgainOnlyWhenItChangesOrTheWindowAsks) {
