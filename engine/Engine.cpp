@@ -282,7 +282,9 @@ void Engine::PointerDown(Vec2 p) {
     input_.push_back({Input::Kind::Down, p});
     ++playerPresses_;
 }
-void Engine::PointerUp(Vec2 p) { input_.push_back({Input::Kind::Up, p}); }
+void Engine::PointerUp(Vec2 p) {
+    input_.push_back({Input::Kind::Up, p});
+}
 void Engine::PointerMove(Vec2 p) {
     // A drag reports many moves a frame; only where it got to matters.
     if (!input_.empty() && input_.back().kind == Input::Kind::Move)
