@@ -271,7 +271,7 @@ bool TreeRenderer::Ready(Engine& engine) {
     if (!background_ || lastScreen_ == kNoScreen || engine.CurrentScreen() == lastScreen_) return true;
     if (!holding_) {
         holding_ = true;
-        heldFrames_ = 0;
+        heldSince_ = SDL_GetPerformanceCounter();
         canvasPx_ = Place(Screen(engine, output_)).pxPerUnitY;
         std::vector<TextCache::Request> texts;
         ShownAtRest(engine, heldSprites_, texts);
@@ -294,7 +294,9 @@ bool TreeRenderer::Ready(Engine& engine) {
     }
     const bool waiting = heldBusy_ || uploaded || !heldSprites_.empty() || heldTexts_;
     // A stalled worker must not freeze the picture: past the cap, Draw makes what is left.
-    if (waiting && ++heldFrames_ < kMaxHeldFrames) return false;
+    const double held =
+        double(SDL_GetPerformanceCounter() - heldSince_) / double(SDL_GetPerformanceFrequency());
+    if (waiting && held < kMaxHeldSeconds) return false;
     if (heldTexts_) texts_.Adopt(std::move(heldTexts_));
     heldSprites_.clear();
     holding_ = heldBusy_ = false;

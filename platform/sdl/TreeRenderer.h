@@ -127,10 +127,10 @@ class TreeRenderer {
     std::vector<WarmText> warmTexts_;
     // A new screen held back behind the last picture while its rasters are made.
     bool holding_ = false, heldBusy_ = false;
-    int heldFrames_ = 0;
+    std::uint64_t heldSince_ = 0;  // performance counter
     std::vector<SpriteCache::Request> heldSprites_;
     std::unique_ptr<TextCache::Batch> heldTexts_;
-    static constexpr int kMaxHeldFrames = 30;
+    static constexpr double kMaxHeldSeconds = 0.5;
     // A batch's rasters are uploaded on one frame: kept small enough not to stall it.
     static constexpr std::int64_t kWarmBatchPixels = 1'500'000;
     // Texts are composed on the main loop (the font library is not shared between threads).
