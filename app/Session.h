@@ -38,6 +38,9 @@ struct SessionOptions {
     enum class Writes { Background, Inline } writes = Writes::Background;
     bool services = true;  // configuration, ads, game services
     std::string assetDir;
+    // The texts' language ("de"); empty: the player's setting, whose first
+    // choice follows the system's. Tests keep English unless they ask.
+    std::string language = "en";
     std::string settingsFile, sandboxFile;  // empty: the asset folder's own
     // The sound device, opened once the log has its sinks and before the
     // first screen plays; closed once the engine is gone. Unset: silent.

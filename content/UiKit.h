@@ -62,6 +62,8 @@ Element& Stretched(Element& parent, std::string name);
 // A panel title in lettering, as large as fits the box; it shows the moment
 // its panel does, with no text to lay out.
 Element& Title(Element& card, std::string_view text, Vec2 pos, Vec2 box);
+// Lettering drawn for an English msgid shows other languages' words as text in box.
+void LetteringWords(Element& lettering, std::string_view msgid, Vec2 box);
 // An invisible touch target: make it the button and put the button's picture
 // inside it, so a small picture still takes a thumb-sized tap.
 Element& Pad(Element& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size);

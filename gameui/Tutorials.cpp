@@ -12,6 +12,7 @@
 #include "persistence/DataTutorials.h"
 #include "persistence/ModePair.h"
 #include "persistence/StringData.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -80,8 +81,8 @@ Routine UIGame::checkTutorials() {
 
 void UIGame::SetUpTutorials(const Tutorials& _tutorial) {
     if (imgTutorials && imgTutorials->GetImage()) imgTutorials->GetImage()->sprite = _tutorial.spItem;
-    SetLabel(txtNameItemTutorials, _tutorial.nameItem);
-    SetLabel(txtItemInfoTutorials, _tutorial.itemInfo);
+    SetLabel(txtNameItemTutorials, Tr(_tutorial.nameItem));
+    SetLabel(txtItemInfoTutorials, Tr(_tutorial.itemInfo));
 }
 
 void UIGame::SetUpTouchTutorials(bool bomb, bool exchange, bool paw, bool catrainbow) {

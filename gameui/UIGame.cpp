@@ -17,6 +17,7 @@
 #include "gameui/REWARD.h"
 #include "persistence/ModePair.h"
 #include "persistence/StringData.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -111,7 +112,7 @@ void UIGame::ShowDailyNote() {
     HintGate::allowed = !DailyPlay::RankedInPlay();
     Show(dailyNote, DailyPlay::inPlay);
     if (DailyPlay::inPlay && dailyNote)
-        SetLabel(dailyNote->Find("Text"), DailyPlay::RankedInPlay() ? kDailyRanked : kDailyPractice);
+        SetLabel(dailyNote->Find("Text"), Tr(DailyPlay::RankedInPlay() ? kDailyRanked : kDailyPractice));
 }
 
 void UIGame::CheckRenderSoundButton() {

@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "gameui/Tutorials.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -93,8 +94,8 @@ class UIGame : public Behaviour, public BoardScreen {
     static constexpr Color kTimeColour = Color::White();
     static constexpr Color kWarningColour = Color::Rgb(0xff5a4a);
     BestScoreReports* leaderboards = nullptr;  // wired by the scene set-up
-    static constexpr const char* kDailyRanked = "Daily board: this attempt is ranked";
-    static constexpr const char* kDailyPractice = "Practice: today's ranked attempt is done";
+    static constexpr std::string_view kDailyRanked = TrNoop("Daily board: this attempt is ranked");
+    static constexpr std::string_view kDailyPractice = TrNoop("Practice: today's ranked attempt is done");
 
     Element* PosMove() const override { return Score; }
 

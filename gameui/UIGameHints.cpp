@@ -9,6 +9,7 @@
 #include "gameui/UIGame.h"
 #include "persistence/ModePair.h"
 #include "persistence/StringData.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -31,8 +32,8 @@ void UIGame::ShowGoalProgress(int score) {
 void UIGame::ShowLevelIntro() {
     if (!levelIntro) return;
     const int level = PreferenceStore::GetInt(ModePairs::LEVEL.Current());
-    const std::string name = DailyPlay::inPlay ? "DAILY BOARD" : "LEVEL " + std::to_string(level + 1);
-    SetLabel(txtLevelIntro, name + " \u2014 reach " + std::to_string(SCORE::Target(level)));
+    SetLabel(txtLevelIntro, DailyPlay::inPlay ? Tr("DAILY BOARD \u2014 reach %d", SCORE::Target(level))
+                                              : Tr("LEVEL %d \u2014 reach %d", level + 1, SCORE::Target(level)));
     // Slides across, never scaled: its text is drawn once for the level.
     Element* e = levelIntro;
     auto& tw = GetEngine().Tweens();

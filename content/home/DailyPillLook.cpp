@@ -4,13 +4,14 @@
 #include "engine/Element.h"
 #include "home/DailyBoard.h"
 #include "persistence/DailyPlay.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
 void DailyPillLook::Update() {
     const bool done = DailyPlay::Played(DailyBoard::Today());
     if (GetElement().GetImage()) GetElement().GetImage()->sprite = done ? played : open;
-    if (caption && caption->GetText()) caption->GetText()->text = done ? kPlayed : kOpen;
+    if (caption && caption->GetText()) caption->GetText()->text = TrView(done ? kPlayed : kOpen);
 }
 
 }  // namespace wp

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/StringData.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -37,7 +38,7 @@ void ModeSelectorLook::MarkCurrent() {
 
 void ModeSelectorLook::RefreshLabel() {
     const bool timeMode = PreferenceStore::GetInt(StringData::MODE) != 0;
-    if (label && label->GetText()) label->GetText()->text = timeMode ? "TIME MODE" : "CLASSIC MODE";
+    if (label && label->GetText()) label->GetText()->text = TrView(timeMode ? TrNoop("TIME MODE") : TrNoop("CLASSIC MODE"));
 }
 
 }  // namespace wp

@@ -4,12 +4,13 @@
 #include "engine/Element.h"
 #include "engine/PreferenceStore.h"
 #include "persistence/StringData.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
 void SpinHint::Update() {
     if (GetElement().GetText())
-        GetElement().GetText()->text = PreferenceStore::GetInt(StringData::WHEEL) == 0 ? kReady : kUsed;
+        GetElement().GetText()->text = PreferenceStore::GetInt(StringData::WHEEL) == 0 ? TrView(kReady) : TrView(kUsed);
 }
 
 }  // namespace wp
