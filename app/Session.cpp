@@ -82,7 +82,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     if (o.services)
         services_ = std::make_unique<Services>(
             *engine_, Services::Paths{o.dataDir, o.assetDir, o.settingsFile, o.sandboxFile}, o.date);
-    Translations::InstallReader(CatalogFolders(CatalogFoldersNear(o.assetDir)));
+    Translations::InstallReader(
+        CatalogFolders(o.catalogFolders.empty() ? CatalogFoldersNear(o.assetDir) : o.catalogFolders));
     Translations::Use(o.language.empty() ? ChosenLanguage() : std::string_view(o.language));
     RegisterScreens(*engine_);
     RegisterAppCommands(*engine_);
