@@ -35,7 +35,7 @@ Element& Title(Element& card, std::string_view text) {
     return ui::Title(card, text, {0, 360}, {600, 104});
 }
 
-Element& Line(Element& card, std::string name, std::string_view text, float y) {
+Element& Line(Element& card, std::string name, Words text, float y) {
     return ui::Label(card, std::move(name), {.text = text, .fontSize = 38, .pos = {0, y}, .size = {680, 50}});
 }
 

@@ -199,7 +199,7 @@ void BuildPools(Element& root) {
 // ---- HUD -----------------------------------------------------------------
 
 // A rounded plate with a small caption over a value; returns the value label.
-Element* Plate(Element& parent, std::string name, std::string_view caption, Vec2 pos, Vec2 size,
+Element* Plate(Element& parent, std::string name, Words caption, Vec2 pos, Vec2 size,
                const Sprite* icon = nullptr) {
     Element& plate = ui::Picture(parent, name, GameSprite("plate"), kTop, pos, size);
     // Texts keep clear of the plate's rounded ends and of its icon.

@@ -82,7 +82,7 @@ HomeServices& Installed() {
 
 // ---- builders ---------------------------------------------------------------
 
-Element& Caption(Element& parent, std::string name, std::string_view text, float size, Vec2 pos, Vec2 box,
+Element& Caption(Element& parent, std::string name, Words text, float size, Vec2 pos, Vec2 box,
                  Color color = kWhite, float outline = 5) {
     return ui::Label(
         parent, std::move(name),

@@ -14,7 +14,11 @@ namespace {
 std::string systemLanguage = "en";
 
 void Relabel(Element& e, const Catalog& before) {
-    if (Text* t = e.GetText(); t && !t->text.empty()) t->text = Translations::Retranslate(t->text, before);
+    if (Text* t = e.GetText(); t && !t->text.empty()) {
+        std::string words = Translations::Retranslate(t->text, t->msgid, before);
+        if (words != Tr(t->msgid)) t->msgid.clear();  // it showed other words than its msgid's
+        t->text = std::move(words);
+    }
     if (TitleText* title = e.GetComponent<TitleText>()) title->Refresh();
     for (const auto& child : e.Children()) Relabel(*child, before);
 }

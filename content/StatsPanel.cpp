@@ -37,7 +37,7 @@ const Sprite& Stripe() {
     return stripe;
 }
 
-Element& Text(Element& parent, std::string name, std::string_view text, float left, float right, float y,
+Element& Text(Element& parent, std::string name, Words text, float left, float right, float y,
               TextAlign align, Color color = ui::kInk) {
     Element& e = ui::Label(parent, std::move(name),
                            {.text = text,
@@ -49,7 +49,7 @@ Element& Text(Element& parent, std::string name, std::string_view text, float le
     return e;
 }
 
-Element& Head(Element& parent, std::string name, std::string_view text, float left, float right, float y,
+Element& Head(Element& parent, std::string name, Words text, float left, float right, float y,
               TextAlign align) {
     Element& e = ui::Label(parent, std::move(name),
                            {.text = text,
@@ -63,7 +63,7 @@ Element& Head(Element& parent, std::string name, std::string_view text, float le
 }
 
 // A row of the card: the faint band behind every other one, then its caption.
-void Row(Element& card, std::size_t index, float y, std::string_view name, std::string_view caption,
+void Row(Element& card, std::size_t index, float y, std::string_view name, Words caption,
          float captionRight) {
     if (index % 2 == 0)
         ui::Picture(card, "Stripe_" + std::string(name), Stripe(), kCentre, {0, y},

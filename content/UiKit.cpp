@@ -29,7 +29,8 @@ Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 a
 
 Element& Label(Element& parent, std::string name, const LabelSpec& spec) {
     Element& e = Node(parent, std::move(name), spec.anchor, spec.pos, spec.size);
-    Text& t = e.AddText(spec.text, spec.fontSize);
+    Text& t = e.AddText(spec.text.text, spec.fontSize);
+    t.msgid = spec.text.msgid;
     t.color = spec.color;
     t.outline = spec.outline;
     t.outlineColor = spec.outlineColor;

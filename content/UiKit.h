@@ -5,6 +5,7 @@
 
 #include "engine/Callback.h"
 #include "engine/Math.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -31,7 +32,7 @@ Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 a
 // A line of text that lets taps through. Fields are named at the call, in
 // this order; most labels give the first four and keep the rest.
 struct LabelSpec {
-    std::string_view text;
+    Words text;
     float fontSize = 0;
     Vec2 pos = {};
     Vec2 size = {};
@@ -50,7 +51,7 @@ struct PillSpec {
     Vec2 size = {};
     std::string operation;
     Callback<void()> onClick;
-    std::string_view caption;
+    Words caption = "";
     float fontSize = 0;
     Vec2 captionAt = {0, 4};
     Vec2 captionBox = {};  // left zero: the pill less its rounded ends

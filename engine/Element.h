@@ -31,6 +31,7 @@ enum class TextAlign { Left, Center, Right };
 
 struct Text {
     std::string text;
+    std::string msgid;  // the English words when text is their translation: a language switch starts from them
     float fontSize = 48;  // canvas units
     Color color = Color::White();
     TextAlign align = TextAlign::Center;

@@ -13,7 +13,7 @@ constexpr std::uint32_t kSwapped = 0xde120495;
 constexpr std::size_t kHeaderSize = 28;
 
 // Reads the catalog's 32-bit words in the byte order its magic number shows.
-struct Words {
+struct MoWords {
     std::string_view bytes;
     bool swapped = false;
     bool At(std::size_t offset, std::uint32_t& out) const {
@@ -50,7 +50,7 @@ std::string current = "en";
 }  // namespace
 
 std::optional<Catalog> Catalog::Parse(std::string_view bytes, std::string& error) {
-    Words w{bytes};
+    MoWords w{bytes};
     std::uint32_t magic = 0, revision = 0, count = 0, ids = 0, texts = 0;
     if (!w.At(0, magic) || (magic != kMagic && magic != kSwapped)) return error = "not a catalog", std::nullopt;
     w.swapped = magic == kSwapped;
@@ -150,7 +150,12 @@ std::string_view Current() {
     return current;
 }
 
-std::string Retranslate(std::string_view shown, const Catalog& before) {
+std::string Retranslate(std::string_view shown, std::string_view msgid, const Catalog& before) {
+    if (!msgid.empty()) {
+        const std::string_view was = before.Find(msgid);
+        if (shown == (was.empty() ? msgid : was)) return Tr(msgid);
+    }
+    // Words someone set without their msgid; two msgids with the same words take the first.
     const std::string_view id = before.MsgidOf(shown);
     return Tr(id.empty() ? shown : id);
 }
@@ -162,8 +167,8 @@ std::string_view TrView(std::string_view msgid) {
     return text.empty() ? msgid : text;
 }
 
-std::string Tr(std::string_view msgid) {
-    return std::string(TrView(msgid));
+TrText Tr(std::string_view msgid) {
+    return {std::string(TrView(msgid)), msgid};
 }
 
 namespace {

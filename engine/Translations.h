@@ -49,13 +49,27 @@ void InstallReader(CatalogReader reader);
 // without a readable catalog (that is a log line). Gives the catalog it replaced.
 Catalog Use(std::string_view code);
 std::string_view Current();
-// A text the player saw before a switch, in the current language: labels keep
-// their words across a change without each one remembering its msgid.
-std::string Retranslate(std::string_view shown, const Catalog& before);
+// A text the player saw before a switch, in the current language: from the
+// msgid it was made from while it still shows that; else found by its words.
+std::string Retranslate(std::string_view shown, std::string_view msgid, const Catalog& before);
 }  // namespace Translations
 
+// A translated text that remembers its English, so a label showing it can
+// take the new words when the language changes.
+struct TrText : std::string {
+    std::string_view msgid;
+};
+// The words of a label: a translation with its msgid, or a number or a name.
+struct Words {
+    std::string_view text, msgid;
+    Words(const char* t) : text(t) {}
+    Words(std::string_view t) : text(t) {}
+    Words(const std::string& t) : text(t) {}
+    Words(const TrText& t) : text(t), msgid(t.msgid) {}
+};
+
 // The player's words for an English text of the game.
-std::string Tr(std::string_view msgid);
+TrText Tr(std::string_view msgid);
 // The same for a sentence with numbers: each "%d" takes the next one, "%2$d" the second.
 std::string Tr(std::string_view msgid, int n);
 std::string Tr(std::string_view msgid, int n, int m);

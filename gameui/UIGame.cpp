@@ -28,8 +28,10 @@ std::string FormatReward(int value) {
     return "+" + std::to_string(value);
 }
 
-void SetLabel(Element* label, std::string_view text) {
-    if (label && label->GetText()) label->GetText()->text = std::string(text);
+void SetLabel(Element* label, Words words) {
+    if (!label || !label->GetText()) return;
+    label->GetText()->text = std::string(words.text);
+    label->GetText()->msgid = std::string(words.msgid);
 }
 
 namespace {

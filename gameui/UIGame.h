@@ -195,6 +195,6 @@ class UIGame : public Behaviour, public BoardScreen {
 // "{0}" and "+{0}" as labels show them.
 std::string FormatNumber(int value);
 std::string FormatReward(int value);
-void SetLabel(Element* label, std::string_view text);
+void SetLabel(Element* label, Words words);
 
 }  // namespace wp
