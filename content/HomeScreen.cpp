@@ -143,7 +143,8 @@ Main BuildMain(Element& root, UIHome* home) {
         cat.AddComponent<Bob>().phase = i * 0.18f;
     }
 
-    // New Game, Continue and the mode selector.
+    // New Game, Continue and the mode selector. Their captions keep clear of the pills' icons.
+    const Vec2 kBigCaption = {430, 660 / art::kBigButtonAspect * 0.6f};
     m.play = &ui::Node(root, "PlayButtons", kCentre, {0, -190}, {700, 640});
     ui::PillButton(*m.play, "ButtonNewGame",
                    {.sprite = &GameSprite("button_play"),
@@ -154,6 +155,7 @@ Main BuildMain(Element& root, UIHome* home) {
                     .caption = Tr("NEW GAME"),
                     .fontSize = 62,
                     .captionAt = {46, 4},
+                    .captionBox = kBigCaption,
                     .outline = 5});
     ui::PillButton(*m.play, "ButtonContinue",
                    {.sprite = &GameSprite("button_continue"),
@@ -164,6 +166,7 @@ Main BuildMain(Element& root, UIHome* home) {
                     .caption = Tr("CONTINUE"),
                     .fontSize = 62,
                     .captionAt = {46, 4},
+                    .captionBox = kBigCaption,
                     .outline = 5});
 
     Element& modeRow = ui::Node(*m.play, "ModeRow", kCentre, {0, -215}, {860, 170});
