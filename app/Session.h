@@ -43,7 +43,7 @@ struct SessionOptions {
     // choice follows the system's. Tests keep English unless they ask.
     std::string language = "en";
     std::vector<std::string> catalogFolders;  // empty: those beside the asset folder
-    std::string settingsFile, sandboxFile;  // empty: the asset folder's own
+    std::string settingsFile, sandboxFile;    // empty: the asset folder's own
     // The sound device, opened once the log has its sinks and before the
     // first screen plays; closed once the engine is gone. Unset: silent.
     std::function<std::unique_ptr<AudioBackend>()> openAudio;

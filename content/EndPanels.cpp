@@ -7,9 +7,9 @@
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
 #include "engine/Element.h"
+#include "engine/Translations.h"
 #include "gameui/REWARD.h"
 #include "gameui/UIGame.h"
-#include "engine/Translations.h"
 
 namespace wp {
 
@@ -144,11 +144,14 @@ void BuildLose(Element& root, UIGame& game) {
     UIGame* g = &game;
     Title(*card, TrNoop("GAME OVER"));
     ui::Picture(*card, "Cat", GameSprite("cat_blue_sad"), kCentre, {0, 175}, {230, 230});
-    game.txtLoseScore =
-        &ui::Label(*card, "Score", {.text = Tr("Score %d", 0), .fontSize = 50, .pos = {0, 10}, .size = {640, 66}});
-    game.txtLoseBest = &ui::Label(
-        *card, "Best",
-        {.text = Tr("Best %d", 0), .fontSize = 40, .pos = {0, -50}, .size = {640, 54}, .color = ui::kOutline});
+    game.txtLoseScore = &ui::Label(
+        *card, "Score", {.text = Tr("Score %d", 0), .fontSize = 50, .pos = {0, 10}, .size = {640, 66}});
+    game.txtLoseBest = &ui::Label(*card, "Best",
+                                  {.text = Tr("Best %d", 0),
+                                   .fontSize = 40,
+                                   .pos = {0, -50},
+                                   .size = {640, 54},
+                                   .color = ui::kOutline});
     ui::PillButton(*card, "ButtonContinue",
                    {.sprite = &GameSprite("button_green"),
                     .pos = {0, -160},
@@ -208,8 +211,8 @@ void BuildEndPanels(Element& root, UIGame& game) {
     BuildRewardDisplay(root, game);
     game.spCoin = &GameSprite("coin");
     game.sbuttonSkip.clear();
-    for (std::string_view skip : {TrNoop("No thanks"), TrNoop("Maybe later"), TrNoop("Not now"), TrNoop("I'm good"),
-                                  TrNoop("Next time"), TrNoop("Skip")})
+    for (std::string_view skip : {TrNoop("No thanks"), TrNoop("Maybe later"), TrNoop("Not now"),
+                                  TrNoop("I'm good"), TrNoop("Next time"), TrNoop("Skip")})
         game.sbuttonSkip.emplace_back(skip);
 }
 

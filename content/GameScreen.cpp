@@ -29,13 +29,13 @@
 #include "content/sounds/SoundScene.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
+#include "engine/Translations.h"
 #include "gameui/UIGame.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "persistence/Data.h"
 #include "persistence/DataPrefabs.h"
 #include "persistence/SaveLoadControll.h"
 #include "persistence/StringData.h"
-#include "engine/Translations.h"
 
 namespace wp {
 
@@ -392,7 +392,8 @@ Talk& BuildPraise(Element& layer) {
         // The word is a picture too: a banner that pops in scaling draws from one raster.
         const float aspect = art::LetteringAspect(art::PraiseText(b.praise));
         const float height = std::min(120.0f, 560.0f / aspect);
-        Element& word = ui::Picture(e, "Word", GameSprite(art + "_word"), kCentre, {0, 14}, {height * aspect, height});
+        Element& word =
+            ui::Picture(e, "Word", GameSprite(art + "_word"), kCentre, {0, 14}, {height * aspect, height});
         ui::LetteringWords(word, art::PraiseText(b.praise), {560, height});
         e.localScale = {0, 0, 0};
         talk.*b.field = &e;
@@ -416,8 +417,8 @@ Talk& BuildPraise(Element& layer) {
 void BuildCallouts(Element& root, UIGame& game, float boardY) {
     Element& layer = ui::Node(root, "Callouts", kTop, {0, boardY}, {0, 0});
     Element& intro = ui::Picture(layer, "LevelIntro", GameSprite("plate"), kCentre, {0, 0}, {860, 150});
-    game.txtLevelIntro =
-        &ui::Label(intro, "Text", {.text = Tr("LEVEL %d", 1), .fontSize = 58, .pos = {0, 0}, .size = {780, 80}});
+    game.txtLevelIntro = &ui::Label(
+        intro, "Text", {.text = Tr("LEVEL %d", 1), .fontSize = 58, .pos = {0, 0}, .size = {780, 80}});
     intro.SetActive(false);
     game.levelIntro = &intro;
 
@@ -433,9 +434,11 @@ void BuildCallouts(Element& root, UIGame& game, float boardY) {
 // never hides a cat.
 void BuildFirstHint(Element& hud, UIGame& game) {
     Element& hint = ui::Picture(hud, "FirstHint", GameSprite("plate"), kTop, {0, -385}, {640, 76});
-    ui::Label(
-        hint, "Text",
-        {.text = Tr("Tap 2+ touching cats of one colour!"), .fontSize = 34, .pos = {0, 0}, .size = {580, 46}});
+    ui::Label(hint, "Text",
+              {.text = Tr("Tap 2+ touching cats of one colour!"),
+               .fontSize = 34,
+               .pos = {0, 0},
+               .size = {580, 46}});
     hint.SetActive(false);
     game.firstHint = &hint;
     // The daily board's note sits in the same row: the daily has no clock and no first-level hint.

@@ -28,6 +28,7 @@
 #include "content/sounds/SoundScene.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
+#include "engine/Translations.h"
 #include "home/Daily.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "home/RankItem.h"
@@ -36,7 +37,6 @@
 #include "persistence/Data.h"
 #include "persistence/DataPrefabs.h"
 #include "persistence/SaveLoadControll.h"
-#include "engine/Translations.h"
 
 namespace wp {
 

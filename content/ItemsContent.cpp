@@ -9,9 +9,9 @@
 #include "content/art/SpriteLibrary.h"
 #include "engine/Components.h"
 #include "engine/Element.h"
+#include "engine/Translations.h"
 #include "gameui/CoinShop.h"
 #include "gameui/UIGame.h"
-#include "engine/Translations.h"
 
 namespace wp {
 
@@ -46,10 +46,12 @@ struct OfferContent {
 };
 
 constexpr std::array<OfferContent, kItemCount> kOffers = {{
-    {ItemId::Paw, "item_paw", TrNoop("Cat Paw"), "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw, &CoinShop::pillPaw},
-    {ItemId::Rerange, "item_rearrange", TrNoop("Shuffle"), "BuyCoinItemRerange", &CoinShop::BuyCoinItemRerange,
-     &CoinShop::pillRerange},
-    {ItemId::Bomb, "item_bomb", TrNoop("Bomb"), "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb, &CoinShop::pillBomb},
+    {ItemId::Paw, "item_paw", TrNoop("Cat Paw"), "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw,
+     &CoinShop::pillPaw},
+    {ItemId::Rerange, "item_rearrange", TrNoop("Shuffle"), "BuyCoinItemRerange",
+     &CoinShop::BuyCoinItemRerange, &CoinShop::pillRerange},
+    {ItemId::Bomb, "item_bomb", TrNoop("Bomb"), "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb,
+     &CoinShop::pillBomb},
     {ItemId::Rainbow, "item_rainbow_cat", TrNoop("Rainbow Cat"), "BuyCoinItemCatRainBow",
      &CoinShop::BuyCoinItemCatRainBow, &CoinShop::pillRainbow},
 }};
@@ -115,12 +117,15 @@ Element& BuildShop(Element& root, UIGame& game) {
 
 void SetCards(UIGame& game) {
     // One line each in the card's own voice; line breaks keep them in the box.
-    game.ItemClaw = {TrNoop("Cat Paw"), TrNoop("One swipe clears\na whole column.\nPress it, then tap a cat!"),
+    game.ItemClaw = {TrNoop("Cat Paw"),
+                     TrNoop("One swipe clears\na whole column.\nPress it, then tap a cat!"),
                      &GameSprite("item_paw")};
-    game.ItemRechange = {TrNoop("Shuffle"),
-                         TrNoop("Every cat on the board\ngets a brand-new colour.\nPress it, then tap a cat!"),
-                         &GameSprite("item_rearrange")};
-    game.ItemBomb = {TrNoop("Bomb"), TrNoop("Pops a cat and\nall eight around it.\nPress it, then tap a cat!"),
+    game.ItemRechange = {
+        TrNoop("Shuffle"),
+        TrNoop("Every cat on the board\ngets a brand-new colour.\nPress it, then tap a cat!"),
+        &GameSprite("item_rearrange")};
+    game.ItemBomb = {TrNoop("Bomb"),
+                     TrNoop("Pops a cat and\nall eight around it.\nPress it, then tap a cat!"),
                      &GameSprite("item_bomb")};
     game.ItemCatRainBow = {TrNoop("Rainbow Cat"),
                            TrNoop("Clears every cat\nof the colour you pick.\nPress it, then tap a cat!"),

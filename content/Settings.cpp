@@ -24,7 +24,8 @@ constexpr SettingRow kRows[] = {
     {"effects", TrNoop("EFFECTS"), "OnSlideEffectsVolume", &PlayerSettings::effectsVolume},
     {"reduced_motion", TrNoop("REDUCED MOTION"), "OnClickSettingReducedMotion", nullptr,
      &PlayerSettings::reducedMotion},
-    {"speed", TrNoop("FAST SPEED"), "OnClickSettingFastSpeed", nullptr, &PlayerSettings::fastSpeed, "normal", "fast"},
+    {"speed", TrNoop("FAST SPEED"), "OnClickSettingFastSpeed", nullptr, &PlayerSettings::fastSpeed, "normal",
+     "fast"},
     {"high_contrast", TrNoop("HIGH-CONTRAST CATS"), "OnClickSettingHighContrast", nullptr,
      &PlayerSettings::highContrast},
     {"hint", TrNoop("HINT"), "OnClickSettingHint", nullptr, &PlayerSettings::hint},
@@ -88,7 +89,8 @@ void ChangeSetting(const SettingRow& row, int value) {
     Audiomanager::CheckSourceAudio();
     if (row.flag == &PlayerSettings::highContrast) CatPalette::Apply();
     // Reduced motion holds from the next tween on, not from the next screen.
-    if (row.flag == &PlayerSettings::reducedMotion && Engine::Instance()) ApplyReducedMotion(*Engine::Instance());
+    if (row.flag == &PlayerSettings::reducedMotion && Engine::Instance())
+        ApplyReducedMotion(*Engine::Instance());
     if (row.choice == &PlayerSettings::language && Engine::Instance()) ApplyLanguage(*Engine::Instance());
 }
 

@@ -85,8 +85,8 @@ void BuildSlider(SettingsPanel& panel, Element& rowNode, const SettingRow& row) 
     Element& fill =
         ui::Picture(pad, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {kSliderW, kSliderH});
     Element& knob = ui::Picture(pad, "Knob", GameSprite("knob"), kCentre, {0, 0}, {92, 92});
-    Element& value =
-        ui::Label(rowNode, "Value", {.text = "100%", .fontSize = 40, .pos = {kEdge - 55, 0}, .size = {110, 50}});
+    Element& value = ui::Label(rowNode, "Value",
+                               {.text = "100%", .fontSize = 40, .pos = {kEdge - 55, 0}, .size = {110, 50}});
     value.GetText()->align = TextAlign::Right;
     panel.controls.push_back({&row, &knob, &fill, &value, kSliderW});
 }
@@ -205,9 +205,11 @@ SettingsPanel& BuildSettingsPanel(Element& root, float shownY) {
         Element& rowNode = ui::Node(card, "Row" + Suffix(row), kCentre, {0, y}, {2 * kEdge, kRowStep});
         // Captions stop short of the controls; long ones shrink to fit.
         const float captionW = row.percent ? 260 : 2 * kEdge - (row.choice ? kChoiceW : kSwitchW) - 40;
-        Element& caption = ui::Label(
-            rowNode, "Caption",
-            {.text = Tr(row.caption), .fontSize = 42, .pos = {-kEdge + captionW / 2, 0}, .size = {captionW, 56}});
+        Element& caption = ui::Label(rowNode, "Caption",
+                                     {.text = Tr(row.caption),
+                                      .fontSize = 42,
+                                      .pos = {-kEdge + captionW / 2, 0},
+                                      .size = {captionW, 56}});
         caption.GetText()->align = TextAlign::Left;
         if (row.choice)
             BuildChoice(settings, rowNode, row);

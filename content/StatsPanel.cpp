@@ -6,9 +6,9 @@
 #include "content/UiKit.h"
 #include "content/art/Art.h"
 #include "engine/Element.h"
+#include "engine/Translations.h"
 #include "home/UIHome.h"
 #include "home/UIStats.h"
-#include "engine/Translations.h"
 
 namespace wp {
 

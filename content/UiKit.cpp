@@ -70,7 +70,8 @@ Element& PillButton(Element& parent, std::string name, PillSpec spec) {
 Element& Title(Element& card, std::string_view text, Vec2 pos, Vec2 box) {
     const float aspect = art::LetteringAspect(text);
     const float h = std::min(box.y, box.x / aspect);
-    Element& title = Picture(card, "Title", GameSprite(SpriteLibrary::WordName(text)), kCentre, pos, {h * aspect, h});
+    Element& title =
+        Picture(card, "Title", GameSprite(SpriteLibrary::WordName(text)), kCentre, pos, {h * aspect, h});
     LetteringWords(title, text, box);
     return title;
 }

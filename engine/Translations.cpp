@@ -39,8 +39,11 @@ std::string_view FirstForm(std::string_view s) {
 }
 
 constexpr Language kLanguages[] = {
-    {"en", "English"},   {"de", "Deutsch"}, {"fr", "Français"},
-    {"es", "Español"}, {"pt_BR", "Português (Brasil)"},
+    {"en", "English"},
+    {"de", "Deutsch"},
+    {"fr", "Français"},
+    {"es", "Español"},
+    {"pt_BR", "Português (Brasil)"},
 };
 
 CatalogReader reader;
@@ -52,14 +55,16 @@ std::string current = "en";
 std::optional<Catalog> Catalog::Parse(std::string_view bytes, std::string& error) {
     MoWords w{bytes};
     std::uint32_t magic = 0, revision = 0, count = 0, ids = 0, texts = 0;
-    if (!w.At(0, magic) || (magic != kMagic && magic != kSwapped)) return error = "not a catalog", std::nullopt;
+    if (!w.At(0, magic) || (magic != kMagic && magic != kSwapped))
+        return error = "not a catalog", std::nullopt;
     w.swapped = magic == kSwapped;
     if (bytes.size() < kHeaderSize) return error = "its header is cut short", std::nullopt;
     w.At(4, revision);
     w.At(8, count);
     w.At(12, ids);
     w.At(16, texts);
-    if (revision >> 16 > 1) return error = "revision " + std::to_string(revision >> 16) + " is unknown", std::nullopt;
+    if (revision >> 16 > 1)
+        return error = "revision " + std::to_string(revision >> 16) + " is unknown", std::nullopt;
     Catalog c;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string_view id, text;
@@ -184,7 +189,8 @@ std::string Fill(std::string_view format, std::span<const int> numbers) {
             continue;
         }
         std::size_t j = i + 1, index = next;
-        if (format[j] >= '1' && format[j] <= '9' && j + 2 < format.size() + 1 && format.substr(j + 1, 2) == "$d")
+        if (format[j] >= '1' && format[j] <= '9' && j + 2 < format.size() + 1 &&
+            format.substr(j + 1, 2) == "$d")
             index = std::size_t(format[j] - '1'), j += 2;
         if (format[j] == '%') {
             out += '%';

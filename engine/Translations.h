@@ -13,7 +13,7 @@ namespace wp {
 // (.mo). Parsing is our own, bounds-checked: the C library's gettext would
 // need the player's system to have each locale installed.
 class Catalog {
-public:
+  public:
     // Nothing, and the reason in error, when the bytes are not a whole catalog.
     static std::optional<Catalog> Parse(std::string_view bytes, std::string& error);
     // The translation of msgid; empty when the catalog has none.
@@ -22,7 +22,7 @@ public:
     std::string_view MsgidOf(std::string_view translation) const;
     std::size_t Size() const { return byId_.size(); }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> byId_;
     std::map<std::string, std::string, std::less<>> byText_;
 };

@@ -7,12 +7,12 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Translations.h"
 #include "gameui/ItemSlots.h"
 #include "gameui/UIGame.h"
 #include "persistence/DataTutorials.h"
 #include "persistence/ModePair.h"
 #include "persistence/StringData.h"
-#include "engine/Translations.h"
 
 namespace wp {
 

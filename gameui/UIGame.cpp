@@ -11,13 +11,13 @@
 #include "board/MapTouch.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Translations.h"
 #include "gameui/BestScoreReports.h"
 #include "gameui/CoinShop.h"
 #include "gameui/ItemSlots.h"
 #include "gameui/REWARD.h"
 #include "persistence/ModePair.h"
 #include "persistence/StringData.h"
-#include "engine/Translations.h"
 
 namespace wp {
 

@@ -9,8 +9,8 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
-#include "gameui/Tutorials.h"
 #include "engine/Translations.h"
+#include "gameui/Tutorials.h"
 
 namespace wp {
 

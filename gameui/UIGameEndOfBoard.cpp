@@ -12,13 +12,13 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/Translations.h"
 #include "gameui/BestScoreReports.h"
 #include "gameui/ItemSlots.h"
 #include "gameui/REWARD.h"
 #include "gameui/UIGame.h"
 #include "persistence/ModePair.h"
 #include "persistence/StringData.h"
-#include "engine/Translations.h"
 
 namespace wp {
 
@@ -95,8 +95,9 @@ void UIGame::GameWin() {
 
 void UIGame::SetTxtSkip(Element* text) {
     if (sbuttonSkip.empty()) return;  // the scene always gives labels; keep the one shown
-    SetLabel(text,
-             Tr(sbuttonSkip[static_cast<std::size_t>(Random::Range(0, static_cast<int>(sbuttonSkip.size())))]));
+    SetLabel(
+        text,
+        Tr(sbuttonSkip[static_cast<std::size_t>(Random::Range(0, static_cast<int>(sbuttonSkip.size())))]));
 }
 
 void UIGame::ActionGameWin() {
@@ -190,7 +191,8 @@ void UIGame::OnOpenGameLosepanel() {
     if (txtLoseNote) txtLoseNote->SetActive(DailyPlay::inPlay);
     if (Element* cat = Lose ? Lose->FindDeep("Cat") : nullptr) cat->SetActive(!DailyPlay::inPlay);
     if (DailyPlay::inPlay) {
-        SetLabel(txtLoseNote, Tr(DailyPlay::lastRanked ? TrNoop("Today's ranked score is in") : kDailyPractice));
+        SetLabel(txtLoseNote,
+                 Tr(DailyPlay::lastRanked ? TrNoop("Today's ranked score is in") : kDailyPractice));
         if (leaderboards && DailyPlay::lastRanked) leaderboards->PostDailyScore();
     }
     AnimationOpenPanel(Lose);

@@ -12,13 +12,13 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Translations.h"
 #include "home/DailyBoard.h"
 #include "home/ExternalLink.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "home/RankItem.h"
 #include "persistence/DailyPlay.h"
 #include "persistence/StringData.h"
-#include "engine/Translations.h"
 
 namespace wp {
 

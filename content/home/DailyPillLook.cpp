@@ -2,9 +2,9 @@
 
 #include "engine/Components.h"
 #include "engine/Element.h"
+#include "engine/Translations.h"
 #include "home/DailyBoard.h"
 #include "persistence/DailyPlay.h"
-#include "engine/Translations.h"
 
 namespace wp {
 

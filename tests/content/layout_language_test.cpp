@@ -28,9 +28,10 @@ TEST_P(LanguageLayout, HomeScreenAndItsCards) {
     ASSERT_EQ(Translations::Current(), Lang());
     s.ExpectTextsFit(s.GetEngine().ScreenRoot(), Lang() + " home");
     s.Shoot(Lang() + "-home");
-    for (auto [open, close, panel] : {std::tuple{"OnClickOpenSettings", "OnClickCloseSettings", "PanelSettings"},
-                                      std::tuple{"OnClickButtonStats", "OnClickCloseStats", "PanelStats"},
-                                      std::tuple{"OnClickButtonSpin", "OnClickCloseButtonSpin", "PanelSpin"}}) {
+    for (auto [open, close, panel] :
+         {std::tuple{"OnClickOpenSettings", "OnClickCloseSettings", "PanelSettings"},
+          std::tuple{"OnClickButtonStats", "OnClickCloseStats", "PanelStats"},
+          std::tuple{"OnClickButtonSpin", "OnClickCloseButtonSpin", "PanelSpin"}}) {
         s.h.Click(open);
         s.Settle();
         ExpectPanelFits(s, panel);

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "platform/sdl/Offscreen.h"
-#include "platform/services/AdOverlay.h"
 #include "content/HomeScreen.h"
+#include "engine/Engine.h"
 #include "home/ExternalLink.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "home/LocalDate.h"
+#include "platform/sdl/Offscreen.h"
+#include "platform/services/AdOverlay.h"
 #include "support/GameHarness.h"
 #include "tests/home/HomeWorld.h"
 
@@ -59,7 +59,8 @@ using Prefs = std::vector<std::pair<std::string_view, int>>;
 // during play; the home screen hides the banner, so it has none.
 class Screen {
   public:
-    explicit Screen(const Phone& phone, int screen = 1, const Prefs& prefs = {}, std::string_view language = "en");
+    explicit Screen(const Phone& phone, int screen = 1, const Prefs& prefs = {},
+                    std::string_view language = "en");
     Engine& GetEngine() { return h.GetEngine(); }
     Element* Find(std::string_view name);
     Box Banner();  // empty where none shows

@@ -76,7 +76,8 @@ TEST(Settings, KeptAcrossARestartAndInForceFromTheFirstFrame) {
     EXPECT_EQ(
         Printed(next, "settings"),
         (std::vector<std::string>{"settings music 30", "settings effects 0", "settings reduced_motion on",
-                                  "settings speed fast", "settings high_contrast on", "settings hint off", "settings language system"}));
+                                  "settings speed fast", "settings high_contrast on", "settings hint off",
+                                  "settings language system"}));
     ASSERT_NE(PoolManager::Instance, nullptr);
     for (const CatPool& kind : PoolManager::Instance->pool) {
         EXPECT_TRUE(kind.type.CatNormal->name.ends_with("_hc")) << kind.type.CatNormal->name;

@@ -51,11 +51,12 @@ struct Translated : ::testing::Test {
         Translations::InstallReader(nullptr);
     }
     void Serve(std::map<std::string, std::string> files) {
-        Translations::InstallReader([files = std::move(files)](std::string_view code) -> std::optional<std::string> {
-            auto it = files.find(std::string(code));
-            if (it == files.end()) return std::nullopt;
-            return it->second;
-        });
+        Translations::InstallReader(
+            [files = std::move(files)](std::string_view code) -> std::optional<std::string> {
+                auto it = files.find(std::string(code));
+                if (it == files.end()) return std::nullopt;
+                return it->second;
+            });
     }
 };
 
@@ -70,7 +71,8 @@ TEST_F(Translated, BothByteOrdersParseAndThePluralsFirstFormStands) {
         std::string error;
         std::string bytes = MoFile(entries);
         if (big)  // the same file with every header and table word swapped
-            for (std::size_t i = 0; i + 4 <= 28 + 16 * entries.size(); i += 4) std::swap(bytes[i], bytes[i + 3]), std::swap(bytes[i + 1], bytes[i + 2]);
+            for (std::size_t i = 0; i + 4 <= 28 + 16 * entries.size(); i += 4)
+                std::swap(bytes[i], bytes[i + 3]), std::swap(bytes[i + 1], bytes[i + 2]);
         std::optional<Catalog> c = Catalog::Parse(bytes, error);
         ASSERT_TRUE(c) << error;
         EXPECT_EQ(c->Size(), 2u);
@@ -93,10 +95,10 @@ TEST_F(Translated, DamagedCatalogsAreRefusedWithTheirReason) {
         {"hello world, not a catalog at all", "not a catalog"},
         {good.substr(0, 20), "its header is cut short"},
         {patched(4, 2u << 16), "revision 2 is unknown"},
-        {patched(8, 1000), "entry 1 lies outside the file"},          // more entries than tables
-        {patched(12, 0xfffffff0), "entry 0 lies outside the file"},   // the table far past the end
-        {patched(32, 0xffffffff), "entry 0 lies outside the file"},   // a string's offset past the end
-        {patched(28, 0xfffffffe), "entry 0 lies outside the file"},   // a length that wraps around
+        {patched(8, 1000), "entry 1 lies outside the file"},         // more entries than tables
+        {patched(12, 0xfffffff0), "entry 0 lies outside the file"},  // the table far past the end
+        {patched(32, 0xffffffff), "entry 0 lies outside the file"},  // a string's offset past the end
+        {patched(28, 0xfffffffe), "entry 0 lies outside the file"},  // a length that wraps around
         {good.substr(0, good.size() - 3), "entry 0 lies outside the file"},
     };
     for (const auto& [bytes, reason] : cases) {
@@ -113,7 +115,8 @@ TEST_F(Translated, NumbersFillTheirPlacesAndNothingElseIsFormatted) {
     Translations::Use("de");
     EXPECT_EQ(Tr("LEVEL %d \u2014 reach %d", 3, 48000), "LEVEL 3 \u2014 schaffe 48000");
     EXPECT_EQ(Tr("%d of %d", 2, 5), "5, davon 2");
-    EXPECT_EQ(Tr("odd", 7), "%s %x %n 100% %") << "a damaged translation shows as it is, never read as a format";
+    EXPECT_EQ(Tr("odd", 7), "%s %x %n 100% %")
+        << "a damaged translation shows as it is, never read as a format";
     EXPECT_EQ(Tr("CONTINUE(%d)", 4), "CONTINUE(4)") << "a text with no translation is the English";
 }
 
