@@ -89,8 +89,7 @@ void ChangeSetting(const SettingRow& row, int value) {
     Audiomanager::CheckSourceAudio();
     if (row.flag == &PlayerSettings::highContrast) CatPalette::Apply();
     // Reduced motion holds from the next tween on, not from the next screen.
-    if (row.flag == &PlayerSettings::reducedMotion && Engine::Instance())
-        ApplyReducedMotion(*Engine::Instance());
+    if (row.flag == &PlayerSettings::reducedMotion && Engine::Instance()) ApplyReducedMotion(*Engine::Instance());
     if (row.choice == &PlayerSettings::language && Engine::Instance()) ApplyLanguage(*Engine::Instance());
 }
 

@@ -25,7 +25,7 @@ using ui::kCentre;
 constexpr float kCardW = 880, kCardH = 1100;
 constexpr float kRowStep = 132, kFirstRowY = 350;
 // A row's control takes a tap anywhere across its row, thumb-high on the
-// smallest phones; neighbouring rows' targets overlap by a hair.
+// smallest phones; neighbouring rows' targets overlap a little.
 constexpr float kPadH = 158;
 // Everything keeps inside the card's cream face, 370 either side of its centre.
 constexpr float kEdge = 370;
@@ -85,8 +85,8 @@ void BuildSlider(SettingsPanel& panel, Element& rowNode, const SettingRow& row) 
     Element& fill =
         ui::Picture(pad, "Fill", GameSprite("time_bar_fill"), kCentre, {0, 0}, {kSliderW, kSliderH});
     Element& knob = ui::Picture(pad, "Knob", GameSprite("knob"), kCentre, {0, 0}, {92, 92});
-    Element& value = ui::Label(rowNode, "Value",
-                               {.text = "100%", .fontSize = 40, .pos = {kEdge - 55, 0}, .size = {110, 50}});
+    Element& value =
+        ui::Label(rowNode, "Value", {.text = "100%", .fontSize = 40, .pos = {kEdge - 55, 0}, .size = {110, 50}});
     value.GetText()->align = TextAlign::Right;
     panel.controls.push_back({&row, &knob, &fill, &value, kSliderW});
 }

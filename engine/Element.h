@@ -31,8 +31,8 @@ enum class TextAlign { Left, Center, Right };
 
 struct Text {
     std::string text;
-    std::string
-        msgid;  // the English words when text is their translation: a language switch starts from them
+    // The English words when text is their translation: a language switch starts from them.
+    std::string msgid;
     float fontSize = 48;  // canvas units
     Color color = Color::White();
     TextAlign align = TextAlign::Center;
@@ -48,7 +48,7 @@ struct Text {
 // (z is depth, kept but not used for ordering); anchoredPosition is the same
 // point measured from the parent's anchor reference point.
 class Element {
-  public:
+public:
     Element(Engine& engine, std::string name);
     ~Element();
     Element(const Element&) = delete;
@@ -69,8 +69,8 @@ class Element {
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     int SiblingIndex() const;
-    Element* Find(std::string_view path);      // direct "a/b/c" path below this element
-    Element* FindDeep(std::string_view name);  // first descendant with the name, depth first
+    Element* Find(std::string_view path);       // direct "a/b/c" path below this element
+    Element* FindDeep(std::string_view name);   // first descendant with the name, depth first
     bool IsChildOf(const Element* ancestor) const;
 
     // Activity
@@ -94,7 +94,7 @@ class Element {
     Vec2 anchorMin = {0.5f, 0.5f};
     Vec2 anchorMax = {0.5f, 0.5f};
     Vec2 pivot = {0.5f, 0.5f};
-    Vec2 RectSize() const;    // size after stretching anchors
+    Vec2 RectSize() const;  // size after stretching anchors
     void SetSize(Vec2 size);  // for equal anchors: the plain size
     void Stretch();           // fill the parent (anchors 0..1, no offset)
 
@@ -119,7 +119,7 @@ class Element {
     T* GetComponentInChildren() const;
     const std::vector<std::unique_ptr<Behaviour>>& Components() const { return components_; }
 
-  private:
+private:
     friend class Engine;
     Vec2 AnchorReference() const;  // the anchor point in the parent's local frame
     void PropagateActive(bool nowActive);

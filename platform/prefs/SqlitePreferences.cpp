@@ -27,8 +27,8 @@ constexpr const char* kMemory = ":memory:";
 // Long enough for another program to finish a commit while we open;
 // afterwards commits never wait, a busy store is simply retried next frame.
 constexpr int kOpenBusyMs = 500;
-constexpr std::string_view kNoticeUnopened = TrNoop("Progress can't be saved this time");
-constexpr std::string_view kNoticeUnstored = TrNoop("Progress isn't being saved right now");
+constexpr const char* kNoticeUnopened = TrNoop("Progress can't be saved this time");
+constexpr const char* kNoticeUnstored = TrNoop("Progress isn't being saved right now");
 
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
@@ -93,8 +93,7 @@ sqlite3* OpenReadOnly(const std::string& path, bool immutable = false) {
     std::string name = path;
     if (immutable) {
         name = "file:";
-        for (char c : path)
-            name += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+        for (char c : path) name += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
         name += "?immutable=1";
     }
     sqlite3* db = nullptr;
@@ -156,8 +155,7 @@ int Clamped(std::int64_t v) {
 
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(std::string path, std::vector<std::string> knownKeys)
-    : path_(std::move(path)) {
+SqlitePreferences::SqlitePreferences(std::string path, std::vector<std::string> knownKeys) : path_(std::move(path)) {
     dirty_.reserve(64);
     std::string why;
     OpenResult r = TryOpen(path_, why);
@@ -176,8 +174,8 @@ SqlitePreferences::SqlitePreferences(std::string path, std::vector<std::string> 
                 Adopt(rows, true);
                 salvaged_ = static_cast<int>(rows.size());
                 Log::Error("prefs: " + path_ + " is damaged (" + why + "); kept as " + damagedCopy_ + "; " +
-                           std::to_string(salvaged_) + " keys saved into a fresh store, " +
-                           std::to_string(lost_) + " lost");
+                           std::to_string(salvaged_) + " keys saved into a fresh store, " + std::to_string(lost_) +
+                           " lost");
                 Commit();
                 return;
             }
@@ -284,8 +282,7 @@ std::vector<SqlitePreferences::Row> SqlitePreferences::ReadRows(const std::strin
         if (!key.empty() && key[0] == kOwnMark) own.insert(key);
         if (plain(key) && seen.insert(key).second) rows.emplace_back(key, sqlite3_column_int64(s, 1));
     };
-    for (const char* sql :
-         {"SELECT key, value FROM prefs", "SELECT key, value FROM prefs ORDER BY key DESC"}) {
+    for (const char* sql : {"SELECT key, value FROM prefs", "SELECT key, value FROM prefs ORDER BY key DESC"}) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
             while (sqlite3_step(s) == SQLITE_ROW) {
@@ -296,8 +293,7 @@ std::vector<SqlitePreferences::Row> SqlitePreferences::ReadRows(const std::strin
         sqlite3_finalize(s);
     }
     sqlite3_stmt* one = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key = ?1", -1, &one, nullptr) ==
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE key = ?1", -1, &one, nullptr) == SQLITE_OK) {
         for (const std::string& key : knownKeys) {
             if (seen.count(key)) continue;
             sqlite3_bind_text(one, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -314,8 +310,7 @@ std::vector<SqlitePreferences::Row> SqlitePreferences::ReadRows(const std::strin
     // adds up where a cell no longer reads.
     std::string total;
     if (RunOnce(db, "SELECT count(*) FROM prefs", &total) == SQLITE_OK)
-        lost = std::max<long long>(
-            lost, std::atoll(total.c_str()) - static_cast<long long>(rows.size() + own.size()));
+        lost = std::max<long long>(lost, std::atoll(total.c_str()) - static_cast<long long>(rows.size() + own.size()));
     sqlite3_close_v2(db);
     return rows;
 }
@@ -336,8 +331,7 @@ void SqlitePreferences::CheckWriteAheadLog() {
     }
     if (logged == own) return;
     std::string target = FreeName(wal, ".foreign-");
-    if (target.empty() || std::rename(wal.c_str(), target.c_str()) != 0)
-        target = "nowhere (" + std::string(std::strerror(errno)) + ")";
+    if (target.empty() || std::rename(wal.c_str(), target.c_str()) != 0) target = "nowhere (" + std::string(std::strerror(errno)) + ")";
     std::filesystem::remove(path_ + "-shm", ec);  // its index of the log that went
     Log::Error("prefs: " + wal + " is not this store's own log; kept as " + target + ", not replayed");
 }
@@ -345,8 +339,8 @@ void SqlitePreferences::CheckWriteAheadLog() {
 SqlitePreferences::OpenResult SqlitePreferences::TryOpen(const std::string& path, std::string& why) {
     if (OpenResult r = Inspect(path, why); r != OpenResult::Ok) return r;
     if (path != kMemory) CheckWriteAheadLog();
-    int rc = sqlite3_open_v2(path.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         Close();
@@ -385,8 +379,8 @@ void SqlitePreferences::Adopt(const std::vector<Row>& rows, bool dirty) {
     for (const auto& [key, value] : rows) {
         if (!key.empty() && key[0] == kOwnMark) continue;
         if (value != Clamped(value))
-            Log::Error("prefs: " + key + " holds " + std::to_string(value) +
-                       ", outside the game's range; read as " + std::to_string(Clamped(value)));
+            Log::Error("prefs: " + key + " holds " + std::to_string(value) + ", outside the game's range; read as " +
+                       std::to_string(Clamped(value)));
         SetInt(key, Clamped(value));
         if (!dirty) {
             cache_.find(key)->second.dirty = false;
@@ -400,14 +394,10 @@ bool SqlitePreferences::Prepare() {
         sqlite3_stmt** stmt;
         const char* sql;
     } const statements[] = {
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
-        {&upsert_, kUpsert},
-        {&deleteAll_, "DELETE FROM prefs WHERE key NOT LIKE char(1) || '%'"},
-        {&selectAll_, "SELECT key, value FROM prefs"},
-        {&generation_, kSetGeneration},
-        {&countCommit_, kCountCommit},
+        {&begin_, "BEGIN IMMEDIATE"},       {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},           {&upsert_, kUpsert},
+        {&deleteAll_, "DELETE FROM prefs WHERE key NOT LIKE char(1) || '%'"}, {&selectAll_, "SELECT key, value FROM prefs"},
+        {&generation_, kSetGeneration},   {&countCommit_, kCountCommit},
     };
     for (const auto& s : statements) {
         if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK)
@@ -432,8 +422,7 @@ bool SqlitePreferences::LoadAll() {
 }
 
 void SqlitePreferences::Close() {
-    for (sqlite3_stmt** s :
-         {&begin_, &commit_, &rollback_, &upsert_, &deleteAll_, &selectAll_, &generation_, &countCommit_}) {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &deleteAll_, &selectAll_, &generation_, &countCommit_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
