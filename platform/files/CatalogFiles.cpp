@@ -35,6 +35,7 @@ std::vector<std::string> CatalogFoldersNear(const std::string& assetDir) {
     if (!assetDir.empty()) {
         folders.push_back(assetDir + "/../locale");
         folders.push_back(assetDir + "/../../locale");
+        folders.push_back(assetDir + "/../../../locale");  // the package's share/games/whiskerpop/assets
     }
 #ifdef WP_LOCALE_DIR
     folders.push_back(WP_LOCALE_DIR);
