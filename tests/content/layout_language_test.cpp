@@ -1,5 +1,5 @@
 // Every translated text fits its box on every phone: the home screen with its
-// settings, statistics and wheel cards, the game screen's HUD, pause and
+// settings, statistics and wheel cards and the prize card, the game screen's HUD, pause and
 // settings cards, end panels, shop and first tutorial card.
 #include <gtest/gtest.h>
 
@@ -39,6 +39,12 @@ TEST_P(LanguageLayout, HomeScreenAndItsCards) {
         s.h.Click(close);
         s.Settle();
     }
+    s.h.Click("OnClickButtonSpin");
+    s.Settle();
+    s.h.Click("OnClickStartWheelRotation");
+    s.h.RunFor(8.0f);                   // the spin, then the prize card
+    s.h.Click("OnClickClaimRewardX2");  // no video here: the card says so under itself
+    ExpectPanelFits(s, "PanelGif");
 }
 
 TEST_P(LanguageLayout, GameScreenAndItsPanels) {
