@@ -226,7 +226,7 @@ Main BuildMain(Element& root, UIHome* home) {
          .size = dailySize,
          .operation = "OnClickButtonDaily",
          .onClick = [home] { home->OnClickButtonDaily(); },
-         .caption = DailyPillLook::kOpen,
+         .caption = Tr(DailyPillLook::kOpen),
          .fontSize = 44,
          .outline = 5});
     DailyPillLook& dailyLook = daily.AddComponent<DailyPillLook>();
