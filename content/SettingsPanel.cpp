@@ -23,7 +23,7 @@ using ui::kCentre;
 // The coin shop's card size: the game screen keeps one raster for both, and
 // every hidden card's raster counts against the sprite cache's budget.
 constexpr float kCardW = 880, kCardH = 1100;
-constexpr float kRowStep = 132, kFirstRowY = 350;
+constexpr float kRowStep = 128, kFirstRowY = 365;
 // A row's control takes a tap anywhere across its row, thumb-high on the
 // smallest phones; neighbouring rows' targets overlap a little.
 constexpr float kPadH = 158;
