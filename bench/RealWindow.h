@@ -4,6 +4,7 @@
 // started in it and stopped again.
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,12 @@ struct XServer {
         return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
     }
 };
+
+// The machine's load over the last minute, reported beside the figures it sways.
+inline double LoadAverage() {
+    double load[1] = {0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
 
 // For medians of repetitions with their least and most.
 inline double Min(const std::vector<double>& v) {
