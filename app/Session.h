@@ -39,9 +39,6 @@ struct SessionOptions {
     bool services = true;  // configuration, ads, game services
     std::string assetDir;
     std::string settingsFile, sandboxFile;  // empty: the asset folder's own
-    // The sound device, opened once the log has its sinks and before the
-    // first screen plays; closed once the engine is gone. Unset: silent.
-    std::function<std::unique_ptr<AudioBackend>()> openAudio;
     // Stand-ins for the session's own store and files (tests); the caller keeps them.
     PreferenceBackend* prefs = nullptr;
     SaveFiles* files = nullptr;
@@ -69,6 +66,9 @@ class Session {
     // The window or the headless clock, made once the first screen is built;
     // each step presents to it.
     void Attach(std::unique_ptr<Backend> backend);
+    // The sound device, attached before the first frame plays anything and
+    // closed once the engine is gone. None: silent.
+    void AttachAudio(std::unique_ptr<AudioBackend> audio);
     Backend* GetBackend() { return backend_.get(); }
 
     // The autoplay player on the persistent root, started at once.

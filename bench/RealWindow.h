@@ -2,13 +2,12 @@
 // Programs in a real window on a private X server: Xvfb on the first free
 // display, as a desktop the window is fitted into, and the watched program
 // started in it and stopped again.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -62,11 +62,7 @@ void BM_PeakResident(benchmark::State& state) {
         state.counters["load_avg"] = LoadAverage();
     }
 }
-BENCHMARK(BM_PeakResident)
-    ->Args({720, 1280})
-    ->Args({1080, 1920})
-    ->Args({1440, 3200})
-    ->Apply(RealWindowRuns);
+BENCHMARK(BM_PeakResident)->Args({720, 1280})->Args({1080, 1920})->Args({1440, 3200})->Apply(RealWindowRuns);
 
 }  // namespace
 

@@ -46,7 +46,7 @@ double ToFirstPixel(const XServer& x, const std::vector<std::string>& argv) {
             int fd = ::open(probeFile.c_str(), O_RDONLY);
             if (fd < 0) continue;
             // not yet sized by the probe: mapped now, reading it would fault
-            struct stat st{};
+            struct stat st {};
             if (::fstat(fd, &st) != 0 || st.st_size < off_t(sizeof(ProbeCounts))) {
                 ::close(fd);
                 continue;

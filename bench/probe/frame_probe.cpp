@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <ctime>
 #include <cstddef>
 #include <cstdlib>
+#include <ctime>
 
 #include "ProbeCounts.h"
 
