@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "home/LocalDate.h"
 
@@ -38,7 +39,11 @@ struct SessionOptions {
     enum class Writes { Background, Inline } writes = Writes::Background;
     bool services = true;  // configuration, ads, game services
     std::string assetDir;
-    std::string settingsFile, sandboxFile;  // empty: the asset folder's own
+    // The texts' language ("de"); empty: the player's setting, whose first
+    // choice follows the system's. Tests keep English unless they ask.
+    std::string language = "en";
+    std::vector<std::string> catalogFolders;  // empty: those beside the asset folder
+    std::string settingsFile, sandboxFile;    // empty: the asset folder's own
     // Stand-ins for the session's own store and files (tests); the caller keeps them.
     PreferenceBackend* prefs = nullptr;
     SaveFiles* files = nullptr;
