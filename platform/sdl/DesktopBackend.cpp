@@ -56,7 +56,6 @@ DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::mo
               std::to_string(config_.screenW) + "x" + std::to_string(config_.screenH) + " (" + info.name +
               ")");
     tree_ = std::make_unique<TreeRenderer>(renderer_, fonts, true);
-    tree_->Adopt(std::move(config_.firstFrame));
     tree_->SetBackgroundRasters(true);
     fence_ = std::make_unique<FrameFence>(renderer_);
     // Controllers are a comfort: without the subsystem the game plays on.
