@@ -58,6 +58,8 @@ DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::mo
     tree_ = std::make_unique<TreeRenderer>(renderer_, fonts, true);
     tree_->Adopt(std::move(config_.firstFrame));
     tree_->SetBackgroundRasters(true);
+    // The home screen's bob moves a few cats: redrawn, they are a small part of the window.
+    tree_->SetKeepPicture(true);
     fence_ = std::make_unique<FrameFence>(renderer_);
     // Controllers are a comfort: without the subsystem the game plays on.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -307,7 +309,10 @@ void DesktopBackend::Present(Engine& engine) {
     std::uint64_t digest = engine.PictureDigest();
     drewThisFrame_ = drawAgain_ || digest != shown_ || tree_->Settling();
     if (drewThisFrame_) {
-        if (drawAgain_) FitOutput();
+        if (drawAgain_) {
+            FitOutput();
+            tree_->DamageAll();
+        }
         drawAgain_ = false;
         shown_ = digest;
         tree_->Draw(engine);

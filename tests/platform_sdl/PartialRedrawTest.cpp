@@ -1,0 +1,173 @@
+// A picture kept between frames and redrawn only where it changed must show
+// the same pixels as one drawn whole, whatever changed in between. Drawn by a
+// GL renderer on SDL's offscreen video driver, as a real window draws.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "engine/Engine.h"
+#include "platform/sdl/RasterSize.h"
+#include "platform/sdl/TreeRenderer.h"
+
+namespace wp {
+namespace {
+
+const Sprite kDisc{"disc", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+<circle cx="50" cy="50" r="48" fill="#ffffff"/></svg>)svg",
+                   1.f};
+
+constexpr int kW = 270, kH = 480;
+
+struct Scene {
+    Element *back, *disc, *box, *label;
+};
+
+class PartialRedrawTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        {
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_disable();  // the offscreen driver's window keeps a few blocks to itself
+#endif
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+                window = SDL_CreateWindow("redraw", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+            if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan_enable();
+#endif
+        }
+        if (!renderer) GTEST_SKIP() << "no GL renderer: " << SDL_GetError();
+        engine.SetScreen(kW, kH);
+        const FontFiles fonts = FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts");
+        whole = std::make_unique<TreeRenderer>(renderer, fonts, true);
+        kept = std::make_unique<TreeRenderer>(renderer, fonts, true);
+        kept->SetKeepPicture(true);
+        Element& root = engine.ScreenRoot();
+        s.back = &root.CreateChild("back");
+        s.back->Stretch();
+        s.back->AddImage().color = {0.2f, 0.3f, 0.5f, 1};
+        s.disc = &root.CreateChild("disc");
+        s.disc->SetSize({300, 300});
+        s.disc->AddImage(&kDisc).color = {1, 0.8f, 0.2f, 1};
+        s.box = &root.CreateChild("box");
+        s.box->SetSize({200, 120});
+        s.box->SetAnchoredPosition({-250, -400});
+        s.box->AddImage().color = {0.9f, 0.1f, 0.1f, 1};
+        s.label = &root.CreateChild("label");
+        s.label->SetSize({600, 120});
+        s.label->SetAnchoredPosition({0, 500});
+        s.label->AddText("Level 12", 90).outline = 6;
+    }
+    void TearDown() override {
+        whole.reset();
+        kept.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::vector<Uint32> Pixels(TreeRenderer& tree) {
+        tree.Draw(engine);
+        std::vector<Uint32> px(std::size_t(kW) * kH);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), kW * 4);
+        return px;
+    }
+    // Both drawn; false at the first pixel that differs.
+    ::testing::AssertionResult SamePixels() {
+        const std::vector<Uint32> a = Pixels(*whole), b = Pixels(*kept);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if ((a[i] & 0xffffff) != (b[i] & 0xffffff))
+                return ::testing::AssertionFailure()
+                       << "(" << i % kW << ", " << i / kW << ") differs: " << a[i] << " drawn whole, " << b[i];
+        return ::testing::AssertionSuccess();
+    }
+
+    Engine engine;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<TreeRenderer> whole, kept;
+    Scene s{};
+};
+
+TEST_F(PartialRedrawTest, RedrawnRegionsMatchAWholeRedraw) {
+    using Step = std::function<void(Scene&)>;
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    std::vector<Case> cases = {
+        {"a move, then back",
+         {[](Scene& s) { s.disc->SetAnchoredPosition({40, -30}); },
+          [](Scene& s) { s.disc->SetAnchoredPosition({0, 0}); }}},
+        {"a fade out and in",
+         {[](Scene& s) { s.disc->GetImage()->color.a = 0.5f; },
+          [](Scene& s) { s.disc->GetImage()->color.a = 0; },
+          [](Scene& s) { s.disc->GetImage()->color.a = 1; }}},
+        {"hidden and shown again",
+         {[](Scene& s) { s.box->SetActive(false); }, [](Scene& s) { s.box->SetActive(true); }}},
+        {"slides under another and out",
+         {[](Scene& s) { s.box->SetAnchoredPosition({-60, -40}); },
+          [](Scene& s) { s.box->SetAnchoredPosition({60, 40}); },
+          [](Scene& s) { s.box->SetAnchoredPosition({-250, -400}); }}},
+        {"turns and grows",
+         {[](Scene& s) { s.disc->rotation = 30, s.box->rotation = -20; },
+          [](Scene& s) { s.box->localScale = {1.7f, 1.7f}; },
+          [](Scene& s) { s.box->rotation = 0, s.box->localScale = {1, 1}, s.disc->rotation = 0; }}},
+        {"a text grows and shrinks",
+         {[](Scene& s) { s.label->GetText()->text = "Level 12 of many more"; },
+          [](Scene& s) { s.label->GetText()->text = "Go"; },
+          [](Scene& s) { s.label->GetText()->text = "1234"; }}},
+        {"the drawing order swaps",
+         {[](Scene& s) { s.box->SetAnchoredPosition({0, 0}); }, [](Scene& s) { s.disc->SetAsLastSibling(); },
+          [](Scene& s) { s.box->SetAsLastSibling(); }}},
+        {"one removed, one added where it was",
+         {[](Scene& s) {
+              Element& e = s.disc->Parent()->CreateChild("ring");
+              e.SetSize({150, 150});
+              e.SetAnchoredPosition({30, 30});
+              e.AddImage(&kDisc).color = {0.1f, 0.9f, 0.4f, 0.7f};
+              s.box->SetAnchoredPosition({-250, -400});
+          },
+          [](Scene& s) { s.disc->SetActive(false); }, [](Scene& s) { s.disc->SetActive(true); }}},
+    };
+    // Resized, a label is drawn from a passing raster size until it has held
+    // still a while, then sharpens in place with nothing else changing.
+    Case settles{"grows, then holds still", {[](Scene& s) {
+                     s.label->GetText()->fontSize = 110;
+                     s.disc->localScale = {1.3f, 1.3f};
+                 }}};
+    settles.steps.resize(RasterSize::kSettleFrames + 2, [](Scene&) {});
+    cases.push_back(settles);
+    ASSERT_TRUE(SamePixels());
+    for (const Case& c : cases)
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            c.steps[i](s);
+            EXPECT_TRUE(SamePixels()) << c.what << ", step " << i + 1;
+        }
+}
+
+TEST_F(PartialRedrawTest, RedrawsOnlyWhatChanged) {
+    ASSERT_TRUE(SamePixels());
+    EXPECT_EQ(kept->RedrawnPixels(), kW * kH);  // the first picture is drawn whole
+    ASSERT_TRUE(SamePixels());
+    EXPECT_EQ(kept->RedrawnPixels(), 0);
+    s.box->SetAnchoredPosition({-240, -400});
+    ASSERT_TRUE(SamePixels());
+    // The box's old and new places, a few pixels wider: a small part of the screen.
+    EXPECT_GT(kept->RedrawnPixels(), 0);
+    EXPECT_LT(kept->RedrawnPixels(), kW * kH / 20);
+    kept->DamageAll();
+    ASSERT_TRUE(SamePixels());
+    EXPECT_EQ(kept->RedrawnPixels(), kW * kH);
+}
+
+}  // namespace
+}  // namespace wp
