@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include "engine/Log.h"
+
 namespace wp {
 
 namespace {
@@ -98,14 +100,17 @@ TreeRenderer::~TreeRenderer() {
     if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
-void TreeRenderer::SetKeepPicture(bool on) {
+void TreeRenderer::SetKeepPicture(Keep where) {
     // The software renderer's scaled copies sample differently when clipped, so
     // a region redrawn there would not match the picture around it.
     SDL_RendererInfo info{};
-    keep_ = on && SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
-            (info.flags & SDL_RENDERER_TARGETTEXTURE);
+    const bool clipsExactly =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    keep_ = clipsExactly && (where != Keep::Texture || (info.flags & SDL_RENDERER_TARGETTEXTURE))
+                ? where
+                : Keep::None;
     damageAll_ = true;
-    if (!keep_ && canvas_) SDL_DestroyTexture(std::exchange(canvas_, nullptr));
+    if (keep_ != Keep::Texture && canvas_) SDL_DestroyTexture(std::exchange(canvas_, nullptr));
 }
 
 Affine TreeRenderer::Screen(const Engine& engine, const Affine& output) {
@@ -123,7 +128,7 @@ void TreeRenderer::Draw(Engine& engine) {
     Affine screen = Screen(engine, output_);
     canvasPx_ = Place(screen).pxPerUnitY;
     PrepareScreen(engine, screen);
-    if (keep_) {
+    if (keep_ != Keep::None) {
         DrawKept(engine, screen);
     } else {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -157,7 +162,8 @@ void TreeRenderer::DrawElement(Element& e, const Affine& m) {
     if (e.GetImage()) DrawImage(e, m);
     if (e.GetText()) DrawText(e, m);
     for (auto& c : e.Components())
-        if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->Enabled() && fx->AliveCount() > 0)
+        if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get());
+            fx && fx->Enabled() && fx->AliveCount() > 0)
             DrawParticles(*fx, m);
 }
 
@@ -178,7 +184,8 @@ void TreeRenderer::Collect(Engine& engine, const Affine& screen) {
         // A pixel more on each side, against rounding where a corner falls on a pixel's edge.
         Box box{int(std::floor(boxX0_)) - 1, int(std::floor(boxY0_)) - 1, int(std::ceil(boxX1_)) + 1,
                 int(std::ceil(boxY1_)) + 1};
-        box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, canvasW_), std::min(box.y1, canvasH_)};
+        box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, canvasW_),
+               std::min(box.y1, canvasH_)};
         if (!box.Empty()) drawn_.push_back({&e, m, d.Value(), box, -1});
     });
     dry_ = false;
@@ -247,14 +254,18 @@ void TreeRenderer::MergeDamage() {
 void TreeRenderer::DrawKept(Engine& engine, const Affine& screen) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (!canvas_ || w != canvasW_ || h != canvasH_) {
-        if (canvas_) SDL_DestroyTexture(canvas_);
-        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (w != canvasW_ || h != canvasH_) {
         canvasW_ = w, canvasH_ = h;
         damageAll_ = true;
+        if (canvas_) SDL_DestroyTexture(std::exchange(canvas_, nullptr));
+    }
+    if (keep_ == Keep::Texture && !canvas_) {
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        damageAll_ = true;
         if (!canvas_) {
-            // Without a target the picture is drawn whole every time, as it always was.
-            keep_ = false;
+            // Without a texture to keep it in, the picture is drawn whole every time.
+            Log::Error(std::string("Every frame drawn whole: ") + SDL_GetError());
+            keep_ = Keep::None;
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
             engine.ForEachVisible([&](Element& e) { DrawElement(e, e.LocalToRoot().Then(screen)); });
@@ -265,7 +276,7 @@ void TreeRenderer::DrawKept(Engine& engine, const Affine& screen) {
     const bool whole = std::exchange(damageAll_, false);
     Collect(engine, screen);
     if (!FindDamage() || whole) damage_.assign(1, Box{0, 0, w, h});
-    SDL_SetRenderTarget(renderer_, canvas_);
+    if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     redrawnPixels_ = 0;
@@ -278,8 +289,10 @@ void TreeRenderer::DrawKept(Engine& engine, const Affine& screen) {
         redrawnPixels_ += b.Area();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    if (canvas_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
     drawn_.swap(lastDrawn_);
     byElement_.swap(lastByElement_);
 }

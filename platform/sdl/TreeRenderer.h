@@ -30,11 +30,14 @@ class TreeRenderer {
 
     void Draw(Engine& engine);  // clears, then draws every visible element
 
-    // On, the picture is kept in a texture of the output's size from one Draw to
-    // the next, and a Draw redraws only the regions where an element changed
-    // (its old and new place), then copies the whole picture out. Off (the
-    // default, and always on the software renderer), every Draw draws everything.
-    void SetKeepPicture(bool on);
+    // Where the picture stays from one Draw to the next, so that a Draw redraws
+    // only the regions where an element changed (its old and new place).
+    enum class Keep {
+        None,     // every Draw draws everything (the default; always so on the software renderer)
+        Texture,  // in a texture of the output's size, copied out whole after each Draw
+        Target,   // on the target itself, which keeps its pixels across presents
+    };
+    void SetKeepPicture(Keep where);
     // The next Draw redraws everything: the target lost its picture (exposed, resized).
     void DamageAll() { damageAll_ = true; }
     // The output pixels the last Draw redrew (all of them when it drew everything).
@@ -84,9 +87,7 @@ class TreeRenderer {
     struct Box {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool Empty() const { return x0 >= x1 || y0 >= y1; }
-        bool Overlaps(const Box& o) const {
-            return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
-        }
+        bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
         std::int64_t Area() const { return Empty() ? 0 : std::int64_t(x1 - x0) * (y1 - y0); }
         Box Union(const Box& o) const {
             return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
@@ -149,7 +150,8 @@ class TreeRenderer {
     bool dry_ = false;
     PictureDigest* dryDigest_ = nullptr;  // what the element being measured draws with
     float boxX0_ = 0, boxY0_ = 0, boxX1_ = 0, boxY1_ = 0;
-    bool keep_ = false, damageAll_ = true;
+    Keep keep_ = Keep::None;
+    bool damageAll_ = true;
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
     std::vector<Drawn> drawn_, lastDrawn_;

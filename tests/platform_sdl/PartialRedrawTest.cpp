@@ -29,27 +29,42 @@ struct Scene {
     Element *back, *disc, *box, *label;
 };
 
-class PartialRedrawTest : public ::testing::Test {
+// Each tree draws in a window of its own: one whole every time, one only where
+// the picture changed, keeping it where the parameter says.
+class PartialRedrawTest : public ::testing::TestWithParam<TreeRenderer::Keep> {
   protected:
+    struct Window {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<TreeRenderer> tree;
+    };
+    void Open(Window& w) {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();  // the offscreen driver's window keeps a few blocks to itself
+#endif
+        w.window = SDL_CreateWindow("redraw", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+        if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+        if (w.renderer)
+            w.tree = std::make_unique<TreeRenderer>(
+                w.renderer, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"), true);
+    }
+    void Close(Window& w) {
+        w.tree.reset();
+        if (w.renderer) SDL_DestroyRenderer(w.renderer);
+        if (w.window) SDL_DestroyWindow(w.window);
+    }
+
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        {
-#if defined(__SANITIZE_ADDRESS__)
-            __lsan_disable();  // the offscreen driver's window keeps a few blocks to itself
-#endif
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-                window = SDL_CreateWindow("redraw", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-            if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-#if defined(__SANITIZE_ADDRESS__)
-            __lsan_enable();
-#endif
-        }
-        if (!renderer) GTEST_SKIP() << "no GL renderer: " << SDL_GetError();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        Open(whole);
+        Open(kept);
+        if (!whole.tree || !kept.tree) GTEST_SKIP() << "no GL renderer: " << SDL_GetError();
+        kept.tree->SetKeepPicture(GetParam());
         engine.SetScreen(kW, kH);
-        const FontFiles fonts = FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts");
-        whole = std::make_unique<TreeRenderer>(renderer, fonts, true);
-        kept = std::make_unique<TreeRenderer>(renderer, fonts, true);
-        kept->SetKeepPicture(true);
         Element& root = engine.ScreenRoot();
         s.back = &root.CreateChild("back");
         s.back->Stretch();
@@ -67,37 +82,38 @@ class PartialRedrawTest : public ::testing::Test {
         s.label->AddText("Level 12", 90).outline = 6;
     }
     void TearDown() override {
-        whole.reset();
-        kept.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
+        Close(whole);
+        Close(kept);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    std::vector<Uint32> Pixels(TreeRenderer& tree) {
-        tree.Draw(engine);
+    // Drawn, read back and presented, as a frame of the game's window is.
+    std::vector<Uint32> Frame(Window& w) {
+        w.tree->Draw(engine);
         std::vector<Uint32> px(std::size_t(kW) * kH);
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), kW * 4);
+        SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), kW * 4);
+        SDL_RenderPresent(w.renderer);
         return px;
     }
     // Both drawn; false at the first pixel that differs.
     ::testing::AssertionResult SamePixels() {
-        const std::vector<Uint32> a = Pixels(*whole), b = Pixels(*kept);
+        const std::vector<Uint32> a = Frame(whole), b = Frame(kept);
         for (std::size_t i = 0; i < a.size(); ++i)
             if ((a[i] & 0xffffff) != (b[i] & 0xffffff))
-                return ::testing::AssertionFailure()
-                       << "(" << i % kW << ", " << i / kW << ") differs: " << a[i] << " drawn whole, " << b[i];
+                return ::testing::AssertionFailure() << "(" << i % kW << ", " << i / kW
+                                                     << ") differs: " << a[i] << " drawn whole, " << b[i];
         return ::testing::AssertionSuccess();
+    }
+    std::int64_t Redrawn() const {
+        return kept.tree->RedrawnPixels();
     }
 
     Engine engine;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<TreeRenderer> whole, kept;
+    Window whole, kept;
     Scene s{};
 };
 
-TEST_F(PartialRedrawTest, RedrawnRegionsMatchAWholeRedraw) {
+TEST_P(PartialRedrawTest, RedrawnRegionsMatchAWholeRedraw) {
     using Step = std::function<void(Scene&)>;
     struct Case {
         const char* what;
@@ -105,8 +121,12 @@ TEST_F(PartialRedrawTest, RedrawnRegionsMatchAWholeRedraw) {
     };
     std::vector<Case> cases = {
         {"a move, then back",
-         {[](Scene& s) { s.disc->SetAnchoredPosition({40, -30}); },
-          [](Scene& s) { s.disc->SetAnchoredPosition({0, 0}); }}},
+         {[](Scene& s) {
+              s.disc->SetAnchoredPosition({40, -30});
+          },
+          [](Scene& s) {
+              s.disc->SetAnchoredPosition({0, 0});
+          }}},
         {"a fade out and in",
          {[](Scene& s) { s.disc->GetImage()->color.a = 0.5f; },
           [](Scene& s) { s.disc->GetImage()->color.a = 0; },
@@ -114,20 +134,32 @@ TEST_F(PartialRedrawTest, RedrawnRegionsMatchAWholeRedraw) {
         {"hidden and shown again",
          {[](Scene& s) { s.box->SetActive(false); }, [](Scene& s) { s.box->SetActive(true); }}},
         {"slides under another and out",
-         {[](Scene& s) { s.box->SetAnchoredPosition({-60, -40}); },
-          [](Scene& s) { s.box->SetAnchoredPosition({60, 40}); },
-          [](Scene& s) { s.box->SetAnchoredPosition({-250, -400}); }}},
+         {[](Scene& s) {
+              s.box->SetAnchoredPosition({-60, -40});
+          },
+          [](Scene& s) {
+              s.box->SetAnchoredPosition({60, 40});
+          },
+          [](Scene& s) {
+              s.box->SetAnchoredPosition({-250, -400});
+          }}},
         {"turns and grows",
          {[](Scene& s) { s.disc->rotation = 30, s.box->rotation = -20; },
-          [](Scene& s) { s.box->localScale = {1.7f, 1.7f}; },
-          [](Scene& s) { s.box->rotation = 0, s.box->localScale = {1, 1}, s.disc->rotation = 0; }}},
+          [](Scene& s) {
+              s.box->localScale = {1.7f, 1.7f};
+          },
+          [](Scene& s) {
+              s.box->rotation = 0, s.box->localScale = {1, 1}, s.disc->rotation = 0;
+          }}},
         {"a text grows and shrinks",
          {[](Scene& s) { s.label->GetText()->text = "Level 12 of many more"; },
           [](Scene& s) { s.label->GetText()->text = "Go"; },
           [](Scene& s) { s.label->GetText()->text = "1234"; }}},
         {"the drawing order swaps",
-         {[](Scene& s) { s.box->SetAnchoredPosition({0, 0}); }, [](Scene& s) { s.disc->SetAsLastSibling(); },
-          [](Scene& s) { s.box->SetAsLastSibling(); }}},
+         {[](Scene& s) {
+              s.box->SetAnchoredPosition({0, 0});
+          },
+          [](Scene& s) { s.disc->SetAsLastSibling(); }, [](Scene& s) { s.box->SetAsLastSibling(); }}},
         {"one removed, one added where it was",
          {[](Scene& s) {
               Element& e = s.disc->Parent()->CreateChild("ring");
@@ -154,20 +186,26 @@ TEST_F(PartialRedrawTest, RedrawnRegionsMatchAWholeRedraw) {
         }
 }
 
-TEST_F(PartialRedrawTest, RedrawsOnlyWhatChanged) {
+TEST_P(PartialRedrawTest, RedrawsOnlyWhatChanged) {
     ASSERT_TRUE(SamePixels());
-    EXPECT_EQ(kept->RedrawnPixels(), kW * kH);  // the first picture is drawn whole
+    EXPECT_EQ(Redrawn(), kW * kH);  // the first picture is drawn whole
     ASSERT_TRUE(SamePixels());
-    EXPECT_EQ(kept->RedrawnPixels(), 0);
+    EXPECT_EQ(Redrawn(), 0);
     s.box->SetAnchoredPosition({-240, -400});
     ASSERT_TRUE(SamePixels());
     // The box's old and new places, a few pixels wider: a small part of the screen.
-    EXPECT_GT(kept->RedrawnPixels(), 0);
-    EXPECT_LT(kept->RedrawnPixels(), kW * kH / 20);
-    kept->DamageAll();
+    EXPECT_GT(Redrawn(), 0);
+    EXPECT_LT(Redrawn(), kW * kH / 20);
+    kept.tree->DamageAll();
     ASSERT_TRUE(SamePixels());
-    EXPECT_EQ(kept->RedrawnPixels(), kW * kH);
+    EXPECT_EQ(Redrawn(), kW * kH);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kept, PartialRedrawTest,
+                         ::testing::Values(TreeRenderer::Keep::Texture, TreeRenderer::Keep::Target),
+                         [](const auto& info) {
+                             return info.param == TreeRenderer::Keep::Texture ? "InATexture" : "OnTheWindow";
+                         });
 
 }  // namespace
 }  // namespace wp
