@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/PictureDigest.h"
 
 namespace wp {
 
@@ -128,18 +129,21 @@ void TreeRenderer::Draw(Engine& engine) {
     Affine screen = Screen(engine, output_);
     canvasPx_ = Place(screen).pxPerUnitY;
     PrepareScreen(engine, screen);
-    if (keep_ != Keep::None) {
+    if (keep_ != Keep::None)
         DrawKept(engine, screen);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        engine.ForEachVisible([&](Element& e) { DrawElement(e, e.LocalToRoot().Then(screen)); });
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        redrawnPixels_ = std::int64_t(w) * h;
-    }
+    else
+        DrawWhole(engine, screen);
     sprites_.EndFrame();
     texts_.EndFrame();
+}
+
+void TreeRenderer::DrawWhole(Engine& engine, const Affine& screen) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    engine.ForEachVisible([&](Element& e) { DrawElement(e, e.LocalToRoot().Then(screen)); });
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    redrawnPixels_ = std::int64_t(w) * h;
 }
 
 void TreeRenderer::PrepareScreen(Engine& engine, const Affine& screen) {
@@ -266,10 +270,7 @@ void TreeRenderer::DrawKept(Engine& engine, const Affine& screen) {
             // Without a texture to keep it in, the picture is drawn whole every time.
             Log::Error(std::string("Every frame drawn whole: ") + SDL_GetError());
             keep_ = Keep::None;
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-            engine.ForEachVisible([&](Element& e) { DrawElement(e, e.LocalToRoot().Then(screen)); });
-            return;
+            return DrawWhole(engine, screen);
         }
         SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
     }

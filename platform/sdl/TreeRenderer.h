@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/PictureDigest.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 
@@ -16,6 +15,8 @@ struct SDL_Texture;
 struct SDL_Rect;
 
 namespace wp {
+
+class PictureDigest;
 
 // Draws the engine's trees onto an SDL renderer whose (logical) size is the
 // emulated screen: images, texts and particles in tree order, screen tree
@@ -38,6 +39,7 @@ class TreeRenderer {
         Target,   // on the target itself, which keeps its pixels across presents
     };
     void SetKeepPicture(Keep where);
+    Keep KeptIn() const { return keep_; }
     // The next Draw redraws everything: the target lost its picture (exposed, resized).
     void DamageAll() { damageAll_ = true; }
     // The output pixels the last Draw redrew (all of them when it drew everything).
@@ -104,6 +106,7 @@ class TreeRenderer {
     // Rasters for a new screen or output, before its first draw.
     void PrepareScreen(Engine& engine, const Affine& screen);
     void DrawElement(Element& e, const Affine& toScreen);
+    void DrawWhole(Engine& engine, const Affine& screen);
     void DrawKept(Engine& engine, const Affine& screen);
     // The visible elements with their digests and boxes, in tree order.
     void Collect(Engine& engine, const Affine& screen);

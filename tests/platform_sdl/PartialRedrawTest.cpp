@@ -59,11 +59,13 @@ class PartialRedrawTest : public ::testing::TestWithParam<TreeRenderer::Keep> {
 
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);  // another test may have asked for the software one
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         Open(whole);
         Open(kept);
         if (!whole.tree || !kept.tree) GTEST_SKIP() << "no GL renderer: " << SDL_GetError();
         kept.tree->SetKeepPicture(GetParam());
+        if (kept.tree->KeptIn() != GetParam()) GTEST_SKIP() << "the renderer cannot keep a picture";
         engine.SetScreen(kW, kH);
         Element& root = engine.ScreenRoot();
         s.back = &root.CreateChild("back");
