@@ -73,7 +73,7 @@ Sample Measure(const std::vector<std::string>& argv, double warm, double seconds
     std::this_thread::sleep_for(duration<double>(warm));
     // a program slow to start (a loaded machine) has not made its file yet
     int fd = ::open(probeFile.c_str(), O_RDONLY);
-    for (int tries = 0; fd < 0 && tries < 20; ++tries) {
+    for (int tries = 0; fd < 0 && tries < 80; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         fd = ::open(probeFile.c_str(), O_RDONLY);
     }

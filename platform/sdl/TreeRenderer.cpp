@@ -237,8 +237,9 @@ void TreeRenderer::AddDamage(const Box& b) {
 }
 
 void TreeRenderer::MergeDamage() {
-    // Two regions become one where their union costs no more pixels than both
-    // (an element's old and new place, mostly); past the cap, the cheapest pair merges.
+    // Two regions become one where their union costs no more than both with a
+    // pass of its own (an element's old and new place, a row of bobbing cats);
+    // past the cap, the cheapest pair merges.
     for (;;) {
         std::size_t bestA = 0, bestB = 0;
         std::int64_t bestGrowth = std::numeric_limits<std::int64_t>::max();
@@ -248,7 +249,7 @@ void TreeRenderer::MergeDamage() {
                     damage_[a].Union(damage_[b]).Area() - damage_[a].Area() - damage_[b].Area();
                 if (growth < bestGrowth) bestGrowth = growth, bestA = a, bestB = b;
             }
-        if (bestGrowth > 0 && damage_.size() <= kMaxDamageRects) return;
+        if (bestGrowth > kPassPixels && damage_.size() <= kMaxDamageRects) return;
         if (bestGrowth == std::numeric_limits<std::int64_t>::max()) return;
         damage_[bestA] = damage_[bestA].Union(damage_[bestB]);
         damage_.erase(damage_.begin() + std::ptrdiff_t(bestB));

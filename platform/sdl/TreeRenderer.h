@@ -163,6 +163,10 @@ class TreeRenderer {
     std::int64_t redrawnPixels_ = 0;
     // Past this many separate regions, redrawing their union costs less than the passes.
     static constexpr std::size_t kMaxDamageRects = 8;
+    // What one more redrawn region costs beside its pixels (a clip, a fill, a draw
+    // of each element under it), in pixels: measured on software GL, where each
+    // pass is also a round of the rasteriser's threads.
+    static constexpr std::int64_t kPassPixels = 20'000;
     int lastScreen_ = -2;  // the screen index the last frame drew
     float canvasPx_ = 1;   // screen pixels per root unit: an element at its layout size
     Affine output_;        // emulated screen pixels to the renderer's
