@@ -55,6 +55,9 @@ std::string ManPage(std::string_view version) {
          "\\fBwait\\fR. Among them: \\fBwait\\fR \\fISECONDS\\fR, \\fBclick\\fR \\fINAME\\fR (a button by "
          "its operation or an element by name), \\fBscreen\\fR \\fIINDEX\\fR, \\fBpref get\\fR \\fIKEY\\fR, "
          "\\fBpref set\\fR \\fIKEY VALUE\\fR, \\fBtime\\fR (the game clock, \\fITIME=\\fRmilliseconds), "
+         "\\fBpointer down\\fR \\fINAME FX\\fR [\\fIFY\\fR], \\fBpointer move\\fR \\fINAME FX\\fR "
+         "[\\fIFY\\fR] and \\fBpointer up\\fR (a finger held on an element at fractions of its size, "
+         "moved and lifted: a drag), "
          "\\fBscreenshot\\fR \\fIFILE\\fR and \\fBwhere\\fR \\fINAME\\fR, "
          "which prints the element's box in screen pixels as \\fINAME x y w h\\fR (or \\fINAME hidden\\fR). "
          "The game's screens add their own, such as taps on the board.\n";

@@ -151,10 +151,12 @@ class CreatMap : public Behaviour {
   private:
     struct EndSequence;
     Routine PlayOutBoard(const EndSequence* sequence);
+    void EndLevel(const EndSequence& sequence);
     void SettleOutcome();
     static constexpr float kPunchShare = 0.125f;
     void Land(CatItem* x, float punchSeconds);
     DistanceCat layout_;
+    bool playingOut_ = false;   // from the start of a play-out until the next board is dealt
     int bankedLeft_ = 0;        // banked points of the move being played that no counter shows yet
     CatList columnScratch_[2];  // the column pass's two columns
 };

@@ -27,6 +27,7 @@ void CreatMap::ActionCreatCat() {
     // A move cut short pops no more cats; its banked points show at once.
     if (uIGame && bankedLeft_ > 0) uIGame->ShowBanked(bankedLeft_);
     bankedLeft_ = 0;
+    playingOut_ = false;
     StartRoutine(CreatCat());
 }
 

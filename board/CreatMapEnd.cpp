@@ -119,7 +119,21 @@ Routine CreatMap::ActionRemoveAndCreatCat() {
     return PlayOutBoard(&kRevive);
 }
 
+// The level ends in the file and the store in one frame. A board that moves
+// on ends before its cats go: its reward or revive is paid already, so a player
+// who leaves or loses the game meanwhile comes back to the next board, not to
+// this one's offer. A lost board ends after them: until then it comes back as it ended.
+void CreatMap::EndLevel(const EndSequence& sequence) {
+    ResetSavedBoard();
+    PlayerStats::LevelEnded(sequence.won);
+    if (!sequence.nextLevel) return;
+    const int level = PreferenceStore::AddInt(StringData::CURRENT, 1);
+    LogEvent("LEVEL " + std::to_string(level));
+}
+
 Routine CreatMap::PlayOutBoard(const EndSequence* sequence) {
+    playingOut_ = true;
+    if (sequence->nextLevel) EndLevel(*sequence);
     if (sequence->leadIn > 0) co_await Seconds(sequence->leadIn);
     // The cats left go one by one, smiling, for no points.
     for (int r = 0; r < catItems.Rows(); ++r) {
@@ -132,18 +146,13 @@ Routine CreatMap::PlayOutBoard(const EndSequence* sequence) {
     }
     if (sequence->sound) sequence->sound();
     co_await Seconds(0.35f);
-    // Counted with the saved board's reset: a player who leaves before it
-    // comes back to the same ended board, and its end is counted then.
-    ResetSavedBoard();
-    PlayerStats::LevelEnded(sequence->won);
     if (sequence->nextLevel) {
-        const int level = PreferenceStore::AddInt(StringData::CURRENT, 1);
-        LogEvent("LEVEL " + std::to_string(level));
         RemoveCatitem([this] {
             if (SetUpUI.Count() > 0) SetUpUI.Invoke();
             ActionCreatCat();
         });
     } else {
+        EndLevel(*sequence);
         RemoveCatitem([this] {
             if (uIGame) uIGame->OnOpenGameLosepanel();
         });

@@ -17,6 +17,9 @@ int CreatMap::WirteMap(std::string_view type) {
 }
 
 void CreatMap::SaveMap() {
+    // A tap on a board being played out must not write it back over what
+    // its end put in the file.
+    if (playingOut_) return;
     Data* data = Data::Instance;
     if (!data) {
         Log::Error("No board record to save into");

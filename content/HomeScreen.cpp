@@ -491,6 +491,8 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
                                      .captionAt = {40, 4},
                                      .outline = 5});
     ui::Picture(twice, "Icon", GameSprite("icon_video"), kCentre, {-110, 4}, {100, 100});
+    // Says when the doubled claim has no video to show; empty until then.
+    Caption(prize, "Info", "", 42, {0, -prizeH / 2 - 150}, {720, 60});
     gif.SetActive(false);
 
     // The prize display that flies up after a claim.

@@ -45,14 +45,15 @@ std::string Suffix(const SettingRow& row) {
     return s;
 }
 
-// A volume slider: a press sets the value where it lands, a release where it
-// lets go, so a drag ends where the thumb does.
+// A volume slider: a press sets the value where it lands, and the knob
+// follows the thumb until it lets go, so the player hears the level as it changes.
 class VolumeSlider : public Behaviour {
   public:
     const SettingRow* row = nullptr;
     float width = 0;
     bool HandlesPointer() const override { return true; }
     void OnPointerDown(const PointerEvent& e) override { Set(e); }
+    void OnPointerDrag(const PointerEvent& e) override { Set(e); }
     void OnPointerUp(const PointerEvent& e) override {
         if (e.pressed == &GetElement()) Set(e);
     }

@@ -34,6 +34,8 @@ public:
     virtual bool HandlesPointer() const { return false; }
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
+    // The pointer moved while held; only the handler that took its press hears it.
+    virtual void OnPointerDrag(const PointerEvent&) {}
 
     Element& GetElement() const { return *element_; }
     Engine& GetEngine() const;

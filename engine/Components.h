@@ -16,7 +16,7 @@ namespace wp {
 struct PointerEvent {
     Vec2 position;                 // root frame
     Element* hit = nullptr;        // topmost raycast target under the pointer
-    Element* pressed = nullptr;    // on pointer-up: the element that got the pointer-down
+    Element* pressed = nullptr;    // on pointer-up and drag: the element that got the pointer-down
 };
 
 // A clickable element: press on pointer-down, click on pointer-up over the

@@ -279,10 +279,19 @@ void Engine::FlushDestroyed() {
 // ---- input
 
 void Engine::PointerDown(Vec2 p) {
-    input_.push_back({true, p});
+    input_.push_back({Input::Kind::Down, p});
     ++playerPresses_;
 }
-void Engine::PointerUp(Vec2 p) { input_.push_back({false, p}); }
+void Engine::PointerUp(Vec2 p) {
+    input_.push_back({Input::Kind::Up, p});
+}
+void Engine::PointerMove(Vec2 p) {
+    // A drag reports many moves a frame; only where it got to matters.
+    if (!input_.empty() && input_.back().kind == Input::Kind::Move)
+        input_.back().pos = p;
+    else
+        input_.push_back({Input::Kind::Move, p});
+}
 
 namespace {
 bool Contains(const Element& e, const Affine& toRoot, Vec2 rootPos) {
@@ -325,9 +334,13 @@ void Engine::DispatchInput() {
     if (!input_.empty()) lastInput_ = time_;
     for (std::size_t i = 0; i < input_.size(); ++i) {
         Input in = input_[i];
+        const bool held = pressedHandler_ && !pressedHandler_->destroyed_;
+        if (in.kind == Input::Kind::Move && !held) continue;
         Element* hit = HitTest(in.pos);
         PointerEvent ev{in.pos, hit, pressedElement_};
-        if (in.down) {
+        if (in.kind == Input::Kind::Move) {
+            pressedHandler_->OnPointerDrag(ev);
+        } else if (in.kind == Input::Kind::Down) {
             Behaviour* handler = nullptr;
             for (Element* e = hit; e && !handler; e = e->Parent())
                 for (auto& c : e->Components())
@@ -351,8 +364,8 @@ void Engine::DispatchInput() {
 void Engine::ClickAt(const Element& e) {
     Vec2 size = e.RectSize();
     Vec2 centre = e.LocalToRoot().Apply({(0.5f - e.pivot.x) * size.x, (0.5f - e.pivot.y) * size.y});
-    input_.push_back({true, centre});
-    input_.push_back({false, centre});
+    input_.push_back({Input::Kind::Down, centre});
+    input_.push_back({Input::Kind::Up, centre});
 }
 
 // ---- lookup

@@ -93,6 +93,9 @@ public:
     // Pointer input, queued for the next frame. Positions in the root frame.
     void PointerDown(Vec2 rootPos);
     void PointerUp(Vec2 rootPos);
+    // The held pointer moved: the element that took its press follows it.
+    // Moves with nothing pressed are for Hover.
+    void PointerMove(Vec2 rootPos);
     // Pointer-downs the player made (ClickAt's presses are not counted): what
     // puts keyboard focus away.
     std::uint64_t PlayerPresses() const { return playerPresses_; }
@@ -171,7 +174,7 @@ private:
     std::uint64_t nextOrder_ = 0;
     std::vector<Element*> toDestroy_;
     struct Input {
-        bool down;
+        enum class Kind { Down, Up, Move } kind;
         Vec2 pos;
     };
     std::vector<Input> input_;

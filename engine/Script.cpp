@@ -57,6 +57,21 @@ bool ParseFloat(const std::string& s, float& out) {
 std::string Expect(const ScriptRunner::Args& a, std::size_t n, const char* usage) {
     return a.size() == n ? std::string() : std::string("usage: ") + usage;
 }
+// "NAME FX [FY]": the point FX across and FY up the element (0 to 1 from its
+// lower left corner; FY defaults to the middle), in the root frame.
+std::string PointOn(Engine& engine, const ScriptRunner::Args& a, const char* usage, Vec2& out) {
+    if (a.size() != 2 && a.size() != 3) return std::string("usage: ") + usage;
+    Element* target = engine.FindByName(a[0]);
+    if (Button* b = target ? nullptr : engine.FindButtonFor(a[0])) target = &b->GetElement();
+    if (!target) return "no element has the name '" + a[0] + "' and no button runs it";
+    if (!target->ActiveInHierarchy()) return "'" + a[0] + "' is hidden";
+    float fx = 0.5f, fy = 0.5f;
+    if (!ParseFloat(a[1], fx) || (a.size() == 3 && !ParseFloat(a[2], fy)))
+        return std::string("usage: ") + usage + " (fractions of its width and height)";
+    const Vec2 size = target->RectSize();
+    out = target->LocalToRoot().Apply({(fx - target->pivot.x) * size.x, (fy - target->pivot.y) * size.y});
+    return {};
+}
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) { RegisterBuiltins(); }
@@ -100,6 +115,29 @@ void ScriptRunner::RegisterBuiltins() {
         if (button && (!hit || hit->GetComponentInParent<Button>() != button))
             return "'" + a[0] + "' is covered by '" + (hit ? hit->name : std::string("nothing")) + "'";
         engine_.ClickAt(*target);
+        return {};
+    });
+    // A finger held down, moved and lifted over frames, as a drag is.
+    Register("pointer down", [this](const Args& a) -> std::string {
+        Vec2 at;
+        if (auto e = PointOn(engine_, a, "pointer down NAME FX [FY]", at); !e.empty()) return e;
+        engine_.PointerDown(at);
+        heldAt_ = at;
+        return {};
+    });
+    Register("pointer move", [this](const Args& a) -> std::string {
+        if (!heldAt_) return "no pointer is down";
+        Vec2 at;
+        if (auto e = PointOn(engine_, a, "pointer move NAME FX [FY]", at); !e.empty()) return e;
+        engine_.PointerMove(at);
+        heldAt_ = at;
+        return {};
+    });
+    Register("pointer up", [this](const Args& a) -> std::string {
+        if (auto e = Expect(a, 0, "pointer up"); !e.empty()) return e;
+        if (!heldAt_) return "no pointer is down";
+        engine_.PointerUp(*heldAt_);
+        heldAt_.reset();
         return {};
     });
     Register("screen", [this](const Args& a) -> std::string {

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/Math.h"
 
 namespace wp {
 
@@ -61,6 +64,7 @@ private:
     std::size_t next_ = 0;
     std::int64_t waitFrames_ = 0;
     std::string error_;
+    std::optional<Vec2> heldAt_;  // where the script's pointer is held down
 };
 
 // Splits a line on white space; a '#' starts a comment.

@@ -195,5 +195,7 @@ class UIGame : public Behaviour, public BoardScreen {
 std::string FormatNumber(int value);
 std::string FormatReward(int value);
 void SetLabel(Element* label, std::string_view text);
+// A video button with nothing to show says so on its panel's "Info" line rather than do nothing.
+void SayNoVideo(Element* panel);
 
 }  // namespace wp

@@ -34,12 +34,15 @@ bool ShowVideo(Callback<void()> finish, Callback<void()> unrewarded = {}) {
     return APIHelper::Instance && APIHelper::Instance->ShowReward(std::move(finish), std::move(unrewarded));
 }
 
-// A video button with nothing to show says so on its panel rather than do nothing.
+}  // namespace
+
 void SayNoVideo(Element* panel) {
     Log::Info("No rewarded video is ready");
     if (Element* info = panel ? panel->FindDeep("Info") : nullptr)
         SetLabel(info, "No video yet, try again soon");
 }
+
+namespace {
 
 std::string CountdownText(float seconds) {
     return "CONTINUE(" + std::to_string(RoundHalfEven(seconds)) + ")";

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -103,13 +104,13 @@ void WheelSpin::OnClickClaimReward() {
 void WheelSpin::OnClickClaimRewardX2() {
     LogEvent("SPIN_REWARD_X2");
     Audiomanager::PlayClickButtonSoundClick();
-    if (!APIHelper::Instance) return;
     std::weak_ptr<char> alive = alive_;
-    APIHelper::Instance->ShowReward(
-        [this, alive] {
-            if (alive.lock()) ClaimDoubled();
-        },
-        nullptr);
+    const bool showing = APIHelper::Instance && APIHelper::Instance->ShowReward(
+                                                    [this, alive] {
+                                                        if (alive.lock()) ClaimDoubled();
+                                                    },
+                                                    nullptr);
+    if (!showing) SayNoVideo(panelGif);
 }
 
 void WheelSpin::ClaimDoubled() {

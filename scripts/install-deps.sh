@@ -15,6 +15,7 @@ packages=(
   mono-mcs mono-runtime
   xvfb xdotool x11-apps imagemagick sox
   clang libclang-rt-14-dev
+  lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -232,7 +232,7 @@ void DesktopBackend::WindowSize(int& w, int& h) const {
 
 void DesktopBackend::HandlePointer(Engine& engine, const SDL_Event& ev) {
     float x = 0, y = 0;
-    bool down = false;
+    bool down = false, move = false;
     switch (ev.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -242,18 +242,22 @@ void DesktopBackend::HandlePointer(Engine& engine, const SDL_Event& ev) {
             y = float(ev.button.y);
             down = ev.type == SDL_MOUSEBUTTONDOWN;
             break;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             // A resting mouse shows what a click would do; a finger gives no such hint.
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
-            engine.PointerHover(
-                engine.ScreenToRoot(WindowToScreen({float(ev.motion.x), float(ev.motion.y)})));
+            const Vec2 root = engine.ScreenToRoot(WindowToScreen({float(ev.motion.x), float(ev.motion.y)}));
+            engine.PointerHover(root);
+            if (ev.motion.state & SDL_BUTTON_LMASK) engine.PointerMove(root);
             return;
+        }
         case SDL_FINGERDOWN:
-        case SDL_FINGERUP: {
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
             down = ev.type == SDL_FINGERDOWN;
+            move = ev.type == SDL_FINGERMOTION;
             if (down && finger_ >= 0) return;  // one pointer: later fingers are ignored
             if (!down && ev.tfinger.fingerId != finger_) return;
-            finger_ = down ? ev.tfinger.fingerId : -1;
+            if (!move) finger_ = down ? ev.tfinger.fingerId : -1;
             // Finger positions are fractions of the window.
             int ww = 0, wh = 0;
             SDL_GetWindowSize(window_, &ww, &wh);
@@ -265,7 +269,9 @@ void DesktopBackend::HandlePointer(Engine& engine, const SDL_Event& ev) {
             return;
     }
     Vec2 root = engine.ScreenToRoot(WindowToScreen({x, y}));
-    if (down)
+    if (move)
+        engine.PointerMove(root);
+    else if (down)
         engine.PointerDown(root);
     else
         engine.PointerUp(root);

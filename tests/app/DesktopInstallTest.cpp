@@ -80,8 +80,12 @@ TEST_F(DesktopInstallTest, InstallGivesTheStandardLayoutAndTheInstalledGameRuns)
          {"bin/whiskerpop", "share/whiskerpop/assets/settings.json", "share/applications/whiskerpop.desktop",
           "share/icons/hicolor/scalable/apps/whiskerpop.svg",
           "share/icons/hicolor/256x256/apps/whiskerpop.png", "share/icons/hicolor/48x48/apps/whiskerpop.png",
-          "share/man/man6/whiskerpop.6"})
+          "share/man/man6/whiskerpop.6", "share/metainfo/com.whiskerpop.game.metainfo.xml",
+          "bin/whiskerpop-server", "bin/whiskerpop-savetool", "share/whiskerpop/server/settings.json"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    // The package's own layout stays out of a plain install.
+    EXPECT_FALSE(fs::exists(prefix / "games"));
+    EXPECT_FALSE(fs::exists(prefix / "share/games"));
     std::string entry = Slurp(prefix / "share/applications/whiskerpop.desktop");
     for (const char* line :
          {"[Desktop Entry]", "Type=Application", "Exec=whiskerpop", "Icon=whiskerpop", "Categories=Game;"})

@@ -110,7 +110,7 @@ TEST(Stats, WonLevelsMakeARunThatALossEnds) {
     EXPECT_EQ(Changes(lost), (Counts{{"wp.stats.score.games", 1}}));
 }
 
-TEST(Stats, ALevelLeftBeforeItsEndIsCountedOnceWhenContinued) {
+TEST(Stats, AWonLevelLeftWhileItClearsIsCountedOnce) {
     test::EndWorld w;
     w.EndWithPair(SCORE::Target(0), test::PairBoard());
     ASSERT_TRUE(GAMEINFO::GAMEWIN);
@@ -118,12 +118,11 @@ TEST(Stats, ALevelLeftBeforeItsEndIsCountedOnceWhenContinued) {
     w.h.RunFor(2.0f);  // the board is clearing
     w.h.LoadScreen(0);
     w.h.RunFor(0.5f);
-    EXPECT_EQ(PreferenceStore::GetInt(PlayerStats::WON.score), 0) << "not until the board is cleared";
+    EXPECT_EQ(PreferenceStore::GetInt(PlayerStats::WON.score), 1) << "counted as the player answers";
 
     w.h.Click("OnClickContinueButton");
-    w.h.RunFor(3.0f);  // the ended board drops in again and its end is decided again
-    ASSERT_TRUE(GAMEINFO::GAMEWIN);
-    w.h.Click("OnClickSkipRewardCoin");
+    w.h.RunFor(3.0f);  // the next board drops in, not the ended one
+    EXPECT_FALSE(GAMEINFO::GAMEWIN);
     w.h.RunFor(16.0f);
     EXPECT_EQ(PreferenceStore::GetInt(PlayerStats::WON.score), 1);
     EXPECT_EQ(PreferenceStore::GetInt(PlayerStats::RUN.score), 1);

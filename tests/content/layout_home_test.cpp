@@ -101,6 +101,7 @@ TEST_P(HomeLayout, WheelPrizeAndLeaderboardPanelsOpenOnScreen) {
 
     s.h.Click("OnClickStartWheelRotation");
     s.h.RunFor(8.0f);  // the spin, then the prize card
+    s.h.Click("OnClickClaimRewardX2");  // no video here: the card says so under itself
     ExpectPanelFits(s, "PanelGif");
     s.Shoot("prize");
     s.h.Click("OnClickClaimReward");

@@ -181,6 +181,42 @@ TEST(Settings, TheCardsControlsKeepTheirSettingAndTheVolumesAreHeardAtOnce) {
     EXPECT_FALSE(h.GetEngine().FindByName("PanelSettings")->ActiveSelf());
 }
 
+// A finger held on the music slider and dragged, through the script's pointer:
+// the knob and the music follow it, off the bar too, until it lifts.
+TEST(Settings, TheSliderKnobFollowsADrag) {
+    HeardVolumes heard;
+    GameHarness h(GameHarness::Options{.screen = 0});
+    h.Frame();
+    const std::size_t m = heard.voices.size();
+    Audiomanager::PlayClipSoundBackground();
+    const float full = heard.voices[m].volume;
+    h.Click("OnClickOpenSettings");
+    h.RunFor(0.5f);
+    const Element* knob = h.GetEngine().FindByName("SliderMusic")->Find("Knob");
+    struct Step {
+        const char* line;
+        int volume;  // the bar is 300 wide inside a pad of 360
+    };
+    const Step steps[] = {
+        {"pointer down SliderMusic 0.25", 20},
+        {"pointer move SliderMusic 0.75", 80},
+        {"pointer move SliderMusic 0.5 3", 50},  // the thumb strays well above the bar
+        {"pointer move SliderMusic 1", 100},
+        {"pointer move SliderMusic 0.25", 20},
+        {"pointer up", 20},
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(h.GetEngine().Script().Execute(step.line), "") << step.line;
+        h.Frame();
+        EXPECT_EQ(PlayerSettings::Load().musicVolume, step.volume) << step.line;
+        EXPECT_FLOAT_EQ(knob->AnchoredPosition().x, (step.volume / 100.0f - 0.5f) * 300) << step.line;
+        EXPECT_FLOAT_EQ(heard.voices[m].volume, full * step.volume / 100.0f) << step.line;
+    }
+    EXPECT_EQ(h.GetEngine().Script().Execute("pointer move SliderMusic 0.75"), "no pointer is down");
+    EXPECT_EQ(h.GetEngine().Script().Execute("pointer down Nowhere 0.5"),
+              "no element has the name 'Nowhere' and no button runs it");
+}
+
 // A group of twelve: the left column and two cats beside its foot, so the
 // move pops, drops the column beside it and slides the empty column away.
 struct MoveTiming {

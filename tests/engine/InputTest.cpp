@@ -164,5 +164,39 @@ TEST_F(HitTest, AListenerMayRewireItsOwnButton) {
     EXPECT_FALSE(button.Runs("OnClickFirst"));
 }
 
+// Records what the pointer does to it.
+struct DragLog : Behaviour {
+    std::vector<std::string> heard;
+    bool HandlesPointer() const override { return true; }
+    void OnPointerDown(const PointerEvent& e) override { Note("down", e); }
+    void OnPointerDrag(const PointerEvent& e) override { Note("drag", e); }
+    void OnPointerUp(const PointerEvent& e) override { Note("up", e); }
+    void Note(const char* what, const PointerEvent& e) {
+        heard.push_back(
+            std::string(what) + " " + std::to_string(static_cast<int>(e.position.x)) +
+            (e.pressed == &GetElement() || what == std::string("down") ? "" : " (pressed elsewhere)"));
+    }
+};
+
+// Only the handler holding the press hears the pointer move, wherever it
+// goes, until the release; a frame's moves reach it as the last one.
+TEST_F(HitTest, AHeldPointerDragsTheElementThatTookThePress) {
+    DragLog& a = Box("A", {0, 0}).AddComponent<DragLog>();
+    DragLog& b = Box("B", {300, 0}).AddComponent<DragLog>();
+    engine.Awaken();
+    engine.PointerMove({0, 0});  // nothing held: no one hears it
+    engine.PointerDown({10, 0});
+    engine.Frame(0.1f);
+    engine.PointerMove({40, 0});
+    engine.PointerMove({290, 0});  // over B now
+    engine.Frame(0.1f);
+    engine.PointerMove({300, 0});
+    engine.PointerUp({300, 0});
+    engine.PointerMove({310, 0});  // after the release
+    engine.Frame(0.1f);
+    EXPECT_EQ(a.heard, (std::vector<std::string>{"down 10", "drag 290", "drag 300", "up 300"}));
+    EXPECT_TRUE(b.heard.empty());
+}
+
 }  // namespace
 }  // namespace wp

@@ -71,9 +71,9 @@ TEST(EndOfBoard, WinningLevelTwoMovesToLevelThree) {
     ASSERT_TRUE(GAMEINFO::GAMEWIN);
     w.h.Click("OnClickSkipRewardCoin");
     EXPECT_FALSE(GAMEINFO::GAMEWIN) << "cleared as the win sequence starts";
-    w.h.RunFor(1.0f + 2.0f);  // the lead-in and two of the 98 cats
-    EXPECT_EQ(EndWorld::Pref(StringData::CURRENT), 2) << "not before the grid is cleared";
-    w.h.RunFor(14.0f);
+    // Gone up as the player answers, so leaving while the cats go cannot win the level twice.
+    EXPECT_EQ(EndWorld::Pref(StringData::CURRENT), 3);
+    w.h.RunFor(17.0f);
     EXPECT_EQ(EndWorld::Pref(StringData::CURRENT), 3);
     EXPECT_EQ(w.Count("Zindle_LEVEL 3"), 1);
     w.h.WaitForBoard();

@@ -104,11 +104,16 @@ TEST_F(LuckyWheel, WithNoVideoTheDoubledClaimWaitsAndThePlainClaimShowsThePrize)
     Spin(1);
     EXPECT_EQ(Pref(StringData::PAWITEM), paws + 1) << "the paw stock the game screen spends";
     WaitForPrizePanel(1);
+    const Element* note = w.panelGif->FindDeep("Info");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->GetText()->text, "") << "nothing to say before the button is pressed";
 
     h->Click("OnClickClaimRewardX2");  // no network has a video ready
     h->RunFor(0.5f);
     EXPECT_TRUE(w.panelGif->ActiveSelf());
     EXPECT_EQ(unity.shows, 0);
+    EXPECT_EQ(note->GetText()->text, "No video yet, try again soon")
+        << "as the game screen's video buttons say";
 
     h->Click("OnClickClaimReward");
     EXPECT_EQ(Count("SPIN_NOMARL_CLAIM"), 1);

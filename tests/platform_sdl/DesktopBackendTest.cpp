@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "engine/Components.h"
 #include "engine/Engine.h"
 #include "platform/sdl/DesktopBackend.h"
 
@@ -36,9 +38,10 @@ class DesktopBackendTest : public ::testing::Test {
         engine.SetScreen(540, 960);
         {
             [[maybe_unused]] IgnoreLeaksHere sdlWindow;
+            DesktopBackend::Config config{540, 960, 1000};
+            config.onButton = [this](std::string_view button) { buttons.emplace_back(button); };
             backend = std::make_unique<DesktopBackend>(
-                DesktopBackend::Config{540, 960, 1000},
-                FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
+                std::move(config), FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"));
         }
         if (!backend->Ok()) GTEST_SKIP() << backend->Error();
         window = backend->Window();
@@ -90,6 +93,7 @@ class DesktopBackendTest : public ::testing::Test {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     int clicks = 0;
+    std::vector<std::string> buttons;  // controller buttons, as the game hears them
 };
 
 TEST_F(DesktopBackendTest, WindowFitsTheDesktopAndKeepsThePortraitShape) {
@@ -133,6 +137,93 @@ TEST_F(DesktopBackendTest, TouchesComeOnlyFromFingersAndOnlyTheFirstFingerPoints
     Finger(SDL_FINGERUP, on, 7);
     Step();
     EXPECT_EQ(clicks, 1);
+}
+
+// Where the held pointer is dragged to, in the root frame.
+struct Drags : Behaviour {
+    std::vector<Vec2> seen;
+    bool HandlesPointer() const override { return true; }
+    void OnPointerDrag(const PointerEvent& e) override { seen.push_back(e.position); }
+};
+
+// A held mouse button or the first finger moving drags what it pressed; a
+// mouse moving with no button held, or another finger, drags nothing.
+TEST_F(DesktopBackendTest, AHeldMouseOrFingerMovingDragsWhatItPressed) {
+    Element& pad = engine.ScreenRoot().CreateChild("pad");
+    pad.SetSize({120, 120});
+    pad.SetAnchoredPosition({-200, 300});
+    pad.AddImage();
+    Drags& drags = pad.AddComponent<Drags>();
+    engine.Awaken();
+    auto motion = [&](Vec2 at, Uint32 state) {
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEMOTION;
+        ev.motion.windowID = SDL_GetWindowID(window);
+        ev.motion.state = state;
+        ev.motion.x = int(at.x);
+        ev.motion.y = int(at.y);
+        Push(ev);
+    };
+    const Vec2 on = InWindow({-200, 300}), away = InWindow({100, 300});
+    Mouse(SDL_MOUSEBUTTONDOWN, on);
+    motion(away, SDL_BUTTON_LMASK);
+    Mouse(SDL_MOUSEBUTTONUP, away);
+    motion(on, 0);
+    Step();
+    ASSERT_EQ(drags.seen.size(), 1u);
+    EXPECT_NEAR(drags.seen[0].x, 100, 2);
+
+    Finger(SDL_FINGERDOWN, on, 7);
+    Finger(SDL_FINGERMOTION, away, 8);
+    Step();
+    EXPECT_EQ(drags.seen.size(), 1u) << "a second finger moved";
+    Finger(SDL_FINGERMOTION, away, 7);
+    Finger(SDL_FINGERUP, away, 7);
+    Finger(SDL_FINGERMOTION, on, 7);
+    Step();
+    ASSERT_EQ(drags.seen.size(), 2u);
+    EXPECT_NEAR(drags.seen[1].x, 100, 2);
+}
+
+// The left stick is the d-pad for the cursor and the focus ring: one step as
+// it passes half way, the next only after it has come back near the middle.
+TEST_F(DesktopBackendTest, TheLeftStickStepsLikeTheDpad) {
+    ASSERT_EQ(backend->AttachVirtualController(), "");
+    Step();  // the controller comes in as plugged in
+    SDL_Joystick* stick = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks() && !stick; ++i)
+        if (SDL_JoystickIsVirtual(i)) stick = SDL_JoystickOpen(i);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    struct Tilt {
+        SDL_GameControllerAxis axis;
+        float share;  // of the way to the edge
+        std::vector<std::string> steps;
+    };
+    using V = std::vector<std::string>;
+    const Tilt tilts[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.3f, {}},
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.6f, V{"dpright"}},
+        {SDL_CONTROLLER_AXIS_LEFTX, 1.0f, {}},  // held over: still the one step
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.4f, {}},  // eased off, not back in the middle
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.7f, {}},
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.1f, {}},
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.7f, V{"dpright"}},
+        {SDL_CONTROLLER_AXIS_LEFTX, -0.8f, V{"dpleft"}},  // flicked straight across
+        {SDL_CONTROLLER_AXIS_LEFTX, 0.0f, {}},
+        {SDL_CONTROLLER_AXIS_LEFTY, 0.9f, V{"dpdown"}},  // SDL's y grows downwards
+        {SDL_CONTROLLER_AXIS_LEFTY, 0.0f, {}},
+        {SDL_CONTROLLER_AXIS_LEFTY, -0.9f, V{"dpup"}},
+        {SDL_CONTROLLER_AXIS_LEFTY, 0.0f, {}},
+        {SDL_CONTROLLER_AXIS_RIGHTX, 1.0f, {}},  // the right stick moves nothing
+    };
+    for (const Tilt& t : tilts) {
+        buttons.clear();
+        SDL_JoystickSetVirtualAxis(stick, t.axis, Sint16(t.share * 32767));
+        Step();
+        EXPECT_EQ(buttons, t.steps) << SDL_GameControllerGetStringForAxis(t.axis) << " at " << t.share;
+    }
+    SDL_JoystickClose(stick);
+    EXPECT_EQ(backend->DetachVirtualController(), "");
 }
 
 TEST_F(DesktopBackendTest, AStillPictureIsShownOnceAndAgainOnlyWhenItChangesOrTheWindowAsks) {
