@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/Translations.h"
+
 namespace wp {
 
 namespace {
@@ -100,6 +102,14 @@ std::string Screenshot(AppOptions& o, std::string_view v) {
     return {};
 }
 
+std::string LanguageFlag(AppOptions& o, std::string_view v) {
+    for (const Language& l : Languages())
+        if (l.code == v) return (o.language = v, std::string());
+    std::string codes;
+    for (const Language& l : Languages()) codes += (codes.empty() ? "" : ", ") + std::string(l.code);
+    return "--language wants one of " + codes + ", got '" + Shown(v) + "'";
+}
+
 struct Flag {
     std::string_view name, value, help;
     std::string (*apply)(AppOptions&, std::string_view);  // null for switches
@@ -128,6 +138,8 @@ constexpr Flag kFlags[] = {
      &AppOptions::headless},
     {"--frames", "N", "stop after N frames", Frames, nullptr},
     {"--screenshot", "FILE", "write the last frame as a PNG on exit", Screenshot, nullptr},
+    {"--language", "CODE", "the texts' language for this run: en, de, fr, es or pt_BR (default: the setting)",
+     LanguageFlag, nullptr},
     {"--script", "FILE",
      "play the commands in FILE, or as they arrive on standard input for '-' (headless: exit when it ends)",
      [](AppOptions& o, std::string_view v) {

@@ -16,6 +16,7 @@ struct AppOptions {
     std::string sandboxFile;   // ad and service stand-ins' behaviour
     std::string scriptFile;
     std::string screenshotFile;
+    std::string language;  // empty: the player's setting
     std::optional<std::uint64_t> seed;
     int dateYear = 0, dateMonth = 0, dateDay = 0;  // --date; year 0: the machine's clock
     std::optional<long> frames;

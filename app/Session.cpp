@@ -6,11 +6,13 @@
 #include "app/ScriptCommands.h"
 #include "app/Services.h"
 #include "app/StorageNotice.h"
+#include "content/Language.h"
 #include "content/RegisterScreens.h"
 #include "content/ResetGameState.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/Translations.h"
 #include "persistence/DataPrefabs.h"
 #include "persistence/SaveFiles.h"
 #include "persistence/SaveLoad.h"
@@ -18,6 +20,7 @@
 #include "platform/Backend.h"
 #include "platform/LogSinks.h"
 #include "platform/files/BackgroundSaveFiles.h"
+#include "platform/files/CatalogFiles.h"
 #include "platform/files/PosixSaveFiles.h"
 #include "platform/prefs/SqlitePreferences.h"
 
@@ -79,6 +82,9 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     if (o.services)
         services_ = std::make_unique<Services>(
             *engine_, Services::Paths{o.dataDir, o.assetDir, o.settingsFile, o.sandboxFile}, o.date);
+    Translations::InstallReader(
+        CatalogFolders(o.catalogFolders.empty() ? CatalogFoldersNear(o.assetDir) : o.catalogFolders));
+    Translations::Use(o.language.empty() ? ChosenLanguage() : std::string_view(o.language));
     RegisterScreens(*engine_);
     RegisterAppCommands(*engine_);
     if (prefs_ && !o.prefsInMemory)
@@ -105,6 +111,8 @@ Session::~Session() {
     if (logFile_) Log::RemoveSink(logFile_.get());
     if (console_) Log::RemoveSink(console_.get());
     ResetGameState();
+    Translations::Use("en");
+    Translations::InstallReader(nullptr);
 }
 
 void Session::Attach(std::unique_ptr<Backend> backend) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "home/LocalDate.h"
 
@@ -38,7 +39,11 @@ struct SessionOptions {
     enum class Writes { Background, Inline } writes = Writes::Background;
     bool services = true;  // configuration, ads, game services
     std::string assetDir;
-    std::string settingsFile, sandboxFile;  // empty: the asset folder's own
+    // The texts' language ("de"); empty: the player's setting, whose first
+    // choice follows the system's. Tests keep English unless they ask.
+    std::string language = "en";
+    std::vector<std::string> catalogFolders;  // empty: those beside the asset folder
+    std::string settingsFile, sandboxFile;    // empty: the asset folder's own
     // The sound device, opened once the log has its sinks and before the
     // first screen plays; closed once the engine is gone. Unset: silent.
     std::function<std::unique_ptr<AudioBackend>()> openAudio;

@@ -2,6 +2,7 @@
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -32,7 +33,7 @@ void StorageNotice::Update() {
         label.SetSize({canvas.x - 160, 90});
         label.AddText({}, 48);
     }
-    banner_->Children().front()->GetText()->text = text;
+    banner_->Children().front()->GetText()->text = Tr(text);
     banner_->SetActive(true);
     GetElement().SetAsLastSibling();  // over whatever opened since
     left_ = kSeconds;

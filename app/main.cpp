@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -18,9 +19,11 @@
 #include "app/Session.h"
 #include "app/WindowMemory.h"
 #include "content/GameArt.h"
+#include "content/Language.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Script.h"
+#include "engine/Translations.h"
 #include "platform/LogSinks.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/DataFolder.h"
@@ -163,6 +166,11 @@ int RunGame(const AppOptions& o, const std::string& dataDir, ArtInTheBackground&
     so.date = {o.dateYear, o.dateMonth, o.dateDay};
     so.logToConsole = so.logToFile = true;
     so.assetDir = assets;
+    so.language = o.language;
+    SetSystemLanguage(SystemLanguage([](std::string_view name) {
+        const char* v = std::getenv(std::string(name).c_str());
+        return std::string(v ? v : "");
+    }));
     so.settingsFile = o.settingsFile;
     so.sandboxFile = o.sandboxFile;
     // Headless runs keep the engine's silent backend, which follows the game clock.

@@ -7,6 +7,7 @@
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
 #include "engine/Element.h"
+#include "engine/Translations.h"
 #include "gameui/REWARD.h"
 #include "gameui/UIGame.h"
 
@@ -34,7 +35,7 @@ Element& Title(Element& card, std::string_view text) {
     return ui::Title(card, text, {0, 360}, {600, 104});
 }
 
-Element& Line(Element& card, std::string name, std::string_view text, float y) {
+Element& Line(Element& card, std::string name, Words text, float y) {
     return ui::Label(card, std::move(name), {.text = text, .fontSize = 38, .pos = {0, y}, .size = {680, 50}});
 }
 
@@ -48,10 +49,12 @@ void BuildStagePanel(Element& root, UIGame& game) {
     Element& layer = ui::Stretched(root, "StagePanel");
     const Vec2 size = {600, 600 / art::kStageClearAspect};
     Element& banner = ui::Picture(layer, "Banner", GameSprite("stage_clear"), kTop, {430, -385}, size);
-    const float wordAspect = art::LetteringAspect("STAGE CLEAR");
+    constexpr std::string_view kWord = TrNoop("STAGE CLEAR");
+    const float wordAspect = art::LetteringAspect(kWord);
     const float wordWidth = size.x * 0.62f;
-    ui::Picture(banner, "Word", GameSprite(SpriteLibrary::WordName("STAGE CLEAR")), kCentre,
-                {0, -size.y * 0.2f}, {wordWidth, wordWidth / wordAspect});
+    Element& word = ui::Picture(banner, "Word", GameSprite(SpriteLibrary::WordName(kWord)), kCentre,
+                                {0, -size.y * 0.2f}, {wordWidth, wordWidth / wordAspect});
+    ui::LetteringWords(word, kWord, {size.x * 0.8f, wordWidth / wordAspect});
     banner.localScale = {0.34f, 0.34f, 1};
     layer.SetActive(false);
     game.stagePanel = &layer;
@@ -61,8 +64,8 @@ void BuildRewardCoin(Element& root, UIGame& game) {
     Element* card = nullptr;
     Element& panel = Panel(root, "PanelRewardCoin", card);
     UIGame* g = &game;
-    Title(*card, "WELL DONE!");
-    Line(*card, "Info", "Level cleared! Take your coins", 280);
+    Title(*card, TrNoop("WELL DONE!"));
+    Line(*card, "Info", Tr("Level cleared! Take your coins"), 280);
     Coin(*card, {0, 110}, 230);
 
     Element& video =
@@ -84,7 +87,7 @@ void BuildRewardCoin(Element& root, UIGame& game) {
                                     .size = {480, 160},
                                     .operation = "OnClickSkipRewardCoin",
                                     .onClick = [g] { g->OnClickSkipRewardCoin(); },
-                                    .caption = "No thanks",
+                                    .caption = Tr("No thanks"),
                                     .fontSize = 40,
                                     .captionAt = {-62, 2},
                                     .captionBox = {270, 56}});
@@ -104,9 +107,9 @@ void BuildRewardScore(Element& root, UIGame& game) {
     Element* card = nullptr;
     Element& panel = Panel(root, "PanelRewardScore", card);
     UIGame* g = &game;
-    Title(*card, "OUT OF MOVES");
+    Title(*card, TrNoop("OUT OF MOVES"));
     ui::Picture(*card, "Cat", GameSprite("cat_yellow_sad"), kCentre, {0, 150}, {250, 250});
-    Line(*card, "Info", "Watch a video to play on", -10);
+    Line(*card, "Info", Tr("Watch a video to play on"), -10);
 
     // The countdown keeps clear of the icon and of the pill's rounded ends.
     Element& video =
@@ -114,7 +117,7 @@ void BuildRewardScore(Element& root, UIGame& game) {
     ui::MakeButton(video, "OnClickRewardScore", [g] { g->OnClickRewardScore(); });
     ui::Picture(video, "Icon", GameSprite("icon_video"), kCentre, {-210, 4}, {96, 96});
     game.txtTimeCoundown = &ui::Label(video, "Countdown",
-                                      {.text = "CONTINUE(5)",
+                                      {.text = Tr("CONTINUE(%d)", 5),
                                        .fontSize = 46,
                                        .pos = {45, 4},
                                        .size = {340, 70},
@@ -127,7 +130,7 @@ void BuildRewardScore(Element& root, UIGame& game) {
                                     .size = {480, 160},
                                     .operation = "OnClickSkipRewardScore",
                                     .onClick = [g] { g->OnClickSkipRewardScore(); },
-                                    .caption = "No thanks",
+                                    .caption = Tr("No thanks"),
                                     .fontSize = 42,
                                     .captionAt = {0, 2},
                                     .captionBox = {360, 58}});
@@ -139,20 +142,23 @@ void BuildLose(Element& root, UIGame& game) {
     Element* card = nullptr;
     Element& panel = Panel(root, "Lose", card);
     UIGame* g = &game;
-    Title(*card, "GAME OVER");
+    Title(*card, TrNoop("GAME OVER"));
     ui::Picture(*card, "Cat", GameSprite("cat_blue_sad"), kCentre, {0, 175}, {230, 230});
-    game.txtLoseScore =
-        &ui::Label(*card, "Score", {.text = "Score 0", .fontSize = 50, .pos = {0, 10}, .size = {640, 66}});
-    game.txtLoseBest = &ui::Label(
-        *card, "Best",
-        {.text = "Best 0", .fontSize = 40, .pos = {0, -50}, .size = {640, 54}, .color = ui::kOutline});
+    game.txtLoseScore = &ui::Label(
+        *card, "Score", {.text = Tr("Score %d", 0), .fontSize = 50, .pos = {0, 10}, .size = {640, 66}});
+    game.txtLoseBest = &ui::Label(*card, "Best",
+                                  {.text = Tr("Best %d", 0),
+                                   .fontSize = 40,
+                                   .pos = {0, -50},
+                                   .size = {640, 54},
+                                   .color = ui::kOutline});
     ui::PillButton(*card, "ButtonContinue",
                    {.sprite = &GameSprite("button_green"),
                     .pos = {0, -160},
                     .size = {500, 160},
                     .operation = "OnClickButtonContinue",
                     .onClick = [g] { g->OnClickButtonContinue(); },
-                    .caption = "PLAY AGAIN",
+                    .caption = Tr("PLAY AGAIN"),
                     .fontSize = 54,
                     .captionBox = {440, 54 * 1.4f}});
     ui::PillButton(*card, "ButtonMainMenu",
@@ -161,7 +167,7 @@ void BuildLose(Element& root, UIGame& game) {
                     .size = {500, 160},
                     .operation = "OnClickButtonMainMenu",
                     .onClick = [g] { g->OnClickButtonMainMenu(); },
-                    .caption = "MAIN MENU",
+                    .caption = Tr("MAIN MENU"),
                     .fontSize = 54,
                     .captionBox = {440, 54 * 1.4f}});
     // The daily board says in the cat's place whether this score was the ranked one.
@@ -204,7 +210,10 @@ void BuildEndPanels(Element& root, UIGame& game) {
     BuildLose(root, game);
     BuildRewardDisplay(root, game);
     game.spCoin = &GameSprite("coin");
-    game.sbuttonSkip = {"No thanks", "Maybe later", "Not now", "I'm good", "Next time", "Skip"};
+    game.sbuttonSkip.clear();
+    for (std::string_view skip : {TrNoop("No thanks"), TrNoop("Maybe later"), TrNoop("Not now"),
+                                  TrNoop("I'm good"), TrNoop("Next time"), TrNoop("Skip")})
+        game.sbuttonSkip.emplace_back(skip);
 }
 
 }  // namespace wp

@@ -29,6 +29,7 @@
 #include "content/sounds/SoundScene.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
+#include "engine/Translations.h"
 #include "gameui/UIGame.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "persistence/Data.h"
@@ -198,7 +199,7 @@ void BuildPools(Element& root) {
 // ---- HUD -----------------------------------------------------------------
 
 // A rounded plate with a small caption over a value; returns the value label.
-Element* Plate(Element& parent, std::string name, std::string_view caption, Vec2 pos, Vec2 size,
+Element* Plate(Element& parent, std::string name, Words caption, Vec2 pos, Vec2 size,
                const Sprite* icon = nullptr) {
     Element& plate = ui::Picture(parent, name, GameSprite("plate"), kTop, pos, size);
     // Texts keep clear of the plate's rounded ends and of its icon.
@@ -229,9 +230,9 @@ Hud BuildHud(Element& root, UIGame* game) {
     ui::MakeButton(sound, "OnClickButtonSound", [game] { game->OnClickButtonSound(); });
     h.sound = &sound;
 
-    h.stage = Plate(top, "Level", "LEVEL", {-215, -100}, {250, 120});
-    h.coin = Plate(top, "Coins", "COINS", {215, -100}, {250, 120}, &GameSprite("coin"));
-    h.goal = Plate(top, "Target", "TARGET", {-350, -270}, {300, 120});
+    h.stage = Plate(top, "Level", Tr("LEVEL"), {-215, -100}, {250, 120});
+    h.coin = Plate(top, "Coins", Tr("COINS"), {215, -100}, {250, 120}, &GameSprite("coin"));
+    h.goal = Plate(top, "Target", Tr("TARGET"), {-350, -270}, {300, 120});
     // How far the score has come from the level's start to its target, just
     // under the plate and over the time bar's row: a slimmer bar of its own.
     constexpr Vec2 kGoalBar = {240, 18};
@@ -244,11 +245,11 @@ Hud BuildHud(Element& root, UIGame* game) {
     goalFill.GetImage()->fillMethod = FillMethod::Horizontal;
     goalFill.GetImage()->fillAmount = 0;
     h.goalBar = &goalFill;
-    h.best = Plate(top, "Best", "BEST", {350, -270}, {300, 120});
+    h.best = Plate(top, "Best", Tr("BEST"), {350, -270}, {300, 120});
 
     Element& scoreBox = ui::Node(top, "ScoreBox", kTop, {0, -270}, {340, 140});
     ui::Label(scoreBox, "Caption",
-              {.text = "SCORE",
+              {.text = Tr("SCORE"),
                .fontSize = 30,
                .pos = {0, 46},
                .size = {330, 36},
@@ -336,14 +337,14 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
     panel.AddImage(&GameSprite("dimmer")).color.a = 0;
     // The end panels' card size: one raster serves them all.
     Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {760, 950});
-    ui::Title(card, "PAUSED", {0, 300}, {640, 110});
+    ui::Title(card, TrNoop("PAUSED"), {0, 300}, {640, 110});
     ui::PillButton(card, "ButtonResume",
                    {.sprite = &GameSprite("button_green"),
                     .pos = {0, 95},
                     .size = {480, 160},
                     .operation = "OnClickUnPauseGame",
                     .onClick = [game] { game->OnClickUnPauseGame(); },
-                    .caption = "RESUME",
+                    .caption = Tr("RESUME"),
                     .fontSize = 56,
                     .captionBox = {420, 80}});
     ui::PillButton(card, "ButtonMainMenu",
@@ -352,7 +353,7 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
                     .size = {480, 160},
                     .operation = "OnClickButtonMainMenu",
                     .onClick = [game] { game->OnClickButtonMainMenu(); },
-                    .caption = "MAIN MENU",
+                    .caption = Tr("MAIN MENU"),
                     .fontSize = 50,
                     .captionBox = {420, 80}});
     // The comfort settings, reachable in the middle of a game.
@@ -362,7 +363,7 @@ Element& BuildPausePanel(Element& root, UIGame* game) {
                                         .size = {480, 160},
                                         .operation = "OnClickOpenSettings",
                                         .onClick = &SettingsPanel::Open,
-                                        .caption = "SETTINGS",
+                                        .caption = Tr("SETTINGS"),
                                         .fontSize = 48,
                                         .captionAt = {45, 4},
                                         .captionBox = {300, 80}});
@@ -391,7 +392,9 @@ Talk& BuildPraise(Element& layer) {
         // The word is a picture too: a banner that pops in scaling draws from one raster.
         const float aspect = art::LetteringAspect(art::PraiseText(b.praise));
         const float height = std::min(120.0f, 560.0f / aspect);
-        ui::Picture(e, "Word", GameSprite(art + "_word"), kCentre, {0, 14}, {height * aspect, height});
+        Element& word =
+            ui::Picture(e, "Word", GameSprite(art + "_word"), kCentre, {0, 14}, {height * aspect, height});
+        ui::LetteringWords(word, art::PraiseText(b.praise), {560, height});
         e.localScale = {0, 0, 0};
         talk.*b.field = &e;
     }
@@ -414,8 +417,8 @@ Talk& BuildPraise(Element& layer) {
 void BuildCallouts(Element& root, UIGame& game, float boardY) {
     Element& layer = ui::Node(root, "Callouts", kTop, {0, boardY}, {0, 0});
     Element& intro = ui::Picture(layer, "LevelIntro", GameSprite("plate"), kCentre, {0, 0}, {860, 150});
-    game.txtLevelIntro =
-        &ui::Label(intro, "Text", {.text = "LEVEL 1", .fontSize = 58, .pos = {0, 0}, .size = {780, 80}});
+    game.txtLevelIntro = &ui::Label(
+        intro, "Text", {.text = Tr("LEVEL %d", 1), .fontSize = 58, .pos = {0, 0}, .size = {780, 80}});
     intro.SetActive(false);
     game.levelIntro = &intro;
 
@@ -431,9 +434,11 @@ void BuildCallouts(Element& root, UIGame& game, float boardY) {
 // never hides a cat.
 void BuildFirstHint(Element& hud, UIGame& game) {
     Element& hint = ui::Picture(hud, "FirstHint", GameSprite("plate"), kTop, {0, -385}, {640, 76});
-    ui::Label(
-        hint, "Text",
-        {.text = "Tap 2+ touching cats of one colour!", .fontSize = 34, .pos = {0, 0}, .size = {580, 46}});
+    ui::Label(hint, "Text",
+              {.text = Tr("Tap 2+ touching cats of one colour!"),
+               .fontSize = 34,
+               .pos = {0, 0},
+               .size = {580, 46}});
     hint.SetActive(false);
     game.firstHint = &hint;
     // The daily board's note sits in the same row: the daily has no clock and no first-level hint.

@@ -28,6 +28,7 @@
 #include "content/sounds/SoundScene.h"
 #include "engine/Components.h"
 #include "engine/Engine.h"
+#include "engine/Translations.h"
 #include "home/Daily.h"
 #include "home/GooglePlayLeaderboad.h"
 #include "home/RankItem.h"
@@ -81,7 +82,7 @@ HomeServices& Installed() {
 
 // ---- builders ---------------------------------------------------------------
 
-Element& Caption(Element& parent, std::string name, std::string_view text, float size, Vec2 pos, Vec2 box,
+Element& Caption(Element& parent, std::string name, Words text, float size, Vec2 pos, Vec2 box,
                  Color color = kWhite, float outline = 5) {
     return ui::Label(
         parent, std::move(name),
@@ -142,7 +143,8 @@ Main BuildMain(Element& root, UIHome* home) {
         cat.AddComponent<Bob>().phase = i * 0.18f;
     }
 
-    // New Game, Continue and the mode selector.
+    // New Game, Continue and the mode selector. Their captions keep clear of the pills' icons.
+    const Vec2 kBigCaption = {430, 660 / art::kBigButtonAspect * 0.6f};
     m.play = &ui::Node(root, "PlayButtons", kCentre, {0, -190}, {700, 640});
     ui::PillButton(*m.play, "ButtonNewGame",
                    {.sprite = &GameSprite("button_play"),
@@ -150,9 +152,10 @@ Main BuildMain(Element& root, UIHome* home) {
                     .size = {660, 660 / art::kBigButtonAspect},
                     .operation = "OnClickNewGameButton",
                     .onClick = [home] { home->OnClickNewGameButton(); },
-                    .caption = "NEW GAME",
+                    .caption = Tr("NEW GAME"),
                     .fontSize = 62,
                     .captionAt = {46, 4},
+                    .captionBox = kBigCaption,
                     .outline = 5});
     ui::PillButton(*m.play, "ButtonContinue",
                    {.sprite = &GameSprite("button_continue"),
@@ -160,9 +163,10 @@ Main BuildMain(Element& root, UIHome* home) {
                     .size = {660, 660 / art::kBigButtonAspect},
                     .operation = "OnClickContinueButton",
                     .onClick = [home] { home->OnClickContinueButton(); },
-                    .caption = "CONTINUE",
+                    .caption = Tr("CONTINUE"),
                     .fontSize = 62,
                     .captionAt = {46, 4},
+                    .captionBox = kBigCaption,
                     .outline = 5});
 
     Element& modeRow = ui::Node(*m.play, "ModeRow", kCentre, {0, -215}, {860, 170});
@@ -173,7 +177,7 @@ Main BuildMain(Element& root, UIHome* home) {
     Element& modeButton = ui::Picture(modeRow, "ButtonMode", modePill, kCentre, {0, 0}, modeSize);
     ui::MakeButton(modeButton, "OnClickButtonMode", [home] { home->OnClickButtonMode(); });
     ui::Picture(modeButton, "Icon", GameSprite("icon_time"), kCentre, {-modeSize.x / 2 + 84, 4}, {104, 104});
-    Caption(modeButton, "Text", "CLASSIC MODE", 44, {60, 4}, {400, 60});
+    Caption(modeButton, "Text", Tr("CLASSIC MODE"), 44, {60, 4}, {400, 60});
     Element& choices = ui::Node(modeRow, "ModeChoices", kCentre, {0, 0}, {860, 160});
     ui::PillButton(choices, "ButtonModeScore",
                    {.sprite = &TabPill(ButtonColour::Green),
@@ -181,7 +185,7 @@ Main BuildMain(Element& root, UIHome* home) {
                     .size = kTabSize,
                     .operation = "OnClickButtonModeScore",
                     .onClick = [home] { home->OnClickButtonModeScore(); },
-                    .caption = "CLASSIC",
+                    .caption = Tr("CLASSIC"),
                     .fontSize = 50,
                     .outline = 5});
     ui::PillButton(choices, "ButtonModeTime",
@@ -190,7 +194,7 @@ Main BuildMain(Element& root, UIHome* home) {
                     .size = kTabSize,
                     .operation = "OnClickButtonModeTime",
                     .onClick = [home] { home->OnClickButtonModeTime(); },
-                    .caption = "TIME",
+                    .caption = Tr("TIME"),
                     .fontSize = 50,
                     .outline = 5});
     choices.localScale = {0, 0, 1};
@@ -205,7 +209,7 @@ Main BuildMain(Element& root, UIHome* home) {
     look.time = choices.Find("ButtonModeTime");
     // What the time mode is, in one line, under the switch.
     ui::Label(*m.play, "ModeInfo",
-              {.text = "Time mode: 5 minutes for every board",
+              {.text = Tr("Time mode: 5 minutes for every board"),
                .fontSize = 32,
                .pos = {0, -318},
                .size = {700, 44},
@@ -222,7 +226,7 @@ Main BuildMain(Element& root, UIHome* home) {
          .size = dailySize,
          .operation = "OnClickButtonDaily",
          .onClick = [home] { home->OnClickButtonDaily(); },
-         .caption = DailyPillLook::kOpen,
+         .caption = Tr(DailyPillLook::kOpen),
          .fontSize = 44,
          .outline = 5});
     DailyPillLook& dailyLook = daily.AddComponent<DailyPillLook>();
@@ -241,10 +245,10 @@ Main BuildMain(Element& root, UIHome* home) {
         void (UIHome::*click)();
     };
     const Round rounds[] = {
-        {"ButtonSound", "icon_sound_on", "SOUND", "OnClickButtonSound", &UIHome::OnClickButtonSound},
-        {"ButtonSpin", "icon_wheel", "SPIN", "OnClickButtonSpin", &UIHome::OnClickButtonSpin},
-        {"ButtonRank", "icon_rank", "RANKS", "OnClickButtonRank", &UIHome::OnClickButtonRank},
-        {"ButtonRate", "icon_rate", "RATE", "OnClickButtonRate", &UIHome::OnClickButtonRate},
+        {"ButtonSound", "icon_sound_on", TrNoop("SOUND"), "OnClickButtonSound", &UIHome::OnClickButtonSound},
+        {"ButtonSpin", "icon_wheel", TrNoop("SPIN"), "OnClickButtonSpin", &UIHome::OnClickButtonSpin},
+        {"ButtonRank", "icon_rank", TrNoop("RANKS"), "OnClickButtonRank", &UIHome::OnClickButtonRank},
+        {"ButtonRate", "icon_rate", TrNoop("RATE"), "OnClickButtonRate", &UIHome::OnClickButtonRate},
     };
     float x = -360;
     for (const Round& r : rounds) {
@@ -252,7 +256,7 @@ Main BuildMain(Element& root, UIHome* home) {
         auto click = r.click;
         ui::MakeButton(b, r.operation, [home, click] { (home->*click)(); });
         ui::Label(*m.bottom, std::string(r.name) + "Caption",
-                  {.text = r.caption,
+                  {.text = Tr(r.caption),
                    .fontSize = 34,
                    .pos = {x, -94},
                    .size = {220, 46},
@@ -318,7 +322,7 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     const float ribbonW = 780;
     Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_cool"), kCentre, {0, cardH / 2 - 20},
                                   {ribbonW, ribbonW / art::kRibbonAspect});
-    Caption(ribbon, "Title", "LEADERBOARD", 54, {0, 14}, {ribbonW * art::kRibbonWordWidth, 70});
+    Caption(ribbon, "Title", Tr("LEADERBOARD"), 54, {0, 14}, {ribbonW * art::kRibbonWordWidth, 70});
 
     Element& tabs = ui::Node(card, "Tabs", kCentre, {0, cardH / 2 - 220 - UIHome::kTabSelectedY}, {880, 160});
     // Three tabs share the row: the two boards and the player's own daily bests.
@@ -334,7 +338,7 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
                                   .size = tabSize,
                                   .operation = "OnClickButtonRankScore",
                                   .onClick = [home] { home->OnClickButtonRankScore(); },
-                                  .caption = "CLASSIC",
+                                  .caption = Tr("CLASSIC"),
                                   .fontSize = 44,
                                   .outline = 5});
     r.tabTime = &ui::PillButton(tabs, "TabTime",
@@ -343,7 +347,7 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
                                  .size = tabSize,
                                  .operation = "OnClickButtonRankTime",
                                  .onClick = [home] { home->OnClickButtonRankTime(); },
-                                 .caption = "TIME",
+                                 .caption = Tr("TIME"),
                                  .fontSize = 44,
                                  .outline = 5});
     r.tabDaily = &ui::PillButton(tabs, "TabDaily",
@@ -352,7 +356,7 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
                                   .size = tabSize,
                                   .operation = "OnClickButtonRankDaily",
                                   .onClick = [home] { home->OnClickButtonRankDaily(); },
-                                  .caption = "DAILY",
+                                  .caption = Tr("DAILY"),
                                   .fontSize = 44,
                                   .outline = 5});
     TabLook& tabLook = tabs.AddComponent<TabLook>();
@@ -362,7 +366,7 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
 
     const float listY = -130;
     Element& hint = ui::Label(card, "EmptyHint",
-                              {.text = "No scores yet - play a game!",
+                              {.text = Tr("No scores yet - play a game!"),
                                .fontSize = 44,
                                .pos = {0, listY},
                                .size = {760, 60},
@@ -379,7 +383,7 @@ Rank BuildRankPanel(Element& root, UIHome* home) {
     r.dailyRows = BuildRows(*r.dailyList);
     // Offline the list holds the player's own row alone: the note sits under it.
     r.offline = &ui::Label(card, "OfflineNote",
-                           {.text = "Offline - showing your own best",
+                           {.text = Tr("Offline - showing your own best"),
                             .fontSize = 42,
                             .pos = {0, listY + (kRows - 1) / 2.0f * kRowStep - kRowStep + 10},
                             .size = {760, 60},
@@ -435,7 +439,7 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     card.GetImage()->raycastTarget = true;
     Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_excellent"), kCentre,
                                   {0, cardH / 2 - 20}, {740, 740 / art::kRibbonAspect});
-    Caption(ribbon, "Title", "LUCKY WHEEL", 60, {0, 14}, {480, 76});
+    Caption(ribbon, "Title", Tr("LUCKY WHEEL"), 60, {0, 14}, {480, 76});
 
     const float side = 820;
     Element& wheelImg = ui::Node(card, "WheelImg", kCentre, {0, 10}, {side, side});
@@ -447,11 +451,11 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
         ui::Picture(card, "ButtonStartSpin", GameSprite("wheel_spin_button"), kCentre, {0, 10}, {230, 230});
     spin.btnSpin = &ui::MakeButton(spinButton, "OnClickStartWheelRotation",
                                    [wheel] { wheel->OnClickStartWheelRotation(); });
-    Caption(spinButton, "Text", "SPIN", 54, {0, 0}, {160, 70});
+    Caption(spinButton, "Text", Tr("SPIN"), 54, {0, 0}, {160, 70});
     spinButton.AddComponent<InteractableTint>().button = spin.btnSpin;
 
     ui::Label(card, "Hint",
-              {.text = SpinHint::kReady, .fontSize = 42, .pos = {0, -cardH / 2 + 90}, .size = {760, 56}})
+              {.text = Tr(SpinHint::kReady), .fontSize = 42, .pos = {0, -cardH / 2 + 90}, .size = {760, 56}})
         .AddComponent<SpinHint>();
 
     Element& close = ui::Picture(card, "ButtonCloseSpin", GameSprite("icon_close"), kCentre,
@@ -467,7 +471,7 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
     prize.AddComponent<PopIn>();
     Element& won = ui::Picture(prize, "Ribbon", GameSprite("praise_good"), kCentre, {0, prizeH / 2 - 20},
                                {620, 620 / art::kRibbonAspect});
-    Caption(won, "Title", "YOU WON!", 58, {0, 14}, {400, 74});
+    Caption(won, "Title", Tr("YOU WON!"), 58, {0, 14}, {400, 74});
     ui::Picture(prize, "Glow", GameSprite("skill_marker"), kCentre, {0, 150}, {380, 380});
     spin.ItemGet = &ui::Picture(prize, "ItemGet", GameSprite("coin"), kCentre, {0, 150}, {240, 240});
     spin.txtNumItem = &Caption(prize, "NumItem", "+0", 90, {0, -45}, {500, 110}, Color::Rgb(0xffd24a), 7);
@@ -477,7 +481,7 @@ Wheel BuildWheelPanel(Element& root, UIHome* home) {
                     .size = {480, 160},
                     .operation = "OnClickClaimReward",
                     .onClick = [wheel] { wheel->OnClickClaimReward(); },
-                    .caption = "CLAIM",
+                    .caption = Tr("CLAIM"),
                     .fontSize = 54,
                     .outline = 5});
     Element& twice = ui::PillButton(prize, "ButtonClaimX2",

@@ -9,6 +9,7 @@
 #include "content/art/SpriteLibrary.h"
 #include "engine/Components.h"
 #include "engine/Element.h"
+#include "engine/Translations.h"
 #include "gameui/CoinShop.h"
 #include "gameui/UIGame.h"
 
@@ -45,11 +46,13 @@ struct OfferContent {
 };
 
 constexpr std::array<OfferContent, kItemCount> kOffers = {{
-    {ItemId::Paw, "item_paw", "Cat Paw", "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw, &CoinShop::pillPaw},
-    {ItemId::Rerange, "item_rearrange", "Shuffle", "BuyCoinItemRerange", &CoinShop::BuyCoinItemRerange,
-     &CoinShop::pillRerange},
-    {ItemId::Bomb, "item_bomb", "Bomb", "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb, &CoinShop::pillBomb},
-    {ItemId::Rainbow, "item_rainbow_cat", "Rainbow Cat", "BuyCoinItemCatRainBow",
+    {ItemId::Paw, "item_paw", TrNoop("Cat Paw"), "BuyCoinItemPaw", &CoinShop::BuyCoinItemPaw,
+     &CoinShop::pillPaw},
+    {ItemId::Rerange, "item_rearrange", TrNoop("Shuffle"), "BuyCoinItemRerange",
+     &CoinShop::BuyCoinItemRerange, &CoinShop::pillRerange},
+    {ItemId::Bomb, "item_bomb", TrNoop("Bomb"), "BuyCoinItemBomb", &CoinShop::BuyCoinItemBomb,
+     &CoinShop::pillBomb},
+    {ItemId::Rainbow, "item_rainbow_cat", TrNoop("Rainbow Cat"), "BuyCoinItemCatRainBow",
      &CoinShop::BuyCoinItemCatRainBow, &CoinShop::pillRainbow},
 }};
 static_assert(OneRowPerItem(kOffers, &OfferContent::item));
@@ -58,7 +61,7 @@ void BuildOffer(Element& card, CoinShop& shop, const OfferContent& o, float y) {
     Element& row = ui::Picture(card, std::string("Offer") + o.operation, RowArt(), kCentre, {0, y}, kRowSize);
     Element& slot = ui::Picture(row, "Slot", GameSprite("item_slot"), kCentre, {-310, 0}, {136, 136});
     ui::Picture(slot, "Icon", GameSprite(o.icon), kCentre, {0, 3}, {104, 104});
-    ui::Label(row, "Name", {.text = o.name, .fontSize = 44, .pos = {-55, 22}, .size = {330, 58}});
+    ui::Label(row, "Name", {.text = Tr(o.name), .fontSize = 44, .pos = {-55, 22}, .size = {330, 58}});
     ui::Label(row, "Amount",
               {.text = "x" + std::to_string(Item(o.item).perPurchase),
                .fontSize = 36,
@@ -89,7 +92,7 @@ Element& BuildShop(Element& root, UIGame& game) {
     CoinShop& shop = panel.AddComponent<CoinShop>();
     shop.game = &game;
     Element& card = ui::Picture(panel, "Card", GameSprite("panel"), kCentre, {0, 2500}, {880, 1100});
-    ui::Title(card, "COIN SHOP", {0, 445}, {560, 96});
+    ui::Title(card, TrNoop("COIN SHOP"), {0, 445}, {560, 96});
 
     UIGame* g = &game;
     Element& close = ui::Pad(card, "ButtonCloseShop", kCentre, {372, 482}, {160, 160});
@@ -114,15 +117,18 @@ Element& BuildShop(Element& root, UIGame& game) {
 
 void SetCards(UIGame& game) {
     // One line each in the card's own voice; line breaks keep them in the box.
-    game.ItemClaw = {"Cat Paw", "One swipe clears\na whole column.\nPress it, then tap a cat!",
+    game.ItemClaw = {TrNoop("Cat Paw"),
+                     TrNoop("One swipe clears\na whole column.\nPress it, then tap a cat!"),
                      &GameSprite("item_paw")};
-    game.ItemRechange = {"Shuffle",
-                         "Every cat on the board\ngets a brand-new colour.\nPress it, then tap a cat!",
-                         &GameSprite("item_rearrange")};
-    game.ItemBomb = {"Bomb", "Pops a cat and\nall eight around it.\nPress it, then tap a cat!",
+    game.ItemRechange = {
+        TrNoop("Shuffle"),
+        TrNoop("Every cat on the board\ngets a brand-new colour.\nPress it, then tap a cat!"),
+        &GameSprite("item_rearrange")};
+    game.ItemBomb = {TrNoop("Bomb"),
+                     TrNoop("Pops a cat and\nall eight around it.\nPress it, then tap a cat!"),
                      &GameSprite("item_bomb")};
-    game.ItemCatRainBow = {"Rainbow Cat",
-                           "Clears every cat\nof the colour you pick.\nPress it, then tap a cat!",
+    game.ItemCatRainBow = {TrNoop("Rainbow Cat"),
+                           TrNoop("Clears every cat\nof the colour you pick.\nPress it, then tap a cat!"),
                            &GameSprite("item_rainbow_cat")};
 }
 
@@ -148,7 +154,7 @@ void BuildTutorialCard(Element& root, UIGame& game) {
         &ui::Label(card, "Info",
                    {.text = "", .fontSize = 36, .pos = {135, 5}, .size = {560, 170}, .color = ui::kOutline});
     ui::Label(card, "Hint",
-              {.text = "Press the button under the hand to try it!",
+              {.text = Tr("Press the button under the hand to try it!"),
                .fontSize = 32,
                .pos = {0, -190},
                .size = {820, 50}});

@@ -5,12 +5,14 @@
 
 #include "audio/Audiomanager.h"
 #include "content/GameArt.h"
+#include "content/Language.h"
 #include "content/Settings.h"
 #include "content/UiKit.h"
 #include "content/art/Art.h"
 #include "engine/Components.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -21,15 +23,16 @@ using ui::kCentre;
 // The coin shop's card size: the game screen keeps one raster for both, and
 // every hidden card's raster counts against the sprite cache's budget.
 constexpr float kCardW = 880, kCardH = 1100;
-constexpr float kRowStep = 150, kFirstRowY = 320;
+constexpr float kRowStep = 128, kFirstRowY = 365;
 // A row's control takes a tap anywhere across its row, thumb-high on the
-// smallest phones; neighbouring rows' targets overlap by a hair.
+// smallest phones; neighbouring rows' targets overlap a little.
 constexpr float kPadH = 158;
 // Everything keeps inside the card's cream face, 370 either side of its centre.
 constexpr float kEdge = 370;
 constexpr float kSliderW = 300, kSliderH = kSliderW / art::kTimeBarAspect, kSliderX = 60;
 constexpr float kSwitchH = 96, kSwitchW = kSwitchH * art::kSwitchAspect, kSwitchX = kEdge - kSwitchW / 2;
 constexpr float kHiddenY = 2500;
+constexpr float kChoiceW = 420, kChoiceX = kEdge - kChoiceW / 2;
 
 std::string Suffix(const SettingRow& row) {
     std::string s;
@@ -102,6 +105,26 @@ void BuildSwitch(SettingsPanel& panel, Element& rowNode, const SettingRow& row) 
     panel.controls.push_back({&row, &knob, &track, nullptr, kSwitchW - kSwitchH});
 }
 
+// A choice: a pill naming the current value; each tap moves on to the next.
+void BuildChoice(SettingsPanel& panel, Element& rowNode, const SettingRow& row) {
+    Element& pad = ui::Pad(rowNode, "Choice" + Suffix(row), kCentre, {kChoiceX, 0}, {kChoiceW, kPadH});
+    const SettingRow* r = &row;
+    ui::MakeButton(pad, std::string(row.operation), [r] {
+        Audiomanager::PlayClickButtonSoundClick();
+        const int n = static_cast<int>(r->choices.size());
+        ChangeSetting(*r, (SettingValue(*r, PlayerSettings::Load()) + 1) % n);
+    });
+    Element& pill = ui::Picture(pad, "Pill", GameSprite("button_blue"), kCentre, {0, 0}, {kChoiceW, 104});
+    Element& value = ui::Label(pill, "Text",
+                               {.text = "",
+                                .fontSize = 36,
+                                .pos = {0, 4},
+                                .size = {kChoiceW - 60, 50},
+                                .color = Color::White(),
+                                .outline = 3});
+    panel.controls.push_back({&row, nullptr, nullptr, &value, 0});
+}
+
 }  // namespace
 
 void SettingsPanel::Awake() {
@@ -116,9 +139,12 @@ void SettingsPanel::Update() {
     if (!panel->ActiveSelf()) return;
     // The store is the truth: a script or the other screen may have changed it.
     const PlayerSettings settings = PlayerSettings::Load();
-    for (const Control& c : controls) {
+    for (Control& c : controls) {
         const int v = SettingValue(*c.row, settings);
-        if (c.row->percent) {
+        if (c.row->choice) {
+            if (c.shown != v) c.value->GetText()->text = LanguageName(v);
+            c.shown = v;
+        } else if (c.row->percent) {
             const float t = static_cast<float>(v) / 100.0f;
             c.knob->SetAnchoredPosition({(t - 0.5f) * c.width, 0});
             c.track->GetImage()->fillAmount = t;
@@ -168,7 +194,7 @@ SettingsPanel& BuildSettingsPanel(Element& root, float shownY) {
     Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_excellent"), kCentre,
                                   {0, kCardH / 2 - 20}, ribbonSize);
     ui::Label(ribbon, "Title",
-              {.text = "SETTINGS",
+              {.text = Tr("SETTINGS"),
                .fontSize = 56,
                .pos = {0, 14},
                .size = {ribbonSize.x * art::kRibbonWordWidth, 72},
@@ -179,12 +205,16 @@ SettingsPanel& BuildSettingsPanel(Element& root, float shownY) {
     for (const SettingRow& row : SettingRows()) {
         Element& rowNode = ui::Node(card, "Row" + Suffix(row), kCentre, {0, y}, {2 * kEdge, kRowStep});
         // Captions stop short of the controls; long ones shrink to fit.
-        const float captionW = row.percent ? 260 : 2 * kEdge - kSwitchW - 40;
-        Element& caption = ui::Label(
-            rowNode, "Caption",
-            {.text = row.caption, .fontSize = 42, .pos = {-kEdge + captionW / 2, 0}, .size = {captionW, 56}});
+        const float captionW = row.percent ? 260 : 2 * kEdge - (row.choice ? kChoiceW : kSwitchW) - 40;
+        Element& caption = ui::Label(rowNode, "Caption",
+                                     {.text = Tr(row.caption),
+                                      .fontSize = 42,
+                                      .pos = {-kEdge + captionW / 2, 0},
+                                      .size = {captionW, 56}});
         caption.GetText()->align = TextAlign::Left;
-        if (row.percent)
+        if (row.choice)
+            BuildChoice(settings, rowNode, row);
+        else if (row.percent)
             BuildSlider(settings, rowNode, row);
         else
             BuildSwitch(settings, rowNode, row);

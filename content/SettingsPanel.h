@@ -10,7 +10,7 @@ namespace wp {
 class Element;
 struct SettingRow;
 
-// The settings card over a dimmer: two volume sliders and four switches. The
+// The settings card over a dimmer: two volume sliders, four switches and the language. The
 // gear of the home screen and of the pause card open it; each control keeps
 // its setting the moment it changes.
 class SettingsPanel : public Behaviour {
@@ -26,6 +26,7 @@ class SettingsPanel : public Behaviour {
         Element* track = nullptr;  // a switch's track, a slider's fill
         Element* value = nullptr;  // a slider's percent
         float width = 0;           // a slider's travel
+        int shown = -1;            // a choice's value its label shows
     };
     std::vector<Control> controls;
 

@@ -23,6 +23,13 @@ std::string Names() {
     return names;
 }
 
+std::string Words(std::span<const std::string_view> words) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + std::string(words[i]);
+    return text;
+}
+
 }  // namespace
 
 void RegisterSettingsCommands(Engine& engine) {
@@ -38,7 +45,8 @@ void RegisterSettingsCommands(Engine& engine) {
         if (!row) return "no setting '" + a[0] + "'; the settings are " + Names();
         int value = 0;
         if (!ParseSetting(*row, a[1], value))
-            return row->percent
+            return row->choice ? "'" + a[0] + "' is " + Words(row->choices)
+                   : row->percent
                        ? "a volume is a whole number from 0 to 100"
                        : "'" + a[0] + "' is " + std::string(row->on) + " or " + std::string(row->off);
         ChangeSetting(*row, value);

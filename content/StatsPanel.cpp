@@ -6,6 +6,7 @@
 #include "content/UiKit.h"
 #include "content/art/Art.h"
 #include "engine/Element.h"
+#include "engine/Translations.h"
 #include "home/UIHome.h"
 #include "home/UIStats.h"
 
@@ -36,7 +37,7 @@ const Sprite& Stripe() {
     return stripe;
 }
 
-Element& Text(Element& parent, std::string name, std::string_view text, float left, float right, float y,
+Element& Text(Element& parent, std::string name, Words text, float left, float right, float y,
               TextAlign align, Color color = ui::kInk) {
     Element& e = ui::Label(parent, std::move(name),
                            {.text = text,
@@ -48,7 +49,7 @@ Element& Text(Element& parent, std::string name, std::string_view text, float le
     return e;
 }
 
-Element& Head(Element& parent, std::string name, std::string_view text, float left, float right, float y,
+Element& Head(Element& parent, std::string name, Words text, float left, float right, float y,
               TextAlign align) {
     Element& e = ui::Label(parent, std::move(name),
                            {.text = text,
@@ -62,7 +63,7 @@ Element& Head(Element& parent, std::string name, std::string_view text, float le
 }
 
 // A row of the card: the faint band behind every other one, then its caption.
-void Row(Element& card, std::size_t index, float y, std::string_view name, std::string_view caption,
+void Row(Element& card, std::size_t index, float y, std::string_view name, Words caption,
          float captionRight) {
     if (index % 2 == 0)
         ui::Picture(card, "Stripe_" + std::string(name), Stripe(), kCentre, {0, y},
@@ -72,14 +73,14 @@ void Row(Element& card, std::size_t index, float y, std::string_view name, std::
 
 // The two modes side by side, one row per count.
 void BuildModeTable(Element& card, UIStats& stats) {
-    const char* heads[2] = {"CLASSIC", "TIME"};
+    const std::string_view heads[2] = {TrNoop("CLASSIC"), TrNoop("TIME")};
     for (std::size_t m = 0; m < 2; ++m)
-        Head(card, std::string("Head") + heads[m], heads[m], kModeRight[m] - kColumnW, kModeRight[m],
+        Head(card, "Head" + std::string(heads[m]), Tr(heads[m]), kModeRight[m] - kColumnW, kModeRight[m],
              kModeHeadY, TextAlign::Right);
     for (std::size_t r = 0; r < UIStats::kModeRows.size(); ++r) {
         const UIStats::ModeRow& row = UIStats::kModeRows[r];
         const float y = kModeHeadY - kRowStep * static_cast<float>(r + 1);
-        Row(card, r, y, row.name, row.caption, kModeRight[0] - kColumnW - 8);
+        Row(card, r, y, row.name, Tr(row.caption), kModeRight[0] - kColumnW - 8);
         for (std::size_t m = 0; m < 2; ++m)
             stats.modeValues[m][r] =
                 &Text(card, std::string(UIStats::kModeNames[m]) + "_" + std::string(row.name), "0",
@@ -88,12 +89,12 @@ void BuildModeTable(Element& card, UIStats& stats) {
 }
 
 void BuildOverall(Element& card, UIStats& stats) {
-    Head(card, "HeadOverall", "OVERALL", kLeft, kRight, kOverallHeadY, TextAlign::Center);
+    Head(card, "HeadOverall", Tr("OVERALL"), kLeft, kRight, kOverallHeadY, TextAlign::Center);
     for (std::size_t r = 0; r < UIStats::kOverallRows.size(); ++r) {
         const UIStats::OverallRow& row = UIStats::kOverallRows[r];
         const float y = kOverallHeadY - kRowStep * static_cast<float>(r + 1);
         // The longest caption needs more than the first column.
-        Row(card, r, y, row.name, row.caption, kRight - kColumnW - 8);
+        Row(card, r, y, row.name, Tr(row.caption), kRight - kColumnW - 8);
         stats.overallValues[r] =
             &Text(card, std::string(row.name), "0", kRight - kColumnW, kRight, y, TextAlign::Right, kValue);
     }
@@ -101,7 +102,7 @@ void BuildOverall(Element& card, UIStats& stats) {
 
 // The items used, each under its own picture, in the order of the items table.
 void BuildItems(Element& card, UIStats& stats) {
-    Head(card, "HeadItems", "ITEMS USED", kLeft, kRight, kItemsHeadY, TextAlign::Center);
+    Head(card, "HeadItems", Tr("ITEMS USED"), kLeft, kRight, kItemsHeadY, TextAlign::Center);
     const char* icons[kItemCount] = {"item_paw", "item_rearrange", "item_bomb", "item_rainbow_cat"};
     for (std::size_t i = 0; i < kItemCount; ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * kItemStep;
@@ -136,7 +137,7 @@ UIStats& BuildStatsPanel(Element& root, UIHome& home, Element& button) {
     Element& ribbon = ui::Picture(card, "Ribbon", GameSprite("praise_wow"), kCentre, {0, kCardH / 2 - 20},
                                   {ribbonW, ribbonW / art::kRibbonAspect});
     ui::Label(ribbon, "Title",
-              {.text = "STATISTICS",
+              {.text = Tr("STATISTICS"),
                .fontSize = 54,
                .pos = {0, 14},
                .size = {ribbonW * art::kRibbonWordWidth, 70},

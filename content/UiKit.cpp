@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/GameArt.h"
+#include "content/Language.h"
 #include "content/art/Art.h"
 #include "content/art/SpriteLibrary.h"
 #include "engine/Components.h"
@@ -28,7 +29,8 @@ Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 a
 
 Element& Label(Element& parent, std::string name, const LabelSpec& spec) {
     Element& e = Node(parent, std::move(name), spec.anchor, spec.pos, spec.size);
-    Text& t = e.AddText(spec.text, spec.fontSize);
+    Text& t = e.AddText(spec.text.text, spec.fontSize);
+    t.msgid = spec.text.msgid;
     t.color = spec.color;
     t.outline = spec.outline;
     t.outlineColor = spec.outlineColor;
@@ -68,7 +70,23 @@ Element& PillButton(Element& parent, std::string name, PillSpec spec) {
 Element& Title(Element& card, std::string_view text, Vec2 pos, Vec2 box) {
     const float aspect = art::LetteringAspect(text);
     const float h = std::min(box.y, box.x / aspect);
-    return Picture(card, "Title", GameSprite(SpriteLibrary::WordName(text)), kCentre, pos, {h * aspect, h});
+    Element& title =
+        Picture(card, "Title", GameSprite(SpriteLibrary::WordName(text)), kCentre, pos, {h * aspect, h});
+    LetteringWords(title, text, box);
+    return title;
+}
+
+void LetteringWords(Element& lettering, std::string_view msgid, Vec2 box) {
+    TitleText& words = lettering.AddComponent<TitleText>();
+    words.msgid = std::string(msgid);
+    words.text = &Label(lettering, "Text",
+                        {.text = "",
+                         .fontSize = box.y * 0.8f,
+                         .size = box,
+                         .color = Color::Rgb(0xffd24a),
+                         .outline = box.y * 0.06f,
+                         .outlineColor = kOutline});
+    words.Refresh();
 }
 
 Element& Stretched(Element& parent, std::string name) {

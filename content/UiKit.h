@@ -5,6 +5,7 @@
 
 #include "engine/Callback.h"
 #include "engine/Math.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -31,7 +32,7 @@ Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 a
 // A line of text that lets taps through. Fields are named at the call, in
 // this order; most labels give the first four and keep the rest.
 struct LabelSpec {
-    std::string_view text;
+    Words text;
     float fontSize = 0;
     Vec2 pos = {};
     Vec2 size = {};
@@ -50,7 +51,7 @@ struct PillSpec {
     Vec2 size = {};
     std::string operation;
     Callback<void()> onClick;
-    std::string_view caption;
+    Words caption = "";
     float fontSize = 0;
     Vec2 captionAt = {0, 4};
     Vec2 captionBox = {};  // left zero: the pill less its rounded ends
@@ -62,6 +63,8 @@ Element& Stretched(Element& parent, std::string name);
 // A panel title in lettering, as large as fits the box; it shows the moment
 // its panel does, with no text to lay out.
 Element& Title(Element& card, std::string_view text, Vec2 pos, Vec2 box);
+// Lettering drawn for an English msgid shows other languages' words as text in box.
+void LetteringWords(Element& lettering, std::string_view msgid, Vec2 box);
 // An invisible touch target: make it the button and put the button's picture
 // inside it, so a small picture still takes a thumb-sized tap.
 Element& Pad(Element& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size);

@@ -31,6 +31,8 @@ enum class TextAlign { Left, Center, Right };
 
 struct Text {
     std::string text;
+    // The English words when text is their translation: a language switch starts from them.
+    std::string msgid;
     float fontSize = 48;  // canvas units
     Color color = Color::White();
     TextAlign align = TextAlign::Center;

@@ -7,6 +7,7 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Translations.h"
 #include "gameui/ItemSlots.h"
 #include "gameui/UIGame.h"
 #include "persistence/DataTutorials.h"
@@ -80,8 +81,8 @@ Routine UIGame::checkTutorials() {
 
 void UIGame::SetUpTutorials(const Tutorials& _tutorial) {
     if (imgTutorials && imgTutorials->GetImage()) imgTutorials->GetImage()->sprite = _tutorial.spItem;
-    SetLabel(txtNameItemTutorials, _tutorial.nameItem);
-    SetLabel(txtItemInfoTutorials, _tutorial.itemInfo);
+    SetLabel(txtNameItemTutorials, Tr(_tutorial.nameItem));
+    SetLabel(txtItemInfoTutorials, Tr(_tutorial.itemInfo));
 }
 
 void UIGame::SetUpTouchTutorials(bool bomb, bool exchange, bool paw, bool catrainbow) {

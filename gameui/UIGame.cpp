@@ -11,6 +11,7 @@
 #include "board/MapTouch.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Translations.h"
 #include "gameui/BestScoreReports.h"
 #include "gameui/CoinShop.h"
 #include "gameui/ItemSlots.h"
@@ -27,8 +28,10 @@ std::string FormatReward(int value) {
     return "+" + std::to_string(value);
 }
 
-void SetLabel(Element* label, std::string_view text) {
-    if (label && label->GetText()) label->GetText()->text = std::string(text);
+void SetLabel(Element* label, Words words) {
+    if (!label || !label->GetText()) return;
+    label->GetText()->text = std::string(words.text);
+    label->GetText()->msgid = std::string(words.msgid);
 }
 
 namespace {
@@ -111,7 +114,7 @@ void UIGame::ShowDailyNote() {
     HintGate::allowed = !DailyPlay::RankedInPlay();
     Show(dailyNote, DailyPlay::inPlay);
     if (DailyPlay::inPlay && dailyNote)
-        SetLabel(dailyNote->Find("Text"), DailyPlay::RankedInPlay() ? kDailyRanked : kDailyPractice);
+        SetLabel(dailyNote->Find("Text"), Tr(DailyPlay::RankedInPlay() ? kDailyRanked : kDailyPractice));
 }
 
 void UIGame::CheckRenderSoundButton() {

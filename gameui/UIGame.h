@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
+#include "engine/Translations.h"
 #include "gameui/Tutorials.h"
 
 namespace wp {
@@ -93,8 +94,8 @@ class UIGame : public Behaviour, public BoardScreen {
     static constexpr Color kTimeColour = Color::White();
     static constexpr Color kWarningColour = Color::Rgb(0xff5a4a);
     BestScoreReports* leaderboards = nullptr;  // wired by the scene set-up
-    static constexpr const char* kDailyRanked = "Daily board: this attempt is ranked";
-    static constexpr const char* kDailyPractice = "Practice: today's ranked attempt is done";
+    static constexpr std::string_view kDailyRanked = TrNoop("Daily board: this attempt is ranked");
+    static constexpr std::string_view kDailyPractice = TrNoop("Practice: today's ranked attempt is done");
 
     Element* PosMove() const override { return Score; }
 
@@ -194,7 +195,7 @@ class UIGame : public Behaviour, public BoardScreen {
 // "{0}" and "+{0}" as labels show them.
 std::string FormatNumber(int value);
 std::string FormatReward(int value);
-void SetLabel(Element* label, std::string_view text);
+void SetLabel(Element* label, Words words);
 // A video button with nothing to show says so on its panel's "Info" line rather than do nothing.
 void SayNoVideo(Element* panel);
 

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/Translations.h"
 #include "gameui/BestScoreReports.h"
 #include "gameui/ItemSlots.h"
 #include "gameui/REWARD.h"
@@ -39,13 +40,13 @@ bool ShowVideo(Callback<void()> finish, Callback<void()> unrewarded = {}) {
 void SayNoVideo(Element* panel) {
     Log::Info("No rewarded video is ready");
     if (Element* info = panel ? panel->FindDeep("Info") : nullptr)
-        SetLabel(info, "No video yet, try again soon");
+        SetLabel(info, Tr("No video yet, try again soon"));
 }
 
 namespace {
 
 std::string CountdownText(float seconds) {
-    return "CONTINUE(" + std::to_string(RoundHalfEven(seconds)) + ")";
+    return Tr("CONTINUE(%d)", RoundHalfEven(seconds));
 }
 
 }  // namespace
@@ -97,8 +98,9 @@ void UIGame::GameWin() {
 
 void UIGame::SetTxtSkip(Element* text) {
     if (sbuttonSkip.empty()) return;  // the scene always gives labels; keep the one shown
-    SetLabel(text,
-             sbuttonSkip[static_cast<std::size_t>(Random::Range(0, static_cast<int>(sbuttonSkip.size())))]);
+    SetLabel(
+        text,
+        Tr(sbuttonSkip[static_cast<std::size_t>(Random::Range(0, static_cast<int>(sbuttonSkip.size())))]));
 }
 
 void UIGame::ActionGameWin() {
@@ -187,12 +189,13 @@ void UIGame::OnClickRewardScore() {
 }
 
 void UIGame::OnOpenGameLosepanel() {
-    SetLabel(txtLoseScore, "Score " + FormatNumber(PreferenceStore::GetInt(ModePairs::SCORE.Current())));
-    SetLabel(txtLoseBest, "Best " + FormatNumber(PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current())));
+    SetLabel(txtLoseScore, Tr("Score %d", PreferenceStore::GetInt(ModePairs::SCORE.Current())));
+    SetLabel(txtLoseBest, Tr("Best %d", PreferenceStore::GetInt(ModePairs::HIGHSCORE.Current())));
     if (txtLoseNote) txtLoseNote->SetActive(DailyPlay::inPlay);
     if (Element* cat = Lose ? Lose->FindDeep("Cat") : nullptr) cat->SetActive(!DailyPlay::inPlay);
     if (DailyPlay::inPlay) {
-        SetLabel(txtLoseNote, DailyPlay::lastRanked ? "Today's ranked score is in" : kDailyPractice);
+        SetLabel(txtLoseNote,
+                 Tr(DailyPlay::lastRanked ? TrNoop("Today's ranked score is in") : kDailyPractice));
         if (leaderboards && DailyPlay::lastRanked) leaderboards->PostDailyScore();
     }
     AnimationOpenPanel(Lose);

@@ -6,6 +6,7 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Translations.h"
 #include "gameui/UIGame.h"
 #include "persistence/ModePair.h"
 #include "persistence/StringData.h"
@@ -31,8 +32,9 @@ void UIGame::ShowGoalProgress(int score) {
 void UIGame::ShowLevelIntro() {
     if (!levelIntro) return;
     const int level = PreferenceStore::GetInt(ModePairs::LEVEL.Current());
-    const std::string name = DailyPlay::inPlay ? "DAILY BOARD" : "LEVEL " + std::to_string(level + 1);
-    SetLabel(txtLevelIntro, name + " \u2014 reach " + std::to_string(SCORE::Target(level)));
+    SetLabel(txtLevelIntro, DailyPlay::inPlay
+                                ? Tr("DAILY BOARD \u2014 reach %d", SCORE::Target(level))
+                                : Tr("LEVEL %d \u2014 reach %d", level + 1, SCORE::Target(level)));
     // Slides across, never scaled: its text is drawn once for the level.
     Element* e = levelIntro;
     auto& tw = GetEngine().Tweens();

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Translations.h"
 #include "home/DailyBoard.h"
 #include "home/ExternalLink.h"
 #include "home/GooglePlayLeaderboad.h"
@@ -30,6 +31,13 @@ constexpr float kCloseSpinWait = 0.75f;
 
 void Set(std::string_view key, int value) {
     PreferenceStore::SetInt(key, value);
+}
+
+// The player's own row names them; the words around the name are the language's.
+std::string MarkedMine(const std::string& name) {
+    std::string text = Tr("%s (YOU)");
+    const std::size_t at = text.find("%s");
+    return at == std::string::npos ? text : text.replace(at, 2, name);
 }
 
 }  // namespace
@@ -270,7 +278,7 @@ void UIHome::FillRows(const std::vector<RankItem*>& rows, const std::vector<Play
         row->GetElement().SetActive(true);
         // An empty id is no one's: a player who is not signed in owns no row.
         const bool mine = !me.empty() && entry.user_id == me;
-        row->GetRankItem(entry.rank, entry.score, mine ? entry.username + " (YOU)" : entry.username,
+        row->GetRankItem(entry.rank, entry.score, mine ? MarkedMine(entry.username) : entry.username,
                          entry.profile);
     }
 }

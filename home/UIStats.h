@@ -5,6 +5,7 @@
 
 #include "board/PlayerStats.h"
 #include "engine/Behaviour.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -22,11 +23,11 @@ class UIStats : public Behaviour {
         int PlayerStats::Mode::*value;
     };
     static constexpr std::array<ModeRow, 5> kModeRows = {{
-        {"games", "Games played", &PlayerStats::Mode::games},
-        {"won", "Levels won", &PlayerStats::Mode::won},
-        {"lost", "Levels lost", &PlayerStats::Mode::lost},
-        {"best", "Best score", &PlayerStats::Mode::best},
-        {"level", "Highest level", &PlayerStats::Mode::level},
+        {"games", TrNoop("Games played"), &PlayerStats::Mode::games},
+        {"won", TrNoop("Levels won"), &PlayerStats::Mode::won},
+        {"lost", TrNoop("Levels lost"), &PlayerStats::Mode::lost},
+        {"best", TrNoop("Best score"), &PlayerStats::Mode::best},
+        {"level", TrNoop("Highest level"), &PlayerStats::Mode::level},
     }};
     static constexpr std::array<std::string_view, 2> kModeNames = {"classic", "time"};
     struct OverallRow {
@@ -35,10 +36,10 @@ class UIStats : public Behaviour {
         int PlayerStats::*value;
     };
     static constexpr std::array<OverallRow, 4> kOverallRows = {{
-        {"biggest_group", "Biggest group", &PlayerStats::biggestGroup},
-        {"cats", "Cats popped", &PlayerStats::cats},
-        {"coins", "Coins earned", &PlayerStats::coins},
-        {"best_run", "Most levels won in a row", &PlayerStats::bestRun},
+        {"biggest_group", TrNoop("Biggest group"), &PlayerStats::biggestGroup},
+        {"cats", TrNoop("Cats popped"), &PlayerStats::cats},
+        {"coins", TrNoop("Coins earned"), &PlayerStats::coins},
+        {"best_run", TrNoop("Most levels won in a row"), &PlayerStats::bestRun},
     }};
 
     // Wired by the scene.

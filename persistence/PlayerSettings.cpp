@@ -23,6 +23,7 @@ PlayerSettings PlayerSettings::Load() {
     s.fastSpeed = Read(FASTSPEED, s.fastSpeed, 0, 1) != 0;
     s.highContrast = Read(HIGHCONTRAST, s.highContrast, 0, 1) != 0;
     s.hint = Read(HINT, s.hint, 0, 1) != 0;
+    s.language = Read(LANGUAGE, s.language, 0, kLanguageChoices - 1);
     return s;
 }
 
@@ -33,6 +34,7 @@ void PlayerSettings::Store() const {
     PreferenceStore::SetInt(FASTSPEED, fastSpeed);
     PreferenceStore::SetInt(HIGHCONTRAST, highContrast);
     PreferenceStore::SetInt(HINT, hint);
+    PreferenceStore::SetInt(LANGUAGE, std::clamp(language, 0, kLanguageChoices - 1));
 }
 
 }  // namespace wp

@@ -14,6 +14,8 @@ struct PlayerSettings {
     static constexpr std::string_view FASTSPEED = "wp.fast_speed";
     static constexpr std::string_view HIGHCONTRAST = "wp.high_contrast";
     static constexpr std::string_view HINT = "wp.hint";
+    // The store keeps whole numbers: 0 follows the system, n the nth shipped language.
+    static constexpr std::string_view LANGUAGE = "wp.language";
 
     int musicVolume = 100;
     int effectsVolume = 100;
@@ -21,6 +23,9 @@ struct PlayerSettings {
     bool fastSpeed = false;  // pops, falls and slides 1.5x faster; the time mode's clock is unchanged
     bool highContrast = false;
     bool hint = true;
+    int language = 0;
+
+    static constexpr int kLanguageChoices = 6;  // the system's, then English and four translations
 
     // Missing keys read as the defaults above; out-of-range values are clamped.
     static PlayerSettings Load();

@@ -7,7 +7,7 @@
 #   scripts/fuzz.sh --build-only
 #
 # Targets: nrbf (board files), config (cipher and configuration reader), script (scripted play),
-# server (the server's request handlers).
+# server (the server's request handlers), catalog (the translation catalogs).
 # New inputs the fuzzer keeps go to build/fuzz/corpus/<target> and are reused next time;
 # a crash, leak, timeout or over-large allocation leaves its input in build/fuzz/artifacts/<target>.
 set -euo pipefail
@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-[ ${#targets[@]} -gt 0 ] || targets=(nrbf config script server)
+[ ${#targets[@]} -gt 0 ] || targets=(nrbf config script server catalog)
 
 out=$root/build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja \
@@ -47,6 +47,11 @@ seeds_of() {
     config) ls assets/GameInfo assets/*.json tests/fixtures/ads/* ;;
     script) ls tests/fixtures/engine/*.script 2>/dev/null || true ;;
     server) ls tests/fixtures/server/* 2>/dev/null || true ;;
+    catalog)
+      # The shipped translations, compiled as the build compiles them.
+      mkdir -p "$out/catalog-seeds"
+      for po in po/*.po; do msgfmt -o "$out/catalog-seeds/$(basename "$po" .po).mo" "$po"; done
+      ls "$out"/catalog-seeds/*.mo ;;
   esac
   ls fuzz/seeds/"$1"/* 2>/dev/null || true
 }
@@ -59,6 +64,7 @@ flags_of() {
     config) echo "-max_len=16384 -malloc_limit_mb=64 -rss_limit_mb=1024" ;;
     script) echo "-max_len=4096 -malloc_limit_mb=64 -rss_limit_mb=1024" ;;
     server) echo "-max_len=8192 -malloc_limit_mb=64 -rss_limit_mb=1024" ;;
+    catalog) echo "-max_len=16384 -malloc_limit_mb=64 -rss_limit_mb=1024" ;;
   esac
 }
 

@@ -11,6 +11,7 @@ packages=(
   redis-server redis-tools libhiredis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa fonts-dejavu-core
+  gettext
   libgl1-mesa-dri libegl-mesa0
   mono-mcs mono-runtime
   xvfb xdotool x11-apps imagemagick sox

@@ -3,6 +3,7 @@
 
 #include "content/art/Art.h"
 #include "content/art/ArtStyle.h"
+#include "engine/Translations.h"
 
 namespace wp::art {
 
@@ -126,7 +127,8 @@ std::string PraiseWord(Praise praise) {
 
 std::string_view PraiseText(Praise praise) {
     // The words climb with the group: the good banner greets the largest groups.
-    constexpr std::string_view words[] = {"AMAZING!", "COOL!", "WOW!", "EXCELLENT!"};
+    constexpr std::string_view words[] = {TrNoop("AMAZING!"), TrNoop("COOL!"), TrNoop("WOW!"),
+                                          TrNoop("EXCELLENT!")};
     return words[static_cast<int>(praise)];
 }
 

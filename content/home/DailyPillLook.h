@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/Translations.h"
 
 namespace wp {
 
@@ -10,8 +11,8 @@ struct Sprite;
 // The daily board's pill says whether today's ranked attempt is done.
 class DailyPillLook : public Behaviour {
   public:
-    static constexpr const char* kOpen = "DAILY BOARD";
-    static constexpr const char* kPlayed = "DAILY: PLAYED";
+    static constexpr std::string_view kOpen = TrNoop("DAILY BOARD");
+    static constexpr std::string_view kPlayed = TrNoop("DAILY: PLAYED");
     const Sprite* open = nullptr;
     const Sprite* played = nullptr;
     Element* caption = nullptr;

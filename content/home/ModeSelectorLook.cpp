@@ -3,6 +3,7 @@
 #include "engine/Components.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Translations.h"
 #include "persistence/StringData.h"
 
 namespace wp {
@@ -37,7 +38,8 @@ void ModeSelectorLook::MarkCurrent() {
 
 void ModeSelectorLook::RefreshLabel() {
     const bool timeMode = PreferenceStore::GetInt(StringData::MODE) != 0;
-    if (label && label->GetText()) label->GetText()->text = timeMode ? "TIME MODE" : "CLASSIC MODE";
+    if (label && label->GetText())
+        label->GetText()->text = TrView(timeMode ? TrNoop("TIME MODE") : TrNoop("CLASSIC MODE"));
 }
 
 }  // namespace wp

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "engine/Log.h"
+#include "engine/Translations.h"
 #include "platform/files/DataFile.h"
 
 namespace wp {
@@ -26,8 +27,8 @@ constexpr const char* kMemory = ":memory:";
 // Long enough for another program to finish a commit while we open;
 // afterwards commits never wait, a busy store is simply retried next frame.
 constexpr int kOpenBusyMs = 500;
-constexpr const char* kNoticeUnopened = "Progress can't be saved this time";
-constexpr const char* kNoticeUnstored = "Progress isn't being saved right now";
+constexpr const char* kNoticeUnopened = TrNoop("Progress can't be saved this time");
+constexpr const char* kNoticeUnstored = TrNoop("Progress isn't being saved right now");
 
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";

@@ -18,25 +18,6 @@
 namespace wp::layout {
 namespace {
 
-// What the home screen asks of the world, in place before it loads.
-struct HomeWorldFakes {
-    test::FakeDate date;
-    test::FakeLink link;
-    test::FakeDevice device;
-    test::QuietGameServices games;
-    HomeWorldFakes() {
-        LocalDate::Install(&date);
-        ExternalLink::Install(&link);
-        SetHomeServices({&games, "lb_score", "lb_time", &device});
-    }
-    ~HomeWorldFakes() {
-        GooglePlayLeaderboad::leadersScore.clear();
-        SetHomeServices({});
-        ExternalLink::Install(nullptr);
-        LocalDate::Install(nullptr);
-    }
-};
-
 struct Home {
     HomeWorldFakes fakes;
     Screen s;

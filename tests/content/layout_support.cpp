@@ -97,8 +97,9 @@ namespace {
 constexpr float kMostShrink = 0.8f;
 constexpr float kMostOverhang = 1.3f;
 
-GameHarness::Options OptionsFor(const Phone& p, int screen) {
+GameHarness::Options OptionsFor(const Phone& p, int screen, std::string_view language) {
     GameHarness::Options o;
+    o.language = std::string(language);
     o.width = p.w;
     o.height = p.h;
     o.screen = screen;
@@ -108,8 +109,8 @@ GameHarness::Options OptionsFor(const Phone& p, int screen) {
 
 }  // namespace
 
-Screen::Screen(const Phone& p, int index, const Prefs& prefs)
-    : phone(p), screen(index), h(OptionsFor(p, index)) {
+Screen::Screen(const Phone& p, int index, const Prefs& prefs, std::string_view language)
+    : phone(p), screen(index), h(OptionsFor(p, index, language)) {
     for (auto [key, value] : prefs) PreferenceStore::SetInt(key, value);
     h.LoadScreen(screen);
     if (screen != 1) {

@@ -11,10 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "content/HomeScreen.h"
 #include "engine/Engine.h"
+#include "home/ExternalLink.h"
+#include "home/GooglePlayLeaderboad.h"
+#include "home/LocalDate.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/services/AdOverlay.h"
 #include "support/GameHarness.h"
+#include "tests/home/HomeWorld.h"
 
 namespace wp::layout {
 
@@ -54,7 +59,8 @@ using Prefs = std::vector<std::pair<std::string_view, int>>;
 // during play; the home screen hides the banner, so it has none.
 class Screen {
   public:
-    explicit Screen(const Phone& phone, int screen = 1, const Prefs& prefs = {});
+    explicit Screen(const Phone& phone, int screen = 1, const Prefs& prefs = {},
+                    std::string_view language = "en");
     Engine& GetEngine() { return h.GetEngine(); }
     Element* Find(std::string_view name);
     Box Banner();  // empty where none shows
@@ -83,6 +89,25 @@ class Screen {
 }  // namespace wp::layout
 
 namespace wp::layout {
+
+// What the home screen asks of the world, in place before it loads.
+struct HomeWorldFakes {
+    test::FakeDate date;
+    test::FakeLink link;
+    test::FakeDevice device;
+    test::QuietGameServices games;
+    HomeWorldFakes() {
+        LocalDate::Install(&date);
+        ExternalLink::Install(&link);
+        SetHomeServices({&games, "lb_score", "lb_time", &device});
+    }
+    ~HomeWorldFakes() {
+        GooglePlayLeaderboad::leadersScore.clear();
+        SetHomeServices({});
+        ExternalLink::Install(nullptr);
+        LocalDate::Install(nullptr);
+    }
+};
 
 // An open panel's card lies on screen above the banner strip, leaves the score
 // in sight, and its buttons are thumb-sized.

@@ -76,7 +76,8 @@ TEST(Settings, KeptAcrossARestartAndInForceFromTheFirstFrame) {
     EXPECT_EQ(
         Printed(next, "settings"),
         (std::vector<std::string>{"settings music 30", "settings effects 0", "settings reduced_motion on",
-                                  "settings speed fast", "settings high_contrast on", "settings hint off"}));
+                                  "settings speed fast", "settings high_contrast on", "settings hint off",
+                                  "settings language system"}));
     ASSERT_NE(PoolManager::Instance, nullptr);
     for (const CatPool& kind : PoolManager::Instance->pool) {
         EXPECT_TRUE(kind.type.CatNormal->name.ends_with("_hc")) << kind.type.CatNormal->name;
@@ -94,10 +95,11 @@ TEST(Settings, ScriptRefusesWhatNoControlCanSet) {
     const std::pair<const char*, const char*> refused[] = {
         {"settings set volume 50",
          "no setting 'volume'; the settings are music, effects, reduced_motion, speed, "
-         "high_contrast, hint"},
+         "high_contrast, hint, language"},
         {"settings set music 101", "a volume is a whole number from 0 to 100"},
         {"settings set music loud", "a volume is a whole number from 0 to 100"},
         {"settings set speed slow", "'speed' is fast or normal"},
+        {"settings set language klingon", "'language' is system, en, de, fr, es or pt_BR"},
         {"settings set hint", "usage: settings set NAME VALUE"},
         {"settings hint", "usage: settings, or settings set NAME VALUE"},
     };

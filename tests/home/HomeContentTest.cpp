@@ -29,9 +29,9 @@ TEST_F(HomeContent, EveryButtonIsAtLeastFortyEightDpEachWay) {
         EXPECT_GE(size.x, 48 * kUnitsPerDp) << e.name;
         EXPECT_GE(size.y, 48 * kUnitsPerDp) << e.name;
     });
-    EXPECT_EQ(buttons, 28)
+    EXPECT_EQ(buttons, 29)
         << "play, mode, the daily board, the four round buttons, both panels' buttons and tabs, "
-           "the settings' gear, sliders, switches and close, the statistics button and its close";
+           "the settings' gear, sliders, switches, language and close, the statistics button and its close";
 }
 
 TEST_F(HomeContent, EveryTextFitsItsBoxInTheGamesFont) {

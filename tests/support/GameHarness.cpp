@@ -38,6 +38,8 @@ GameHarness::GameHarness(Options options) : options_(options), dataDir_(MakeTemp
     o.services = false;
     o.prefs = options_.prefs;
     o.files = options_.files;
+    o.language = options_.language;
+    o.catalogFolders = {WP_BINARY_DIR "/locale"};
     session_ = std::make_unique<Session>(std::move(o));
     GetEngine().Script().output = [this](std::string_view line) { output_.emplace_back(line); };
     if (options_.load) LoadScreen(options_.screen);

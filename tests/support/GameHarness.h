@@ -28,6 +28,7 @@ class GameHarness {
         std::uint64_t seed = 7;
         int screen = 1;
         bool load = true;  // load the screen at once
+        std::string language = "en";
         // Stand-ins for the harness's own store and files; the test keeps them.
         PreferenceBackend* prefs = nullptr;
         SaveFiles* files = nullptr;
