@@ -76,7 +76,6 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     if (o.mode) PreferenceStore::SetInt(StringData::MODE, *o.mode);
     Random::Seed(o.seed);
 
-    if (o.openAudio) audio_ = o.openAudio();
     engine_ = std::make_unique<Engine>();
     engine_->SetScreen(o.width, o.height);
     if (o.services)
@@ -117,6 +116,10 @@ Session::~Session() {
 
 void Session::Attach(std::unique_ptr<Backend> backend) {
     backend_ = std::move(backend);
+}
+
+void Session::AttachAudio(std::unique_ptr<AudioBackend> audio) {
+    audio_ = std::move(audio);
 }
 
 AutoPlayer& Session::AddPlayer(std::uint64_t seed, std::optional<int> levels) {

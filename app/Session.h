@@ -44,9 +44,6 @@ struct SessionOptions {
     std::string language = "en";
     std::vector<std::string> catalogFolders;  // empty: those beside the asset folder
     std::string settingsFile, sandboxFile;    // empty: the asset folder's own
-    // The sound device, opened once the log has its sinks and before the
-    // first screen plays; closed once the engine is gone. Unset: silent.
-    std::function<std::unique_ptr<AudioBackend>()> openAudio;
     // Stand-ins for the session's own store and files (tests); the caller keeps them.
     PreferenceBackend* prefs = nullptr;
     SaveFiles* files = nullptr;
@@ -74,6 +71,9 @@ class Session {
     // The window or the headless clock, made once the first screen is built;
     // each step presents to it.
     void Attach(std::unique_ptr<Backend> backend);
+    // The sound device, attached before the first frame plays anything and
+    // closed once the engine is gone. None: silent.
+    void AttachAudio(std::unique_ptr<AudioBackend> audio);
     Backend* GetBackend() { return backend_.get(); }
 
     // The autoplay player on the persistent root, started at once.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <sstream>
@@ -89,26 +90,42 @@ void RegisterControllerCommands(Engine& engine, DesktopBackend& desktop) {
     });
 }
 
-// Made once the first screen is built.
-std::unique_ptr<Backend> MakeBackend(const AppOptions& o, Engine& engine, const FontFiles& fonts,
-                                     const std::string& dataDir, std::string& error) {
-    if (o.headless) return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime});
+// The session is made, its first screen built and that screen's rasters
+// started by makeSession: on a worker while this thread makes the window and
+// its renderer (the slowest step of the start-up, and one that must stay on
+// this thread). The sound device opens once both are done, before the first
+// frame plays anything.
+std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts, const std::string& dataDir,
+                                     const std::function<Session&()>& makeSession, std::string& error) {
+    if (o.headless) {
+        makeSession();
+        return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime});
+    }
     DesktopBackend::Config config = WindowConfig(o, dataDir);
-    // The first screen's sprites rasterise and its texts are composed on
-    // worker threads while the window and its renderer are made, at the size
-    // they will be drawn in the window.
-    config.firstFrame = TreeRenderer::Prepare(engine, fonts, DesktopBackend::FitScale(config));
-    config.onKey = [&engine](std::string_view key) { return PressKey(engine, key); };
-    config.onButton = [&engine](std::string_view button) { PressControllerButton(engine, button); };
+    // At the size they will be drawn in the window.
+    const float scale = DesktopBackend::FitScale(config);
+    auto first = std::async(std::launch::async, [&] {
+        Session& session = makeSession();
+        return TreeRenderer::Prepare(session.GetEngine(), fonts, scale);
+    });
+    // There once the worker is done, before the first key or button is read.
+    auto engine = std::make_shared<Engine*>(nullptr);
+    config.onKey = [engine](std::string_view key) { return PressKey(**engine, key); };
+    config.onButton = [engine](std::string_view button) { PressControllerButton(**engine, button); };
     config.onClose = [dataDir](int w, int h) {
         if (w > 0 && h > 0) WindowMemory{w, h}.Write(dataDir);
     };
     auto desktop = std::make_unique<DesktopBackend>(std::move(config), fonts);
+    TreeRenderer::Prepared prepared = first.get();
     if (!desktop->Ok()) {
         error = desktop->Error() + " (try --headless)";
         return nullptr;
     }
-    RegisterControllerCommands(engine, *desktop);
+    Session& session = makeSession();
+    *engine = &session.GetEngine();
+    session.AttachAudio(std::unique_ptr<AudioBackend>(SdlAudio::Open()));
+    desktop->Tree().Adopt(std::move(prepared));
+    RegisterControllerCommands(session.GetEngine(), *desktop);
     return desktop;
 }
 
@@ -173,20 +190,23 @@ int RunGame(const AppOptions& o, const std::string& dataDir, ArtInTheBackground&
     }));
     so.settingsFile = o.settingsFile;
     so.sandboxFile = o.sandboxFile;
-    // Headless runs keep the engine's silent backend, which follows the game clock.
-    if (!o.headless) so.openAudio = [] { return std::unique_ptr<AudioBackend>(SdlAudio::Open()); };
     const std::uint64_t seed = so.seed;
     so.firstScreen = -1;  // built here, once the art is made
-    Session session(std::move(so));
-    art.Wait();
-    session.GetEngine().LoadScreenNow(0);
-    if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     const FontFiles fonts = FontFiles::InFolder(assets + "/fonts");
-    Engine& engine = session.GetEngine();
-
+    std::unique_ptr<Session> owned;
+    auto makeSession = [&]() -> Session& {
+        if (owned) return *owned;
+        owned = std::make_unique<Session>(std::move(so));
+        art.Wait();
+        owned->GetEngine().LoadScreenNow(0);
+        return *owned;
+    };
     std::string error;
-    std::unique_ptr<Backend> made = MakeBackend(o, engine, fonts, dataDir, error);
+    std::unique_ptr<Backend> made = MakeBackend(o, fonts, dataDir, makeSession, error);
+    if (assets.empty()) Log::Error("Asset folder not found next to the executable; text will not show");
     if (!made) return Fail(kExitFailure, error);
+    Session& session = *owned;
+    Engine& engine = session.GetEngine();
     made->SetSnapshot(OffscreenSnapshot(fonts));
     Backend& backend = *made;
     session.Attach(std::move(made));

@@ -2,12 +2,12 @@
 // Programs in a real window on a private X server: Xvfb on the first free
 // display, as a desktop the window is fitted into, and the watched program
 // started in it and stopped again.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,6 +67,12 @@ struct XServer {
         return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
     }
 };
+
+// The machine's load over the last minute, reported beside the figures it sways.
+inline double LoadAverage() {
+    double load[1] = {0};
+    return ::getloadavg(load, 1) == 1 ? load[0] : -1;
+}
 
 // For medians of repetitions with their least and most.
 inline double Min(const std::vector<double>& v) {

@@ -18,6 +18,7 @@
 #include "AllocCounter.h"
 #include "BenchGame.h"
 #include "board/GameState.h"
+#include "platform/sdl/KeptBackBuffer.h"
 #include "platform/sdl/Offscreen.h"
 #include "platform/sdl/TreeRenderer.h"
 
@@ -71,10 +72,11 @@ class SoftwareCanvas : public Canvas {
 };
 
 // The app's way: a hidden window, an accelerated renderer at the emulated
-// screen's logical size, a present after each frame.
+// screen's logical size, the picture kept between frames, a present after each frame.
 class GlCanvas : public Canvas {
   public:
     GlCanvas() {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         window_ = SDL_CreateWindow("alloc_play", 0, 0, 1080, 1920, SDL_WINDOW_HIDDEN);
         renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -82,6 +84,7 @@ class GlCanvas : public Canvas {
         SDL_RenderSetLogicalSize(renderer_, 1080, 1920);
         tree_ =
             std::make_unique<TreeRenderer>(renderer_, FontFiles::InFolder(FindAssetDir() + "/fonts"), true);
+        tree_->SetKeepPicture(KeepBackBuffer() ? TreeRenderer::Keep::Target : TreeRenderer::Keep::Texture);
     }
     ~GlCanvas() override {
         tree_.reset();

@@ -4,7 +4,8 @@
 // and one redrawing a single sprite at 60 frames a second. Each run starts its
 // own Xvfb. The home screen is sampled twice: during its bob (7 s inside the
 // first ten seconds) and after it has been left alone past its idle animations.
-// WP_IDLE_SECONDS sets the sampled seconds (default 20).
+// WP_IDLE_SECONDS sets the sampled seconds (default 20). WP_BEFORE_GAME names
+// another build of the game (an older commit's) measured alongside, interleaved.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -72,7 +73,7 @@ Sample Measure(const std::vector<std::string>& argv, double warm, double seconds
     std::this_thread::sleep_for(duration<double>(warm));
     // a program slow to start (a loaded machine) has not made its file yet
     int fd = ::open(probeFile.c_str(), O_RDONLY);
-    for (int tries = 0; fd < 0 && tries < 20; ++tries) {
+    for (int tries = 0; fd < 0 && tries < 80; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         fd = ::open(probeFile.c_str(), O_RDONLY);
     }
@@ -92,9 +93,10 @@ Sample Measure(const std::vector<std::string>& argv, double warm, double seconds
     return d;
 }
 
-std::vector<std::string> Game(const TempFolder& folder, bool board) {
-    std::vector<std::string> argv = {(ExeDir() / "../app/whiskerpop").lexically_normal().string(),
-                                     "--data-dir", folder.path + "data", "--seed", "1"};
+std::vector<std::string> Game(const TempFolder& folder, bool board, const std::string& exe = {}) {
+    std::vector<std::string> argv = {
+        exe.empty() ? (ExeDir() / "../app/whiskerpop").lexically_normal().string() : exe, "--data-dir",
+        folder.path + "data", "--seed", "1"};
     if (board) {
         std::ofstream(folder.path + "board.txt") << "wait 1\nclick ButtonNewGame\n";
         argv.insert(argv.end(), {"--script", folder.path + "board.txt"});
@@ -113,15 +115,25 @@ void Report(benchmark::State& state, const std::string& name, const Sample& s) {
 // One repetition: floors and game interleaved.
 void IdleCost(benchmark::State& state, bool board) {
     const std::string floor = (ExeDir() / "floor/sdl_idle").string();
+    const char* before = std::getenv("WP_BEFORE_GAME");
     for (auto _ : state) {
-        TempFolder folder;
+        // The machine is shared: what else ran beside this repetition.
+        double load = 0;
+        std::ifstream("/proc/loadavg") >> load;
+        state.counters["load_avg_1min"] = load;
         Report(state, "wait_floor", Measure({floor}, 2));
         Report(state, "sprite_floor", Measure({floor, "--sprite"}, 2));
-        // past the idle animations' ten seconds without input
-        Report(state, "game_idle", Measure(Game(folder, board), 12));
-        // the bob, inside its ten seconds
-        if (!board)
-            Report(state, "game_bob", Measure(Game(folder, board), 2.5, std::min(SampleSeconds(), 7.0)));
+        for (const std::string name : {"game", "before"}) {
+            if (name == "before" && !before) continue;
+            const std::string exe = name == "before" ? before : "";
+            TempFolder folder;
+            // past the idle animations' ten seconds without input
+            Report(state, name + "_idle", Measure(Game(folder, board, exe), 12));
+            // the bob, inside its ten seconds
+            if (!board)
+                Report(state, name + "_bob",
+                       Measure(Game(folder, board, exe), 2.5, std::min(SampleSeconds(), 7.0)));
+        }
     }
 }
 

@@ -1,136 +1,69 @@
-// Peak resident memory of the game after ten levels at 1080x1920,
-// drawn every frame by the desktop backend on the offscreen video driver (GL),
-// beside the bare SDL2 program that opens the same window and draws one frame.
-// A second floor tells the renderer's share from ours: a bare SDL2 program
-// holding as many sprite pixels as the game's fullest screen and switching
-// texture as often per frame as its busiest frames do.
-// Each runs in a process of its own; the kernel's peak for it is the figure.
+// Peak resident memory in a real window: the game after three levels of
+// autoplay with the emulated phone at 720x1280, 1080x1920 and 1440x3200, all
+// in the same window size, beside the bare SDL2 program redrawing one sprite
+// in that window. Each repetition runs the floor and the game interleaved on
+// its own Xvfb; the kernel's peak (VmHWM) of each process is the figure.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "BenchGame.h"
+#include "RealWindow.h"
 #include "Spawn.h"
-#include "app/AutoPlayer.h"
-#include "app/MallocTuning.h"
-#include "platform/sdl/DesktopBackend.h"
 
 namespace {
 
-using namespace wp;
 using namespace wp::bench;
 
-constexpr int kLevels = 10;
+constexpr int kLevels = 3;
+// The window the 1080x1920 phone fits into on the benchmark's desktop, for every phone size.
+constexpr const char* kWindow = "558x993";
 
-// The child: the autoplay player plays kLevels levels from the home screen, as
-// a player would (new game, moves, items, reward panels, the next level), on
-// fixed frame times; the desktop backend draws and shows every second frame.
-int Play(int levels) {
-    TuneMalloc();  // as the game's main() does
-    BenchGame game(0, 3);
-    DesktopBackend backend(DesktopBackend::Config{1080, 1920, 1000},
-                           FontFiles::InFolder(FindAssetDir() + "/fonts"));
-    if (!backend.Ok()) {
-        std::fprintf(stderr, "no window: %s\n", backend.Error().c_str());
-        return 1;
-    }
-    AutoPlayer& player =
-        game.GetEngine().PersistentRoot().CreateChild("AutoPlayer").AddComponent<AutoPlayer>();
-    player.config.seed = 3;
-    player.config.levels = levels;
-    game.GetEngine().Awaken();
-    long frames = 0;
-    // What a smaller cache costs: drawn frames slowed by rasterising again what was dropped.
-    double slowestMs = 0, totalMs = 0;
-    long drawn = 0;
-    std::int64_t spritePx = 0, textPx = 0;  // the most the caches held
-    long over16 = 0, over33 = 0;
-    for (; !player.Done() && frames < 200000; ++frames) {
-        backend.PollEvents(game.GetEngine());
-        game.Frame();
-        if (frames % 2 != 0) continue;
-        auto t0 = std::chrono::steady_clock::now();
-        backend.Present(game.GetEngine());
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        spritePx = std::max(spritePx, backend.Tree().Sprites().Pixels());
-        textPx = std::max(textPx, backend.Tree().Texts().Pixels());
-        if (frames == 0) continue;  // the first frame is start-up's
-        slowestMs = std::max(slowestMs, ms);
-        totalMs += ms, ++drawn;
-        over16 += ms > 1000.0 / 60;
-        over33 += ms > 1000.0 / 30;
-    }
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    TreeRenderer& tree = backend.Tree();
-    std::printf("%s", player.Report().c_str());
-    std::printf("sprite_textures %d\ntext_textures %d\ntextures_made %llu\nsprites_made %llu\nframes %ld\n",
-                tree.Sprites().Count(), tree.Texts().Count(),
-                static_cast<unsigned long long>(tree.TextureCreations()),
-                static_cast<unsigned long long>(tree.Sprites().Creations()), frames);
-    std::printf("most_sprite_pixels %lld\nmost_text_pixels %lld\n", static_cast<long long>(spritePx),
-                static_cast<long long>(textPx));
-    std::printf("mean_frame_ms %.2f\n", drawn ? totalMs / double(drawn) : 0.0);
-    std::printf("slowest_frame_ms %.1f\nframes_over_16ms %ld\nframes_over_33ms %ld\n", slowestMs, over16,
-                over33);
-    std::printf("played %zu levels\npeak_rss_kb %ld\n", player.Results().size(), use.ru_maxrss);
-    return player.Stuck() ? 1 : 0;
+// A program that runs until stopped: its peak after `seconds` of running.
+long PeakAfter(const XServer& x, const std::vector<std::string>& argv, double seconds) {
+    const pid_t pid = Start(argv, x.Env());
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    long kb = 0;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) kb = std::atol(line.c_str() + 6);
+    Stop(pid);
+    return kb;
 }
 
-void PeakResident(benchmark::State& state, const char* renderDriver) {
-    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                          std::string("SDL_RENDER_DRIVER=") + renderDriver};
-    const std::string self = (ExeDir() / "memory_peak").string();
-    const std::string floor = (ExeDir() / "floor/sdl_floor").string();
-    const std::string sprites = (ExeDir() / "floor/sdl_sprites").string();
+void BM_PeakResident(benchmark::State& state) {
+    const std::string screen = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+    const std::string game = (ExeDir() / "../app/whiskerpop").lexically_normal().string();
+    const std::string floor = (ExeDir() / "floor/sdl_idle").string();
     for (auto _ : state) {
-        Spawned g = Spawn({self, "--play", std::to_string(kLevels)}, env, "played");
-        Spawned f = Spawn({floor, "--screen", "1080x1920"}, env, "frame drawn");
-        // 150 textures of 190x190 are 5.4M pixels, what the fullest screen
-        // draws; 200 copies a frame, each from another texture, as the busiest
-        // frames switch (llvmpipe keeps some 37 kB of state per switch).
-        Spawned s = Spawn({sprites, "--textures", "150", "--size", "190", "--sprites", "200", "--frames", "60",
-                           "--wait"},
-                          env, "frames drawn");
-        if (!g.ok || !f.ok || !s.ok) {
+        XServer x;
+        TempFolder folder;
+        if (x.display.empty()) {
+            state.SkipWithError("no Xvfb");
+            break;
+        }
+        const long floorKb = PeakAfter(x, {floor, "--sprite", "--screen", "1080x1920"}, 3);
+        std::filesystem::create_directories(folder.path + "data");
+        std::ofstream(folder.path + "data/window.txt") << kWindow << "\n";
+        Spawned g = Spawn({game, "--data-dir", folder.path + "data", "--seed", "3", "--screen", screen,
+                           "--autoplay", "--levels", std::to_string(kLevels)},
+                          x.Env(), " levels (");
+        if (!g.ok || floorKb <= 0) {
             state.SkipWithError("a program failed");
             break;
         }
         state.counters["game_MB"] = double(g.peakRssKb) / 1024;
-        state.counters["floor_MB"] = double(f.peakRssKb) / 1024;
-        state.counters["over_floor_MB"] = double(g.peakRssKb - f.peakRssKb) / 1024;
-        state.counters["frame_floor_MB"] = double(s.peakRssKb) / 1024;
-        state.counters["over_frame_floor_MB"] = double(g.peakRssKb - s.peakRssKb) / 1024;
-        state.counters["levels"] = kLevels;
-        // How many textures the play made, and what making again what a cache dropped cost in frames.
-        for (const char* key : {"textures_made", "sprites_made", "slowest_frame_ms", "frames_over_33ms"}) {
-            auto at = g.output.find(std::string(key) + " ");
-            if (at != std::string::npos) state.counters[key] = std::atof(g.output.c_str() + at + std::strlen(key) + 1);
-        }
+        state.counters["floor_MB"] = double(floorKb) / 1024;
+        state.counters["over_floor_MB"] = double(g.peakRssKb - floorKb) / 1024;
+        state.counters["goal_over_floor_MB"] = 40;
+        state.counters["load_avg"] = LoadAverage();
     }
 }
-
-void BM_PeakResident_GL(benchmark::State& state) {
-    PeakResident(state, "opengl");
-}
-BENCHMARK(BM_PeakResident_GL)->Iterations(1)->Unit(benchmark::kSecond);
-
-void BM_PeakResident_Software(benchmark::State& state) {
-    PeakResident(state, "software");
-}
-BENCHMARK(BM_PeakResident_Software)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PeakResident)->Args({720, 1280})->Args({1080, 1920})->Args({1440, 3200})->Apply(RealWindowRuns);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--play") == 0) return Play(std::atoi(argv[2]));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -1,62 +1,92 @@
-// Start-up to the first drawn frame of the game's first screen, beside a bare
-// SDL2 program that opens a window and draws one frame (the floor), in the same
-// run. Both are real processes on the offscreen video driver: every sprite of
-// the first frame is rasterised and every sound synthesised, with no display.
+// Start-up in a real window: from the exec to the first presented pixel (the
+// first frame of the home screen), beside the bare SDL2 program that opens the
+// same window and presents one frame. Each pair runs interleaved on its own
+// Xvfb; the frame probe preloaded into both notes when their first present
+// returned. The game starts on a fresh data folder: a new install's first start.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "BenchGame.h"
+#include "RealWindow.h"
 #include "Spawn.h"
+#include "probe/ProbeCounts.h"
 
 namespace {
 
 using namespace wp::bench;
 
-// The script's second line runs at the start of the second frame, so its
-// output marks the end of the first frame's present.
-constexpr const char* kScript = "wait 0.01\npref get COIN\n";
+long long MonotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
 
-void StartToFirstFrame(benchmark::State& state, const char* renderDriver) {
+// Milliseconds from the exec to the program's first present, or -1 if none came within 30 s.
+double ToFirstPixel(const XServer& x, const std::vector<std::string>& argv) {
     TempFolder folder;
-    std::ofstream(folder.path + "first.txt") << kScript;
+    const std::string probeFile = folder.path + "probe";
+    std::vector<std::string> env = x.Env();
+    env.insert(env.end(), {"WP_PROBE_FILE=" + probeFile,
+                           "LD_PRELOAD=" + (ExeDir() / "probe/libframe_probe.so").string()});
+    const long long start = MonotonicNs();
+    const pid_t pid = Start(argv, env);
+    const ProbeCounts* probe = nullptr;
+    double ms = -1;
+    for (int i = 0; i < 30000 && ms < 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!probe) {
+            int fd = ::open(probeFile.c_str(), O_RDONLY);
+            if (fd < 0) continue;
+            // not yet sized by the probe: mapped now, reading it would fault
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || st.st_size < off_t(sizeof(ProbeCounts))) {
+                ::close(fd);
+                continue;
+            }
+            void* map = ::mmap(nullptr, sizeof(ProbeCounts), PROT_READ, MAP_SHARED, fd, 0);
+            ::close(fd);
+            if (map == MAP_FAILED) continue;
+            probe = static_cast<const ProbeCounts*>(map);
+        }
+        if (long long at = probe->firstPresentNs.load(); at != 0) ms = double(at - start) / 1e6;
+    }
+    if (probe) ::munmap(const_cast<ProbeCounts*>(probe), sizeof(ProbeCounts));
+    Stop(pid);
+    return ms;
+}
+
+void BM_StartToFirstPixel(benchmark::State& state) {
     const std::string game = (ExeDir() / "../app/whiskerpop").lexically_normal().string();
     const std::string floor = (ExeDir() / "floor/sdl_floor").string();
-    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                          std::string("SDL_RENDER_DRIVER=") + renderDriver};
-    double gameMs = 0, floorMs = 0, gameExitMs = 0;
     for (auto _ : state) {
-        // A fresh data folder each time: the first start of a new install.
-        std::filesystem::remove_all(folder.path + "data");
-        Spawned g = Spawn({game, "--data-dir", folder.path + "data", "--seed", "1", "--frames", "2",
-                           "--script", folder.path + "first.txt"},
-                          env, "COIN=");
-        Spawned f = Spawn({floor}, env, "frame drawn");
-        if (!g.ok || !f.ok) {
-            state.SkipWithError("a program failed to start");
+        XServer x;
+        TempFolder data;
+        if (x.display.empty()) {
+            state.SkipWithError("no Xvfb");
             break;
         }
-        state.SetIterationTime(g.markerMs / 1000);
-        gameMs += g.markerMs;
-        gameExitMs += g.exitMs;
-        floorMs += f.markerMs;
+        const double floorMs = ToFirstPixel(x, {floor});
+        const double gameMs = ToFirstPixel(x, {game, "--data-dir", data.path + "data", "--seed", "1"});
+        if (floorMs < 0 || gameMs < 0) {
+            state.SkipWithError("a program presented nothing");
+            break;
+        }
+        state.counters["game_ms"] = gameMs;
+        state.counters["floor_ms"] = floorMs;
+        state.counters["x_floor"] = gameMs / floorMs;
+        state.counters["goal_x_floor"] = 1.5;
+        state.counters["load_avg"] = LoadAverage();
     }
-    double n = double(state.iterations());
-    state.counters["game_ms"] = gameMs / n;
-    state.counters["floor_ms"] = floorMs / n;
-    state.counters["x_floor"] = gameMs / floorMs;
-    state.counters["game_to_exit_ms"] = gameExitMs / n;
 }
-
-void BM_StartToFirstFrame_GL(benchmark::State& state) {
-    StartToFirstFrame(state, "opengl");
-}
-BENCHMARK(BM_StartToFirstFrame_GL)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
-
-void BM_StartToFirstFrame_Software(benchmark::State& state) {
-    StartToFirstFrame(state, "software");
-}
-BENCHMARK(BM_StartToFirstFrame_Software)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstPixel)->Apply(RealWindowRuns);
 
 }  // namespace
 

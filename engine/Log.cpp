@@ -34,11 +34,19 @@ std::vector<LogSink*>& Sinks() {
     return sinks;
 }
 
+// A session may be set up (and add its sinks) on a worker while the main
+// thread logs the window it makes.
+std::mutex& SinksLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 bool OnMainLoop() {
     return std::this_thread::get_id() == kMainLoop;
 }
 
 void Write(LogLevel level, std::string_view line) {
+    std::lock_guard g(SinksLock());
     for (LogSink* s : Sinks()) s->Write(level, line);
 }
 
@@ -66,11 +74,13 @@ void Log::Error(std::string_view line) {
     Emit(LogLevel::Error, line);
 }
 void Log::AddSink(LogSink* sink) {
+    std::lock_guard g(SinksLock());
     Sinks().push_back(sink);
 }
 
 void Log::RemoveSink(LogSink* sink) {
     Deliver();  // a sink going last must not take waiting lines with it
+    std::lock_guard g(SinksLock());
     auto& s = Sinks();
     s.erase(std::remove(s.begin(), s.end(), sink), s.end());
 }

@@ -23,6 +23,13 @@ void PictureDigest::AddFloat(float f) {
 
 void PictureDigest::Add(const Element& e) {
     if (!e.ActiveSelf()) return;
+    AddOwn(e);
+    // the shape: where one element's children end
+    Add(e.Children().size());
+    for (const auto& c : e.Children()) Add(*c);
+}
+
+void PictureDigest::AddOwn(const Element& e) {
     Add(reinterpret_cast<std::uintptr_t>(&e));
     for (float f : {e.AnchoredPosition().x, e.AnchoredPosition().y, e.localScale.x, e.localScale.y,
                     e.rotation, e.sizeDelta.x, e.sizeDelta.y, e.anchorMin.x, e.anchorMin.y, e.anchorMax.x,
@@ -56,9 +63,6 @@ void PictureDigest::Add(const Element& e) {
             for (float f : {p.pos.x, p.pos.y, p.angle, p.life}) AddFloat(f);
         }
     }
-    // the shape: where one element's children end
-    Add(e.Children().size());
-    for (const auto& c : e.Children()) Add(*c);
 }
 
 }  // namespace wp

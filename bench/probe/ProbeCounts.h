@@ -6,5 +6,8 @@ namespace wp::bench {
 struct ProbeCounts {
     std::atomic<long> presents{0};
     std::atomic<long> mallocs{0};
+    // CLOCK_MONOTONIC when the first present returned (0 until then): the
+    // first pixel on screen, for start-up measured from outside.
+    std::atomic<long long> firstPresentNs{0};
 };
 }  // namespace wp::bench

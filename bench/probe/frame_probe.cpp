@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <ctime>
 
 #include "ProbeCounts.h"
 
@@ -62,5 +63,10 @@ void SDL_RenderPresent(void* renderer) {
     static Fn next = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     Count(counts->presents);
     next(renderer);
+    if (counts->firstPresentNs.load(std::memory_order_relaxed) == 0) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        counts->firstPresentNs.store(now.tv_sec * 1000000000LL + now.tv_nsec);
+    }
 }
 }

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "platform/sdl/KeptBackBuffer.h"
 
 namespace wp {
 
@@ -38,6 +40,8 @@ DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::mo
     }
     int ww = 0, wh = 0;
     WindowSizeFor(config_, ww, wh);
+    // On X11 too, GL through EGL: its surfaces can promise to keep their picture across presents.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -52,12 +56,16 @@ DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::mo
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
+    // A frame redraws only where the picture changed (the home screen's bob is a
+    // few cats). Kept on the window itself, nothing else is copied; otherwise in
+    // a texture, copied out whole each frame.
+    const bool keptOnWindow = KeepBackBuffer();
     Log::Info(std::string("Window ") + std::to_string(ww) + "x" + std::to_string(wh) + " showing " +
               std::to_string(config_.screenW) + "x" + std::to_string(config_.screenH) + " (" + info.name +
-              ")");
+              (keptOnWindow ? ", picture kept across presents)" : ")"));
     tree_ = std::make_unique<TreeRenderer>(renderer_, fonts, true);
-    tree_->Adopt(std::move(config_.firstFrame));
     tree_->SetBackgroundRasters(true);
+    tree_->SetKeepPicture(keptOnWindow ? TreeRenderer::Keep::Target : TreeRenderer::Keep::Texture);
     fence_ = std::make_unique<FrameFence>(renderer_);
     // Controllers are a comfort: without the subsystem the game plays on.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -291,8 +299,10 @@ void DesktopBackend::FitOutput() {
     SDL_GetWindowSize(window_, &ww, &wh);
     if (ow <= 0 || oh <= 0 || ww <= 0 || wh <= 0) return;
     outputScale_ = std::min(float(ow) / float(config_.screenW), float(oh) / float(config_.screenH));
-    outputOffset_ = {(float(ow) - config_.screenW * outputScale_) / 2,
-                     (float(oh) - config_.screenH * outputScale_) / 2};
+    // On whole pixels: an edge on a pixel's centre is filled by one rule on the
+    // window and by the other in a texture drawn upside down, as a kept picture is.
+    outputOffset_ = {std::round((float(ow) - config_.screenW * outputScale_) / 2),
+                     std::round((float(oh) - config_.screenH * outputScale_) / 2)};
     pixelsPerWindowUnit_ = float(ow) / float(ww);
     tree_->SetOutput(outputScale_, outputOffset_);
     // The budget was set for the fullest screens at the phone's 1080x1920: about four screens.
@@ -313,7 +323,10 @@ void DesktopBackend::Present(Engine& engine) {
     std::uint64_t digest = engine.PictureDigest();
     drewThisFrame_ = (drawAgain_ || digest != shown_ || tree_->Settling()) && tree_->Ready(engine);
     if (drewThisFrame_) {
-        if (drawAgain_) FitOutput();
+        if (drawAgain_) {
+            FitOutput();
+            tree_->DamageAll();
+        }
         drawAgain_ = false;
         shown_ = digest;
         tree_->Draw(engine);

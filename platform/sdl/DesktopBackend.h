@@ -29,8 +29,6 @@ class DesktopBackend : public Backend {
         int maxFps = 60;  // pacing when the display does not hold the loop to its refresh
         std::string title = "Whisker Pop";
         int windowW = 0, windowH = 0;  // a remembered window size; 0: fit the desktop
-        // The first screen's rasters, started before the window was made.
-        TreeRenderer::Prepared firstFrame{};
         // A key press (SDL's key name: "Escape", "P", "M"); returns false to
         // close the window. Unset, Escape closes it and other keys do nothing.
         std::function<bool(std::string_view key)> onKey{};

@@ -6,7 +6,11 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
+
+#include "engine/Log.h"
+#include "engine/PictureDigest.h"
 
 namespace wp {
 
@@ -56,6 +60,13 @@ int Px(float v) {
 // Copies a texture (or a part of it) onto the local box [x0,x1] x [y0,y1].
 void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0,
                            float x1, float y1) {
+    if (dry_) {
+        // The rasters drawn are part of the look: a passing ladder size replaced by the exact one.
+        dryDigest_->Add(reinterpret_cast<std::uintptr_t>(tex));
+        if (src)
+            for (int v : {src->x, src->y, src->w, src->h}) dryDigest_->Add(std::uint64_t(v));
+        return Extend(m, x0, y0, x1, y1);
+    }
     Placement p = Place(m);
     Vec2 c = m.Apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
     float w = (x1 - x0) * p.pxPerUnitX, h = (y1 - y0) * p.pxPerUnitY;
@@ -72,8 +83,36 @@ void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& 
     }
 }
 
+// Widens the box being measured by where a local box lands, turned or not.
+void TreeRenderer::Extend(const Affine& m, float x0, float y0, float x1, float y1) {
+    for (Vec2 corner : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) {
+        Vec2 p = m.Apply(corner);
+        boxX0_ = std::min(boxX0_, p.x);
+        boxY0_ = std::min(boxY0_, p.y);
+        boxX1_ = std::max(boxX1_, p.x);
+        boxY1_ = std::max(boxY1_, p.y);
+    }
+}
+
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const FontFiles& fonts, bool smooth)
     : renderer_(renderer), fonts_(fonts), sprites_(renderer, smooth), texts_(renderer, fonts, smooth) {}
+
+TreeRenderer::~TreeRenderer() {
+    if (canvas_) SDL_DestroyTexture(canvas_);
+}
+
+void TreeRenderer::SetKeepPicture(Keep where) {
+    // The software renderer's scaled copies sample differently when clipped, so
+    // a region redrawn there would not match the picture around it.
+    SDL_RendererInfo info{};
+    const bool clipsExactly =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    keep_ = clipsExactly && (where != Keep::Texture || (info.flags & SDL_RENDERER_TARGETTEXTURE))
+                ? where
+                : Keep::None;
+    damageAll_ = true;
+    if (keep_ != Keep::Texture && canvas_) SDL_DestroyTexture(std::exchange(canvas_, nullptr));
+}
 
 Affine TreeRenderer::Screen(const Engine& engine, const Affine& output) {
     return RootToScreen(engine).Then(output);
@@ -87,38 +126,181 @@ void TreeRenderer::SetOutput(float scale, Vec2 offset) {
 }
 
 void TreeRenderer::Draw(Engine& engine) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     Affine screen = Screen(engine, output_);
     canvasPx_ = Place(screen).pxPerUnitY;
-    if (engine.CurrentScreen() != lastScreen_ || std::exchange(outputChanged_, false)) {
-        // A new screen (or a new window size): its sprites rasterised side by side before the first draw.
-        lastScreen_ = engine.CurrentScreen();
-        std::vector<SpriteCache::Request> wanted;
-        std::vector<TextCache::Request> texts;
-        if (background_) {
-            planWarm_ = true;
-            ShownAtRest(engine, wanted, texts);
-            texts.clear();  // made as they are drawn
-        } else {
-            wanted = SpritesShown(engine, screen);
-            AddKeptAtRest(engine, screen, wanted, texts);
-        }
-        if (!texts.empty())
-            if (auto batch = TextCache::StartBatch(fonts_, texts)) texts_.Adopt(std::move(batch));
-        sprites_.Prefetch(wanted);
-    }
-    engine.ForEachVisible([&](Element& e) {
-        Affine m = e.LocalToRoot().Then(screen);
-        if (e.GetImage()) DrawImage(e, m);
-        if (e.GetText()) DrawText(e, m);
-        for (auto& c : e.Components())
-            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get());
-                fx && fx->Enabled() && fx->AliveCount() > 0)
-                DrawParticles(*fx, m);
-    });
+    PrepareScreen(engine, screen);
+    if (keep_ != Keep::None)
+        DrawKept(engine, screen);
+    else
+        DrawWhole(engine, screen);
     sprites_.EndFrame();
     texts_.EndFrame();
+}
+
+void TreeRenderer::DrawWhole(Engine& engine, const Affine& screen) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    engine.ForEachVisible([&](Element& e) { DrawElement(e, e.LocalToRoot().Then(screen)); });
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    redrawnPixels_ = std::int64_t(w) * h;
+}
+
+void TreeRenderer::PrepareScreen(Engine& engine, const Affine& screen) {
+    if (engine.CurrentScreen() == lastScreen_ && !std::exchange(outputChanged_, false)) return;
+    // A new screen (or a new window size): its sprites rasterised side by side before the first draw.
+    lastScreen_ = engine.CurrentScreen();
+    damageAll_ = true;
+    std::vector<SpriteCache::Request> wanted;
+    std::vector<TextCache::Request> texts;
+    if (background_) {
+        planWarm_ = true;
+        ShownAtRest(engine, wanted, texts);
+        texts.clear();  // made as they are drawn
+    } else {
+        wanted = SpritesShown(engine, screen);
+        AddKeptAtRest(engine, screen, wanted, texts);
+    }
+    if (!texts.empty())
+        if (auto batch = TextCache::StartBatch(fonts_, texts)) texts_.Adopt(std::move(batch));
+    sprites_.Prefetch(wanted);
+}
+
+void TreeRenderer::DrawElement(Element& e, const Affine& m) {
+    if (e.GetImage()) DrawImage(e, m);
+    if (e.GetText()) DrawText(e, m);
+    for (auto& c : e.Components())
+        if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get());
+            fx && fx->Enabled() && fx->AliveCount() > 0)
+            DrawParticles(*fx, m);
+}
+
+void TreeRenderer::Collect(Engine& engine, const Affine& screen) {
+    drawn_.clear();
+    dry_ = true;
+    engine.ForEachVisible([&](Element& e) {
+        const Affine m = e.LocalToRoot().Then(screen);
+        boxX0_ = boxY0_ = std::numeric_limits<float>::max();
+        boxX1_ = boxY1_ = std::numeric_limits<float>::lowest();
+        PictureDigest d;
+        dryDigest_ = &d;
+        // Measured as drawn, so the caches also see it used this frame.
+        DrawElement(e, m);
+        if (boxX0_ > boxX1_) return;  // draws nothing
+        d.AddOwn(e);
+        for (float f : {m.a, m.b, m.c, m.d, m.tx, m.ty, e.RectSize().x, e.RectSize().y}) d.AddFloat(f);
+        // A pixel more on each side, against rounding where a corner falls on a pixel's edge.
+        Box box{int(std::floor(boxX0_)) - 1, int(std::floor(boxY0_)) - 1, int(std::ceil(boxX1_)) + 1,
+                int(std::ceil(boxY1_)) + 1};
+        box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, canvasW_),
+               std::min(box.y1, canvasH_)};
+        if (!box.Empty()) drawn_.push_back({&e, m, d.Value(), box, -1});
+    });
+    dry_ = false;
+    byElement_.resize(drawn_.size());
+    for (std::size_t i = 0; i < byElement_.size(); ++i) byElement_[i] = int(i);
+    std::sort(byElement_.begin(), byElement_.end(),
+              [&](int a, int b) { return std::less<>{}(drawn_[a].element, drawn_[b].element); });
+}
+
+bool TreeRenderer::FindDamage() {
+    damage_.clear();
+    // Matched by address through both pictures' sorted indices.
+    std::size_t i = 0, j = 0;
+    while (i < byElement_.size() || j < lastByElement_.size()) {
+        Drawn* now = i < byElement_.size() ? &drawn_[byElement_[i]] : nullptr;
+        const Drawn* before = j < lastByElement_.size() ? &lastDrawn_[lastByElement_[j]] : nullptr;
+        if (now && (!before || std::less<>{}(now->element, before->element))) {
+            AddDamage(now->box);  // shown anew
+            ++i;
+        } else if (!now || std::less<>{}(before->element, now->element)) {
+            AddDamage(before->box);  // gone
+            ++j;
+        } else {
+            now->was = lastByElement_[j];
+            if (now->digest != before->digest) {
+                AddDamage(before->box);
+                AddDamage(now->box);
+            }
+            ++i, ++j;
+        }
+    }
+    // Elements that changed places in the drawing order cover each other anew.
+    int last = -1;
+    for (const Drawn& d : drawn_) {
+        if (d.was < 0) continue;
+        if (d.was < last) return false;
+        last = d.was;
+    }
+    MergeDamage();
+    return true;
+}
+
+void TreeRenderer::AddDamage(const Box& b) {
+    if (!b.Empty()) damage_.push_back(b);
+}
+
+void TreeRenderer::MergeDamage() {
+    // Two regions become one where their union costs no more than both with a
+    // pass of its own (an element's old and new place, a row of bobbing cats);
+    // past the cap, the cheapest pair merges.
+    for (;;) {
+        std::size_t bestA = 0, bestB = 0;
+        std::int64_t bestGrowth = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t a = 0; a < damage_.size(); ++a)
+            for (std::size_t b = a + 1; b < damage_.size(); ++b) {
+                std::int64_t growth =
+                    damage_[a].Union(damage_[b]).Area() - damage_[a].Area() - damage_[b].Area();
+                if (growth < bestGrowth) bestGrowth = growth, bestA = a, bestB = b;
+            }
+        if (bestGrowth > kPassPixels && damage_.size() <= kMaxDamageRects) return;
+        if (bestGrowth == std::numeric_limits<std::int64_t>::max()) return;
+        damage_[bestA] = damage_[bestA].Union(damage_[bestB]);
+        damage_.erase(damage_.begin() + std::ptrdiff_t(bestB));
+    }
+}
+
+void TreeRenderer::DrawKept(Engine& engine, const Affine& screen) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w != canvasW_ || h != canvasH_) {
+        canvasW_ = w, canvasH_ = h;
+        damageAll_ = true;
+        if (canvas_) SDL_DestroyTexture(std::exchange(canvas_, nullptr));
+    }
+    if (keep_ == Keep::Texture && !canvas_) {
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        damageAll_ = true;
+        if (!canvas_) {
+            // Without a texture to keep it in, the picture is drawn whole every time.
+            Log::Error(std::string("Every frame drawn whole: ") + SDL_GetError());
+            keep_ = Keep::None;
+            return DrawWhole(engine, screen);
+        }
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    }
+    const bool whole = std::exchange(damageAll_, false);
+    Collect(engine, screen);
+    if (!FindDamage() || whole) damage_.assign(1, Box{0, 0, w, h});
+    if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    redrawnPixels_ = 0;
+    for (const Box& b : damage_) {
+        const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_RenderFillRect(renderer_, &clip);
+        for (const Drawn& d : drawn_)
+            if (d.box.Overlaps(b)) DrawElement(*d.element, d.toScreen);
+        redrawnPixels_ += b.Area();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (canvas_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
+    drawn_.swap(lastDrawn_);
+    byElement_.swap(lastByElement_);
 }
 
 std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine, const Affine& screen) {
@@ -348,10 +530,14 @@ void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
                            ? sprites_.GetScaled(*img.sprite, w, h, restW, restH, &e)
                            : sprites_.Get(*img.sprite, w, h, &e, scaled);
     if (!tex) return;
-    Tint(tex, img.color);
-
     float x0 = -e.pivot.x * size.x, y0 = -e.pivot.y * size.y;
     float x1 = x0 + size.x, y1 = y0 + size.y;
+    if (dry_) {
+        dryDigest_->Add(reinterpret_cast<std::uintptr_t>(tex));
+        return Extend(m, x0, y0, x1, y1);  // every fill stays inside the box
+    }
+    Tint(tex, img.color);
+
     float fill = std::min(img.fillAmount, 1.f);
     if (fill >= 1.f) return CopyBox(tex, nullptr, m, x0, y0, x1, y1);
     int tw = 0, th = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ struct SDL_Rect;
 
 namespace wp {
 
+class PictureDigest;
+
 // Draws the engine's trees onto an SDL renderer whose (logical) size is the
 // emulated screen: images, texts and particles in tree order, screen tree
 // first, then the persistent root.
@@ -22,8 +25,25 @@ class TreeRenderer {
   public:
     // smooth: linear filtering where textures are scaled or turned.
     TreeRenderer(SDL_Renderer* renderer, const FontFiles& fonts, bool smooth);
+    ~TreeRenderer();
+    TreeRenderer(const TreeRenderer&) = delete;
+    TreeRenderer& operator=(const TreeRenderer&) = delete;
 
     void Draw(Engine& engine);  // clears, then draws every visible element
+
+    // Where the picture stays from one Draw to the next, so that a Draw redraws
+    // only the regions where an element changed (its old and new place).
+    enum class Keep {
+        None,     // every Draw draws everything (the default; always so on the software renderer)
+        Texture,  // in a texture of the output's size, copied out whole after each Draw
+        Target,   // on the target itself, which keeps its pixels across presents
+    };
+    void SetKeepPicture(Keep where);
+    Keep KeptIn() const { return keep_; }
+    // The next Draw redraws everything: the target lost its picture (exposed, resized).
+    void DamageAll() { damageAll_ = true; }
+    // The output pixels the last Draw redrew (all of them when it drew everything).
+    std::int64_t RedrawnPixels() const { return redrawnPixels_; }
 
     // Where the emulated screen lands in the renderer's pixels: scaled
     // uniformly and offset (a window of another size, a high-density display).
@@ -70,6 +90,36 @@ class TreeRenderer {
     void RecordCopies(std::vector<Copy>* into) { record_ = into; }
 
   private:
+    // Output pixels, half open; empty when x0 >= x1 or y0 >= y1.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+        bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        std::int64_t Area() const { return Empty() ? 0 : std::int64_t(x1 - x0) * (y1 - y0); }
+        Box Union(const Box& o) const {
+            return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+        }
+    };
+    // Where one element drew (or would draw), and how it looked.
+    struct Drawn {
+        Element* element;
+        Affine toScreen;
+        std::uint64_t digest;
+        Box box;
+        int was;  // its index in the last picture, or -1
+    };
+    // Rasters for a new screen or output, before its first draw.
+    void PrepareScreen(Engine& engine, const Affine& screen);
+    void DrawElement(Element& e, const Affine& toScreen);
+    void DrawWhole(Engine& engine, const Affine& screen);
+    void DrawKept(Engine& engine, const Affine& screen);
+    // The visible elements with their digests and boxes, in tree order.
+    void Collect(Engine& engine, const Affine& screen);
+    // The regions to redraw, from what changed between the last picture and this one.
+    bool FindDamage();
+    void AddDamage(const Box& b);
+    void MergeDamage();
+    void Extend(const Affine& m, float x0, float y0, float x1, float y1);
     // Every visible image's sprite at the pixel size it is drawn at.
     static std::vector<SpriteCache::Request> SpritesShown(Engine& engine, const Affine& screen);
     // What waits hidden under a picture kept at rest size (a panel, a banner),
@@ -111,6 +161,24 @@ class TreeRenderer {
     SpriteCache sprites_;
     TextCache texts_;
     std::vector<Copy>* record_ = nullptr;
+    // While set, draws only widen `box_`: no copies reach the renderer.
+    bool dry_ = false;
+    PictureDigest* dryDigest_ = nullptr;  // what the element being measured draws with
+    float boxX0_ = 0, boxY0_ = 0, boxX1_ = 0, boxY1_ = 0;
+    Keep keep_ = Keep::None;
+    bool damageAll_ = true;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
+    std::vector<Drawn> drawn_, lastDrawn_;
+    std::vector<int> byElement_, lastByElement_;  // indices sorted by element address
+    std::vector<Box> damage_;
+    std::int64_t redrawnPixels_ = 0;
+    // Past this many separate regions, redrawing their union costs less than the passes.
+    static constexpr std::size_t kMaxDamageRects = 8;
+    // What one more redrawn region costs beside its pixels (a clip, a fill, a draw
+    // of each element under it), in pixels: measured on software GL, where each
+    // pass is also a round of the rasteriser's threads.
+    static constexpr std::int64_t kPassPixels = 20'000;
     static constexpr int kNoScreen = -2;
     int lastScreen_ = kNoScreen;  // the screen index the last frame drew
     float canvasPx_ = 1;          // screen pixels per root unit: an element at its layout size

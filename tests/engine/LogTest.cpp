@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -73,6 +74,21 @@ TEST(Log, ManyThreadsLoggingAtOnceLoseNoLine) {
     Log::Deliver();
     EXPECT_EQ(sink.lines.size(), static_cast<std::size_t>((kThreads + 1) * kLines));
     for (std::thread::id t : sink.threads) ASSERT_EQ(t, std::this_thread::get_id());
+}
+
+// Under ThreadSanitizer: the session is set up on a worker (adding its sinks)
+// while the main thread logs the window it makes.
+TEST(Log, SinksAddedOnAWorkerWhileTheMainLoopWrites) {
+    ThreadedSink first;
+    std::vector<std::unique_ptr<ThreadedSink>> added;
+    std::thread worker([&added] {
+        for (int i = 0; i < 50; ++i) added.push_back(std::make_unique<ThreadedSink>());
+    });
+    for (int i = 0; i < 500; ++i) Log::Info("window");
+    worker.join();
+    Log::Info("after");
+    EXPECT_EQ(first.lines.size(), 501u);
+    for (const auto& s : added) EXPECT_EQ(s->lines.back(), "after");
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+// A picture kept between frames and redrawn only where it changed must show
+// the same pixels as one drawn whole, whatever changed in between. Drawn by a
+// GL renderer on SDL's offscreen video driver, as a real window draws.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "engine/Engine.h"
+#include "platform/sdl/RasterSize.h"
+#include "platform/sdl/TreeRenderer.h"
+
+namespace wp {
+namespace {
+
+const Sprite kDisc{"disc", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+<circle cx="50" cy="50" r="48" fill="#ffffff"/></svg>)svg",
+                   1.f};
+
+constexpr int kW = 270, kH = 480;
+
+struct Scene {
+    Element *back, *disc, *box, *label;
+};
+
+// Each tree draws in a window of its own: one whole every time, one only where
+// the picture changed, keeping it where the parameter says.
+class PartialRedrawTest : public ::testing::TestWithParam<TreeRenderer::Keep> {
+  protected:
+    struct Window {
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<TreeRenderer> tree;
+    };
+    void Open(Window& w) {
+        w.window = SDL_CreateWindow("redraw", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+        if (w.window) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+        if (w.renderer)
+            w.tree = std::make_unique<TreeRenderer>(
+                w.renderer, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"), true);
+    }
+    void Close(Window& w) {
+        w.tree.reset();
+        if (w.renderer) SDL_DestroyRenderer(w.renderer);
+        if (w.window) SDL_DestroyWindow(w.window);
+    }
+
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver keeps blocks in its own statics, unreachable once SDL
+        // unloads it; the trees' own blocks are checked on the software renderer.
+        __lsan_disable();
+#endif
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);  // another test may have asked for the software one
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        Open(whole);
+        Open(kept);
+        if (!whole.tree || !kept.tree) GTEST_SKIP() << "no GL renderer: " << SDL_GetError();
+        kept.tree->SetKeepPicture(GetParam());
+        if (kept.tree->KeptIn() != GetParam()) GTEST_SKIP() << "the renderer cannot keep a picture";
+        engine.SetScreen(kW, kH);
+        Element& root = engine.ScreenRoot();
+        s.back = &root.CreateChild("back");
+        s.back->Stretch();
+        s.back->AddImage().color = {0.2f, 0.3f, 0.5f, 1};
+        s.disc = &root.CreateChild("disc");
+        s.disc->SetSize({300, 300});
+        s.disc->AddImage(&kDisc).color = {1, 0.8f, 0.2f, 1};
+        s.box = &root.CreateChild("box");
+        s.box->SetSize({200, 120});
+        s.box->SetAnchoredPosition({-250, -400});
+        s.box->AddImage().color = {0.9f, 0.1f, 0.1f, 1};
+        s.label = &root.CreateChild("label");
+        s.label->SetSize({600, 120});
+        s.label->SetAnchoredPosition({0, 500});
+        s.label->AddText("Level 12", 90).outline = 6;
+    }
+    void TearDown() override {
+        Close(whole);
+        Close(kept);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+
+    // Drawn, read back and presented, as a frame of the game's window is.
+    std::vector<Uint32> Frame(Window& w) {
+        w.tree->Draw(engine);
+        std::vector<Uint32> px(std::size_t(kW) * kH);
+        SDL_RenderReadPixels(w.renderer, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), kW * 4);
+        SDL_RenderPresent(w.renderer);
+        return px;
+    }
+    // Both drawn; false at the first pixel that differs.
+    ::testing::AssertionResult SamePixels() {
+        const std::vector<Uint32> a = Frame(whole), b = Frame(kept);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if ((a[i] & 0xffffff) != (b[i] & 0xffffff))
+                return ::testing::AssertionFailure() << "(" << i % kW << ", " << i / kW
+                                                     << ") differs: " << a[i] << " drawn whole, " << b[i];
+        return ::testing::AssertionSuccess();
+    }
+    std::int64_t Redrawn() const {
+        return kept.tree->RedrawnPixels();
+    }
+
+    Engine engine;
+    Window whole, kept;
+    Scene s{};
+};
+
+TEST_P(PartialRedrawTest, RedrawnRegionsMatchAWholeRedraw) {
+    using Step = std::function<void(Scene&)>;
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    std::vector<Case> cases = {
+        {"a move, then back",
+         {[](Scene& s) {
+              s.disc->SetAnchoredPosition({40, -30});
+          },
+          [](Scene& s) {
+              s.disc->SetAnchoredPosition({0, 0});
+          }}},
+        {"a fade out and in",
+         {[](Scene& s) { s.disc->GetImage()->color.a = 0.5f; },
+          [](Scene& s) { s.disc->GetImage()->color.a = 0; },
+          [](Scene& s) { s.disc->GetImage()->color.a = 1; }}},
+        {"hidden and shown again",
+         {[](Scene& s) { s.box->SetActive(false); }, [](Scene& s) { s.box->SetActive(true); }}},
+        {"slides under another and out",
+         {[](Scene& s) {
+              s.box->SetAnchoredPosition({-60, -40});
+          },
+          [](Scene& s) {
+              s.box->SetAnchoredPosition({60, 40});
+          },
+          [](Scene& s) {
+              s.box->SetAnchoredPosition({-250, -400});
+          }}},
+        {"turns and grows",
+         {[](Scene& s) { s.disc->rotation = 30, s.box->rotation = -20; },
+          [](Scene& s) {
+              s.box->localScale = {1.7f, 1.7f};
+          },
+          [](Scene& s) {
+              s.box->rotation = 0, s.box->localScale = {1, 1}, s.disc->rotation = 0;
+          }}},
+        {"a text grows and shrinks",
+         {[](Scene& s) { s.label->GetText()->text = "Level 12 of many more"; },
+          [](Scene& s) { s.label->GetText()->text = "Go"; },
+          [](Scene& s) { s.label->GetText()->text = "1234"; }}},
+        {"the drawing order swaps",
+         {[](Scene& s) {
+              s.box->SetAnchoredPosition({0, 0});
+          },
+          [](Scene& s) { s.disc->SetAsLastSibling(); }, [](Scene& s) { s.box->SetAsLastSibling(); }}},
+        {"one removed, one added where it was",
+         {[](Scene& s) {
+              Element& e = s.disc->Parent()->CreateChild("ring");
+              e.SetSize({150, 150});
+              e.SetAnchoredPosition({30, 30});
+              e.AddImage(&kDisc).color = {0.1f, 0.9f, 0.4f, 0.7f};
+              s.box->SetAnchoredPosition({-250, -400});
+          },
+          [](Scene& s) { s.disc->SetActive(false); }, [](Scene& s) { s.disc->SetActive(true); }}},
+    };
+    // Resized, a label is drawn from a passing raster size until it has held
+    // still a while, then sharpens in place with nothing else changing.
+    Case settles{"grows, then holds still", {[](Scene& s) {
+                     s.label->GetText()->fontSize = 110;
+                     s.disc->localScale = {1.3f, 1.3f};
+                 }}};
+    settles.steps.resize(RasterSize::kSettleFrames + 2, [](Scene&) {});
+    cases.push_back(settles);
+    ASSERT_TRUE(SamePixels());
+    for (const Case& c : cases)
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            c.steps[i](s);
+            EXPECT_TRUE(SamePixels()) << c.what << ", step " << i + 1;
+        }
+}
+
+TEST_P(PartialRedrawTest, RedrawsOnlyWhatChanged) {
+    ASSERT_TRUE(SamePixels());
+    EXPECT_EQ(Redrawn(), kW * kH);  // the first picture is drawn whole
+    ASSERT_TRUE(SamePixels());
+    EXPECT_EQ(Redrawn(), 0);
+    s.box->SetAnchoredPosition({-240, -400});
+    ASSERT_TRUE(SamePixels());
+    // The box's old and new places, a few pixels wider: a small part of the screen.
+    EXPECT_GT(Redrawn(), 0);
+    EXPECT_LT(Redrawn(), kW * kH / 20);
+    kept.tree->DamageAll();
+    ASSERT_TRUE(SamePixels());
+    EXPECT_EQ(Redrawn(), kW * kH);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, PartialRedrawTest,
+                         ::testing::Values(TreeRenderer::Keep::Texture, TreeRenderer::Keep::Target),
+                         [](const auto& info) {
+                             return info.param == TreeRenderer::Keep::Texture ? "InATexture" : "OnTheWindow";
+                         });
+
+}  // namespace
+}  // namespace wp
