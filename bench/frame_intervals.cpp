@@ -91,6 +91,9 @@ int Play(int w, int h) {
         backend.Present(engine);
         const double ms = Ms(t0);
         longest = std::max(longest, ms);
+        // Paced as the game's loop is: a frame held back behind the last picture draws
+        // nothing, and unpaced it would play the step through without showing it.
+        backend.AwaitNextFrame(engine, false);
         return ms;
     };
     for (int i = 0; i < 60; ++i) frame();

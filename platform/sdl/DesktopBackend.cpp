@@ -321,7 +321,7 @@ Vec2 DesktopBackend::ScreenToWindow(Vec2 p) const {
 
 void DesktopBackend::Present(Engine& engine) {
     std::uint64_t digest = engine.PictureDigest();
-    drewThisFrame_ = drawAgain_ || digest != shown_ || tree_->Settling();
+    drewThisFrame_ = (drawAgain_ || digest != shown_ || tree_->Settling()) && tree_->Ready(engine);
     if (drewThisFrame_) {
         if (drawAgain_) {
             FitOutput();

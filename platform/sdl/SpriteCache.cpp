@@ -76,26 +76,27 @@ bool SpriteCache::Has(const Sprite& sprite, int w, int h) const {
     return it != entries_.end() && it->second.texture;
 }
 
+SpriteCache::Entry* SpriteCache::Cached(const Sprite& sprite, const Key& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    if (it->second.svgData != sprite.svg.data() || it->second.svgSize != sprite.svg.size()) {
+        Drop(it);
+        return nullptr;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
 SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* owner, bool scaled) {
     if (w <= 0 || h <= 0 || sprite.svg.empty()) return nullptr;
     if (adopted_) Take(*std::exchange(adopted_, nullptr));
-    auto cached = [&](const Key& key) -> Entry* {
-        auto it = entries_.find(key);
-        if (it == entries_.end()) return nullptr;
-        if (it->second.svgData != sprite.svg.data() || it->second.svgSize != sprite.svg.size()) {
-            Drop(it);
-            return nullptr;
-        }
-        it->second.lastUsed = frame_;
-        return &it->second;
-    };
     FitToArtwork(sprite, w, h);
-    if (Entry* e = cached(Key{&sprite, w, h})) return e->texture;
+    if (Entry* e = Cached(sprite, Key{&sprite, w, h})) return e->texture;
     auto size = sizes_.Choose(owner, w, h, frame_);
     if (size.newcomer && scaled) {
         int lw = w, lh = h;
         OnLadder(sprite, lw, lh);
-        if (Entry* e = cached(Key{&sprite, lw, lh})) return e->texture;
+        if (Entry* e = Cached(sprite, Key{&sprite, lw, lh})) return e->texture;
     }
     if (!size.exact) {  // w and h are fitted already; a rung is fitted on its longer side
         settling_ = true;
@@ -104,9 +105,28 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int w, int h, const void* ow
         OnLadder(sprite, size.w, size.h);
     }
     Key key{&sprite, size.w, size.h};
-    if (Entry* e = cached(key)) return e->texture;
+    if (Entry* e = Cached(sprite, key)) return e->texture;
     SDL_Texture* tex = Rasterise(sprite, size.w, size.h);
     Insert(sprite, size.w, size.h, tex, !size.exact);
+    return tex;
+}
+
+SDL_Texture* SpriteCache::GetScaled(const Sprite& sprite, int w, int h, int restW, int restH,
+                                    const void* owner) {
+    if (w <= 0 || h <= 0 || restW <= 0 || restH <= 0 || sprite.svg.empty()) return nullptr;
+    if (adopted_) Take(*std::exchange(adopted_, nullptr));
+    const Request asked{&sprite, w, h};  // requests are fitted where they are made
+    FitToArtwork(sprite, w, h);
+    if (Entry* e = Cached(sprite, Key{&sprite, w, h})) return e->texture;
+    if (auto size = sizes_.Choose(owner, w, h, frame_); size.exact && !size.newcomer) {
+        auto same = [&](const Request& r) { return r.sprite == &sprite && r.w == asked.w && r.h == asked.h; };
+        if (std::none_of(held_.begin(), held_.end(), same)) held_.push_back(asked);
+    }
+    settling_ = true;  // sharper once the background has made the size it holds
+    FitToArtwork(sprite, restW, restH);
+    if (Entry* e = Cached(sprite, Key{&sprite, restW, restH})) return e->texture;
+    SDL_Texture* tex = Rasterise(sprite, restW, restH);
+    Insert(sprite, restW, restH, tex);
     return tex;
 }
 

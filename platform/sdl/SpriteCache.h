@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Sprite.h"
@@ -22,6 +23,7 @@ namespace wp {
 // recently drawn go first, never one the last frame drew.
 class SpriteCache {
   public:
+    using Request = RasterBatch::Request;
     explicit SpriteCache(SDL_Renderer* renderer, bool smooth);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
@@ -32,10 +34,17 @@ class SpriteCache {
     // owner is drawn at another size than its layout's, as a scale tween does; seen
     // for the first time so, a raster on the ladder already made serves it.
     SDL_Texture* Get(const Sprite& sprite, int w, int h, const void* owner, bool scaled = false);
+    // For an owner drawn away from its size at rest (a panel popping in on a scale
+    // tween) where the background makes rasters: the rest raster, scaled when drawn,
+    // so a passing size costs no raster on the main loop. A size held still is
+    // handed to the background (TakeHeld) and drawn from its own raster once made.
+    SDL_Texture* GetScaled(const Sprite& sprite, int w, int h, int restW, int restH, const void* owner);
+    // The sizes held still that GetScaled served from a rest raster, for the background.
+    std::vector<Request> TakeHeld() { return std::exchange(held_, {}); }
+    bool HasHeld() const { return !held_.empty(); }
     // Rasterises at once, spread over worker threads, every request not cached
     // yet; the first frame of a screen asks for dozens of sprites, and one
     // after another they are most of the start-up.
-    using Request = RasterBatch::Request;
     void Prefetch(const std::vector<Request>& requests);
     // Starts rasterising before there is a cache (or a renderer) to take the
     // rasters; Adopt hands the batch to the cache, which takes its rasters at
@@ -95,6 +104,8 @@ class SpriteCache {
     };
     using Entries = std::unordered_map<Key, Entry, KeyHash>;
     SDL_Texture* Rasterise(const Sprite& sprite, int w, int h);
+    // The entry for the key, marked used; null when missing or made from other artwork.
+    Entry* Cached(const Sprite& sprite, const Key& key);
     // Fitted to the artwork, not cached yet and not in the adopted batch.
     std::vector<Request> Missing(const std::vector<Request>& requests) const;
     void Take(RasterBatch& batch);
@@ -109,6 +120,7 @@ class SpriteCache {
     Entries entries_;
     RasterSize sizes_;
     std::unique_ptr<RasterBatch> adopted_, background_;
+    std::vector<Request> held_;
     SDL_Texture* white_ = nullptr;
     std::uint64_t frame_ = 0, creations_ = 0;
     std::int64_t pixels_ = 0;

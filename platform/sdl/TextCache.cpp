@@ -221,6 +221,7 @@ TextCache::Batch::Batch(const FontFiles& files, std::vector<Key> keys)
             fonts.logs_ = false;
             for (std::size_t i = 0; i < keys_.size(); ++i) composed_[i] = fonts.ComposeAll(keys_[i].View());
         }
+        done_ = true;
         SDL_TLSCleanup();  // SDL frees a thread's error storage only for threads it made
     });
 }
@@ -241,15 +242,18 @@ std::vector<std::pair<TextCache::Key, TextCache::Composed>> TextCache::Batch::Ta
     return out;
 }
 
-std::unique_ptr<TextCache::Batch> TextCache::StartBatch(const FontFiles& files, const std::vector<Request>& requests) {
+std::unique_ptr<TextCache::Batch> TextCache::StartBatch(const FontFiles& files,
+                                                        const std::vector<Request>& requests) {
     // Set up here, on the caller's thread, so no cache made meanwhile sets it up beside the worker.
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     std::error_code ec;
-    if (!std::filesystem::exists(files.regular, ec) && !std::filesystem::exists(files.bold, ec)) return nullptr;
+    if (!std::filesystem::exists(files.regular, ec) && !std::filesystem::exists(files.bold, ec))
+        return nullptr;
     std::vector<Key> keys;
     for (const Request& r : requests) {
         if (r.px <= 0 || r.text.empty()) continue;
-        Key k{std::string(r.text), r.px, std::max(r.maxWidthPx, 0), std::max(r.outlinePx, 0), r.bold, r.align};
+        Key k{std::string(r.text),      r.px,   std::max(r.maxWidthPx, 0),
+              std::max(r.outlinePx, 0), r.bold, r.align};
         bool dup = false;
         for (const Key& other : keys) dup = dup || Equal::Same(other.View(), k.View());
         if (!dup) keys.push_back(std::move(k));
@@ -285,17 +289,22 @@ void TextCache::TakeBatch() {
     }
 }
 
+TextCache::KeyView TextCache::KeyOf(const Request& r) {
+    return {r.text, r.px, std::max(r.maxWidthPx, 0), std::max(r.outlinePx, 0), r.bold, r.align};
+}
+
+TextCache::Entry* TextCache::Cached(const KeyView& key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
 const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner) {
     if (!fontsOk_ || req.px <= 0 || req.text.empty()) return nullptr;
     if (adopted_) TakeBatch();
-    KeyView k{req.text, req.px, std::max(req.maxWidthPx, 0), std::max(req.outlinePx, 0), req.bold, req.align};
-    auto cached = [&](const KeyView& key) -> Entry* {
-        auto it = entries_.find(key);
-        if (it == entries_.end()) return nullptr;
-        it->second.lastUsed = frame_;
-        return &it->second;
-    };
-    Entry* e = cached(k);
+    KeyView k = KeyOf(req);
+    Entry* e = Cached(k);
     if (!e) {
         // A size still changing (a punch on a label) renders on a coarse ladder.
         auto size = sizes_.Choose(owner, k.px, k.maxW, frame_);
@@ -316,11 +325,35 @@ const TextCache::Rendered* TextCache::Get(const Request& req, const void* owner)
                                      ? std::max(1, static_cast<int>(std::lround(rung * req.outlinePerPx)))
                                      : static_cast<int>(k.outline * f + 0.5f);
             k = ladder;
-            e = cached(k);
+            e = Cached(k);
         }
     }
     if (!e) e = &Insert(k);
     return e->r.fill ? &e->r : nullptr;
+}
+
+const TextCache::Rendered* TextCache::GetScaled(const Request& req, const Request& rest, const void* owner) {
+    if (!fontsOk_ || req.px <= 0 || rest.px <= 0 || req.text.empty()) return nullptr;
+    if (adopted_) TakeBatch();
+    const KeyView k = KeyOf(req);
+    if (Entry* e = Cached(k)) return e->r.fill ? &e->r : nullptr;
+    if (auto size = sizes_.Choose(owner, k.px, k.maxW, frame_); size.exact && !size.newcomer) {
+        auto same = [&](const Key& held) { return Equal::Same(held.View(), k); };
+        if (std::none_of(held_.begin(), held_.end(), same))
+            held_.push_back({std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align});
+    }
+    settling_ = true;  // sharper once the size it holds is made
+    Entry* e = Cached(KeyOf(rest));
+    if (!e) e = &Insert(KeyOf(rest));
+    return e->r.fill ? &e->r : nullptr;
+}
+
+bool TextCache::MakeHeld() {
+    if (held_.empty()) return false;
+    const Key key = std::move(held_.back());
+    held_.pop_back();
+    if (!Cached(key.View())) Insert(key.View());
+    return true;
 }
 
 TextCache::Entry& TextCache::Insert(const KeyView& k) {
@@ -333,7 +366,7 @@ TextCache::Entry& TextCache::Insert(const KeyView& k) {
 bool TextCache::Make(const Request& req) {
     if (!fontsOk_ || req.px <= 0 || req.text.empty()) return false;
     if (adopted_) TakeBatch();
-    KeyView k{req.text, req.px, std::max(req.maxWidthPx, 0), std::max(req.outlinePx, 0), req.bold, req.align};
+    const KeyView k = KeyOf(req);
     if (entries_.find(k) != entries_.end()) return false;
     Insert(k);
     return true;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Element.h"
@@ -59,6 +60,13 @@ class TextCache {
 
     // Null when there is nothing to draw (empty text, no font).
     const Rendered* Get(const Request& r, const void* owner);
+    // For a label drawn away from its size at rest (see SpriteCache::GetScaled): the
+    // raster made for `rest`, scaled when drawn; a size held still is queued for MakeHeld.
+    const Rendered* GetScaled(const Request& r, const Request& rest, const void* owner);
+    // Renders one of the sizes GetScaled saw held still; false when none waits.
+    bool MakeHeld();
+    bool HasHeld() const { return !held_.empty(); }
+    bool Has(const Request& r) const { return entries_.find(KeyOf(r)) != entries_.end(); }
     // Renders the text at exactly the size asked, ahead of its first Get; false
     // when it was cached already or has nothing to draw.
     bool Make(const Request& r);
@@ -69,6 +77,8 @@ class TextCache {
     class Batch;
     static std::unique_ptr<Batch> StartBatch(const FontFiles& files, const std::vector<Request>& requests);
     void Adopt(std::unique_ptr<Batch> batch);
+    // Uploads the adopted batch now rather than at the next Get.
+    void TakeAdopted() { TakeBatch(); }
     void EndFrame();
     // The last frame drew a text at a passing ladder size (see SpriteCache).
     bool Settling() const { return !settled_; }
@@ -126,6 +136,8 @@ class TextCache {
         int px = 0;
     };
     Entry& Insert(const KeyView& k);
+    static KeyView KeyOf(const Request& r);
+    Entry* Cached(const KeyView& k);
     Composed ComposeAll(const KeyView& k);  // any thread, with this cache's own fonts
     Rendered Upload(const KeyView& k, const Composed& c);
     void TakeBatch();
@@ -153,6 +165,7 @@ class TextCache {
     bool settling_ = false, settled_ = true;
     std::int64_t pixels_ = 0;
     std::unique_ptr<Batch> adopted_;
+    std::vector<Key> held_;
     bool logs_ = true;  // the log is the main loop's: a batch's worker keeps quiet
 };
 
@@ -163,12 +176,15 @@ class TextCache::Batch {
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
+    // Every text is composed: Take would not wait.
+    bool Done() const { return done_; }
     // Waits for the worker; the surfaces go to the caller with their keys.
     std::vector<std::pair<Key, Composed>> Take();
 
   private:
     std::vector<Key> keys_;
     std::vector<Composed> composed_;
+    std::atomic<bool> done_ = false;
     std::thread worker_;
 };
 

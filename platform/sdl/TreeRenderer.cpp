@@ -151,12 +151,16 @@ void TreeRenderer::PrepareScreen(Engine& engine, const Affine& screen) {
     // A new screen (or a new window size): its sprites rasterised side by side before the first draw.
     lastScreen_ = engine.CurrentScreen();
     damageAll_ = true;
-    std::vector<SpriteCache::Request> wanted = SpritesShown(engine, screen);
+    std::vector<SpriteCache::Request> wanted;
     std::vector<TextCache::Request> texts;
-    if (background_)
+    if (background_) {
         planWarm_ = true;
-    else
+        ShownAtRest(engine, wanted, texts);
+        texts.clear();  // made as they are drawn
+    } else {
+        wanted = SpritesShown(engine, screen);
         AddKeptAtRest(engine, screen, wanted, texts);
+    }
     if (!texts.empty())
         if (auto batch = TextCache::StartBatch(fonts_, texts)) texts_.Adopt(std::move(batch));
     sprites_.Prefetch(wanted);
@@ -391,26 +395,94 @@ void TreeRenderer::PlanWarm(Engine& engine) {
 
 bool TreeRenderer::Warm(Engine& engine) {
     if (!background_) return false;
+    if (holding_) return true;  // Ready has the workers
     if (std::exchange(planWarm_, false)) PlanWarm(engine);
     if (!sprites_.BackgroundBusy()) {
-        std::vector<SpriteCache::Request> batch;
-        std::int64_t pixels = 0;
-        while (!warmSprites_.empty() && pixels < kWarmBatchPixels) {
-            batch.push_back(warmSprites_.back());
-            pixels += std::int64_t(batch.back().w) * batch.back().h;
-            warmSprites_.pop_back();
-        }
+        // Sizes held still on screen first: they are what the picture waits for.
+        std::vector<SpriteCache::Request> batch = sprites_.TakeHeld();
+        TakeBatch(warmSprites_, batch);
         if (!batch.empty()) sprites_.Background(batch);
     }
     const std::uint64_t start = SDL_GetPerformanceCounter(), freq = SDL_GetPerformanceFrequency();
-    while (!warmTexts_.empty() &&
-           double(SDL_GetPerformanceCounter() - start) < kWarmTextSeconds * double(freq)) {
+    auto inBudget = [&] {
+        return double(SDL_GetPerformanceCounter() - start) < kWarmTextSeconds * double(freq);
+    };
+    while (inBudget() && texts_.MakeHeld()) {
+    }
+    while (!warmTexts_.empty() && inBudget()) {
         WarmText& t = warmTexts_.back();
         t.request.text = t.text;  // the vector may have moved the string's storage
         texts_.Make(t.request);
         warmTexts_.pop_back();
     }
-    return !warmSprites_.empty() || !warmTexts_.empty() || sprites_.BackgroundBusy();
+    return !warmSprites_.empty() || !warmTexts_.empty() || sprites_.BackgroundBusy() || sprites_.HasHeld() ||
+           texts_.HasHeld();
+}
+
+void TreeRenderer::TakeBatch(std::vector<SpriteCache::Request>& from,
+                             std::vector<SpriteCache::Request>& batch) {
+    std::int64_t pixels = 0;
+    for (const auto& r : batch) pixels += std::int64_t(r.w) * r.h;
+    while (!from.empty() && pixels < kWarmBatchPixels) {
+        batch.push_back(from.back());
+        pixels += std::int64_t(batch.back().w) * batch.back().h;
+        from.pop_back();
+    }
+}
+
+void TreeRenderer::ShownAtRest(Engine& engine, std::vector<SpriteCache::Request>& sprites,
+                               std::vector<TextCache::Request>& texts) const {
+    // What pops in on a tween is drawn from its rest rasters, so those are what the first frame needs.
+    const Affine atRest{canvasPx_, 0, 0, canvasPx_, 0, 0};
+    engine.ForEachVisible([&](Element& e) {
+        int w = 0, h = 0;
+        if (e.GetImage() && e.GetImage()->sprite && RestPixels(e, canvasPx_, w, h))
+            sprites.push_back({e.GetImage()->sprite, w, h});
+        for (auto& c : e.Components())
+            if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->sprite)
+                if (const int px = Px(fx->size * canvasPx_); px > 0) sprites.push_back({fx->sprite, px, px});
+        TextCache::Request req{};
+        if (!e.GetText() || !TextRequest(e, atRest, req)) return;
+        if (!IsNumber(req.text)) return texts.push_back(req);
+        for (char digit : req.text) texts.push_back(DigitRequest(req, digit));
+    });
+    std::erase_if(texts, [&](const TextCache::Request& r) { return texts_.Has(r); });
+}
+
+bool TreeRenderer::Ready(Engine& engine) {
+    if (!background_ || lastScreen_ == kNoScreen || engine.CurrentScreen() == lastScreen_) return true;
+    if (!holding_) {
+        holding_ = true;
+        heldSince_ = SDL_GetPerformanceCounter();
+        canvasPx_ = Place(Screen(engine, output_)).pxPerUnitY;
+        std::vector<TextCache::Request> texts;
+        ShownAtRest(engine, heldSprites_, texts);
+        std::reverse(heldSprites_.begin(), heldSprites_.end());
+        if (!texts.empty()) heldTexts_ = TextCache::StartBatch(fonts_, texts);
+    }
+    // Each batch's uploads get a frame of their own, the first drawn frame included.
+    const bool wasBusy = heldBusy_;
+    heldBusy_ = sprites_.BackgroundBusy();
+    bool uploaded = wasBusy && !heldBusy_;
+    if (!heldBusy_ && !heldSprites_.empty()) {
+        std::vector<SpriteCache::Request> batch;
+        TakeBatch(heldSprites_, batch);
+        heldBusy_ = sprites_.Background(batch);
+    }
+    if (heldTexts_ && heldTexts_->Done()) {
+        texts_.Adopt(std::move(heldTexts_));
+        texts_.TakeAdopted();
+        uploaded = true;
+    }
+    const bool waiting = heldBusy_ || uploaded || !heldSprites_.empty() || heldTexts_;
+    // A stalled worker must not freeze the picture: past the cap, Draw makes what is left.
+    const double held =
+        double(SDL_GetPerformanceCounter() - heldSince_) / double(SDL_GetPerformanceFrequency());
+    if (waiting && held < kMaxHeldSeconds) return false;
+    if (heldTexts_) texts_.Adopt(std::move(heldTexts_));
+    heldSprites_.clear();
+    holding_ = heldBusy_ = false;
+    return true;
 }
 
 TreeRenderer::Prepared TreeRenderer::Prepare(Engine& engine, const FontFiles& fonts, float scale) {
@@ -425,6 +497,13 @@ void TreeRenderer::Adopt(Prepared prepared) {
     if (prepared.sprites) sprites_.Adopt(std::move(prepared.sprites));
     if (prepared.texts) texts_.Adopt(std::move(prepared.texts));
 }
+
+namespace {
+bool IsScaled(const Placement& p, float canvasPx) {
+    return std::abs(p.pxPerUnitX - canvasPx) > 1e-3f * canvasPx ||
+           std::abs(p.pxPerUnitY - canvasPx) > 1e-3f * canvasPx;
+}
+}  // namespace
 
 // The pixel size an image is drawn at, or false when it does not draw.
 bool TreeRenderer::ImagePixels(const Element& e, const Affine& m, int& w, int& h) {
@@ -443,10 +522,13 @@ void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
     if (!ImagePixels(e, m, w, h)) return;
     Vec2 size = e.RectSize();
     Placement p = Place(m);
-    bool scaled = std::abs(p.pxPerUnitX - canvasPx_) > 1e-3f * canvasPx_ ||
-                  std::abs(p.pxPerUnitY - canvasPx_) > 1e-3f * canvasPx_;
+    bool scaled = IsScaled(p, canvasPx_);
+    int restW = 0, restH = 0;
     if (img.sprite && img.sprite->rasterAtRest && RestPixels(e, canvasPx_, w, h)) scaled = false;
-    SDL_Texture* tex = img.sprite ? sprites_.Get(*img.sprite, w, h, &e, scaled) : sprites_.White();
+    SDL_Texture* tex = !img.sprite ? sprites_.White()
+                       : scaled && background_ && RestPixels(e, canvasPx_, restW, restH)
+                           ? sprites_.GetScaled(*img.sprite, w, h, restW, restH, &e)
+                           : sprites_.Get(*img.sprite, w, h, &e, scaled);
     if (!tex) return;
     float x0 = -e.pivot.x * size.x, y0 = -e.pivot.y * size.y;
     float x1 = x0 + size.x, y1 = y0 + size.y;
@@ -554,12 +636,14 @@ TextCache::Request TreeRenderer::DigitRequest(const TextCache::Request& number, 
 
 void TreeRenderer::DrawText(const Element& e, const Affine& m) {
     const Text& t = *e.GetText();
-    TextCache::Request req{};
+    TextCache::Request req{}, rest{};
     if (!TextRequest(e, m, req)) return;
     Vec2 size = e.RectSize();
     Placement p = Place(m);
-    if (DrawDigits(e, m, req)) return;
-    const TextCache::Rendered* r = texts_.Get(req, &e);
+    const bool scaled = background_ && IsScaled(p, canvasPx_) &&
+                        TextRequest(e, Affine{canvasPx_, 0, 0, canvasPx_, 0, 0}, rest);
+    if (DrawDigits(e, m, req, scaled ? &rest : nullptr)) return;
+    const TextCache::Rendered* r = scaled ? texts_.GetScaled(req, rest, &e) : texts_.Get(req, &e);
     if (!r) return;
     // Into local units; a ladder raster is scaled back to the size asked for.
     float k = float(req.px) / float(r->px);
@@ -580,7 +664,8 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
 // A running counter shows a new number nearly every frame; drawn as a whole it
 // made a texture per value. A number is drawn digit by digit instead, each
 // digit kept once per size, laid out as the whole line would be (digits do not kern).
-bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Request req) {
+bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Request req,
+                              const TextCache::Request* rest) {
     const std::string_view text = req.text;
     if (!IsNumber(text)) return false;
     const Text& t = *e.GetText();
@@ -592,7 +677,8 @@ bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Requ
         int raster = 0;
         widthPx = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            glyph[i] = texts_.Get(DigitRequest(req, text[i]), &e);
+            glyph[i] = rest ? texts_.GetScaled(DigitRequest(req, text[i]), DigitRequest(*rest, text[i]), &e)
+                            : texts_.Get(DigitRequest(req, text[i]), &e);
             if (!glyph[i]) return false;
             raster = glyph[i]->px;
             widthPx += float(glyph[i]->w);
@@ -635,7 +721,11 @@ void TreeRenderer::DrawParticles(const ParticleEffect& fx, const Affine& m) {
     Placement p = Place(m);
     int px = Px(fx.size * p.pxPerUnitY);
     if (px <= 0) return;
-    SDL_Texture* tex = fx.sprite ? sprites_.Get(*fx.sprite, px, px, &fx) : sprites_.White();
+    const int restPx = Px(fx.size * canvasPx_);
+    SDL_Texture* tex = !fx.sprite ? sprites_.White()
+                       : background_ && px != restPx && restPx > 0
+                           ? sprites_.GetScaled(*fx.sprite, px, px, restPx, restPx, &fx)
+                           : sprites_.Get(*fx.sprite, px, px, &fx);
     if (!tex) return;
     for (const auto& q : fx.Particles()) {
         if (q.life <= 0 || q.maxLife <= 0) continue;

@@ -68,6 +68,11 @@ class TreeRenderer {
     // and takes the finished one. True while work is left.
     bool Warm(Engine& engine);
 
+    // Whether this frame can be drawn without stalling on rasters. A newly shown
+    // screen's sprites and texts are made on worker threads and uploaded a batch
+    // a frame, while the last picture stays up; false until they are done.
+    bool Ready(Engine& engine);
+
     // The last picture had rasters at passing sizes: drawn again unchanged, it gets sharper.
     bool Settling() const { return sprites_.Settling() || texts_.Settling(); }
 
@@ -131,6 +136,9 @@ class TreeRenderer {
     static bool TextRequest(const Element& e, const Affine& toScreen, TextCache::Request& req,
                             bool drawnOnly = true);
     void PlanWarm(Engine& engine);
+    // Every visible sprite and text at its size at rest; texts already made are left out.
+    void ShownAtRest(Engine& engine, std::vector<SpriteCache::Request>& sprites,
+                     std::vector<TextCache::Request>& texts) const;
     // Numbers are drawn digit by digit.
     static bool IsNumber(std::string_view text);
     static TextCache::Request DigitRequest(const TextCache::Request& number, char digit);
@@ -138,7 +146,11 @@ class TreeRenderer {
     void DrawImage(const Element& e, const Affine& toScreen);
     void DrawText(const Element& e, const Affine& toScreen);
     static constexpr std::size_t kMaxDigits = 12;
-    bool DrawDigits(const Element& e, const Affine& toScreen, TextCache::Request req);
+    // rest: the request at the element's size at rest, when it is drawn at another.
+    bool DrawDigits(const Element& e, const Affine& toScreen, TextCache::Request req,
+                    const TextCache::Request* rest = nullptr);
+    // Moves requests from the back of `from` into `batch` up to a batch's pixels.
+    static void TakeBatch(std::vector<SpriteCache::Request>& from, std::vector<SpriteCache::Request>& batch);
     void DrawParticles(const ParticleEffect& fx, const Affine& toScreen);
     void DrawRadial(const Element& e, const Image& img, SDL_Texture* tex, const Affine& m);
     void CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0, float x1,
@@ -167,9 +179,10 @@ class TreeRenderer {
     // of each element under it), in pixels: measured on software GL, where each
     // pass is also a round of the rasteriser's threads.
     static constexpr std::int64_t kPassPixels = 20'000;
-    int lastScreen_ = -2;  // the screen index the last frame drew
-    float canvasPx_ = 1;   // screen pixels per root unit: an element at its layout size
-    Affine output_;        // emulated screen pixels to the renderer's
+    static constexpr int kNoScreen = -2;
+    int lastScreen_ = kNoScreen;  // the screen index the last frame drew
+    float canvasPx_ = 1;          // screen pixels per root unit: an element at its layout size
+    Affine output_;               // emulated screen pixels to the renderer's
     bool outputChanged_ = false;
     bool background_ = false, planWarm_ = false;
     // What the background still has to make. Texts are kept by value: the
@@ -180,6 +193,12 @@ class TreeRenderer {
         TextCache::Request request;  // its text views `text`
     };
     std::vector<WarmText> warmTexts_;
+    // A new screen held back behind the last picture while its rasters are made.
+    bool holding_ = false, heldBusy_ = false;
+    std::uint64_t heldSince_ = 0;  // performance counter
+    std::vector<SpriteCache::Request> heldSprites_;
+    std::unique_ptr<TextCache::Batch> heldTexts_;
+    static constexpr double kMaxHeldSeconds = 0.5;
     // A batch's rasters are uploaded on one frame: kept small enough not to stall it.
     static constexpr std::int64_t kWarmBatchPixels = 1'500'000;
     // Texts are composed on the main loop (the font library is not shared between threads).

@@ -404,5 +404,105 @@ TEST_F(TreeRendererTest, APanelShownAfterTheBackgroundRastersMakesNone) {
     EXPECT_EQ(canvas->Tree().TextureCreations(), warmed);
 }
 
+// A panel pops in on a scale tween that overshoots, its picture, label and
+// number drawn at a new size every frame: with the background on, those frames
+// draw the rest rasters scaled and make none on the main loop, and a size held
+// still afterwards gets its own raster from the background.
+TEST_F(TreeRendererTest, APanelPoppingInOnAScaleTweenMakesNoRasterWhileDrawn) {
+    ASSERT_TRUE(canvas->Tree().Texts().HasFonts());
+    Element& panel = engine.ScreenRoot().CreateChild("panel");
+    panel.SetSize({800, 800});
+    panel.AddImage(&kSquare).color = Color::Rgb(0x3366ff);
+    Element& title = panel.CreateChild("title");
+    title.SetSize({600, 120});
+    title.SetAnchoredPosition({0, 250});
+    title.AddText("Well done \u2605", 72).outline = 4;
+    Element& score = panel.CreateChild("score");
+    score.SetSize({400, 100});
+    score.AddText("1250", 80);
+    Box({0, -250}, {200, 200}, Color::White(), &kDisc).SetParent(&panel);
+    panel.SetActive(false);
+
+    TreeRenderer& tree = canvas->Tree();
+    tree.SetBackgroundRasters(true);
+    Draw();
+    for (int frame = 0; tree.Warm(engine); ++frame) {
+        ASSERT_LT(frame, 2000) << "the background finishes";
+        SDL_Delay(1);
+    }
+    panel.localScale = {0.3f, 0.3f, 1};
+    panel.SetActive(true);
+    engine.Tweens().Scale(panel, 1.f, 0.5f).SetEase(Ease::OutBack);
+    std::uint64_t onMainLoop = 0;
+    for (int i = 0; i < 40; ++i) {  // the tween and a while after it, overshoot included
+        engine.Frame(1.0f / 60.0f);
+        const std::uint64_t before = tree.TextureCreations();
+        Draw();
+        onMainLoop += tree.TextureCreations() - before;
+        tree.Warm(engine);
+    }
+    EXPECT_EQ(onMainLoop, 0u);
+
+    // Left at another size, the panel is made sharp at it by the background.
+    panel.localScale = {1.25f, 1.25f, 1};
+    for (int frame = 0; frame < 60 || tree.Warm(engine); ++frame) {
+        ASSERT_LT(frame, 2000) << "the background finishes";
+        engine.Frame(1.0f / 60.0f);
+        const std::uint64_t before = tree.TextureCreations();
+        Draw();
+        onMainLoop += tree.TextureCreations() - before;
+        SDL_Delay(1);
+    }
+    EXPECT_EQ(onMainLoop, 0u);
+    EXPECT_TRUE(tree.Sprites().Has(kSquare, 1000, 1000)) << "the panel's size held still";
+    Draw();
+    EXPECT_FALSE(tree.Settling());
+}
+
+// The change to a new screen keeps the last picture up while the new screen's
+// rasters are made on worker threads, at their rest sizes; its first drawn frame then makes none.
+TEST_F(TreeRendererTest, ANewScreenWaitsBehindTheLastPictureForItsRasters) {
+    ASSERT_TRUE(canvas->Tree().Texts().HasFonts());
+    static const SpriteLibrary library;
+    const Sprite& tray = library.Get("board_tray");
+    engine.RegisterScreen(0, [](Engine&, Element& root) {
+        Element& e = root.CreateChild("home");
+        e.SetSize({300, 300});
+        e.AddImage(&kDisc);
+    });
+    engine.RegisterScreen(1, [&tray](Engine&, Element& root) {
+        Element& board = root.CreateChild("board");
+        board.SetSize({1080, 1080});
+        board.AddImage(&tray);
+        Element& label = root.CreateChild("label");
+        label.SetSize({600, 100});
+        label.SetAnchoredPosition({0, 700});
+        label.AddText("Level 12 \u2605", 64).outline = 4;
+        Element& cat = root.CreateChild("cat");  // pops in on a scale tween: drawn from its rest raster
+        cat.SetSize({160, 160});
+        cat.SetAnchoredPosition({0, -700});
+        cat.AddImage(&kSquare);
+        cat.localScale = {0.2f, 0.2f, 1};
+    });
+    TreeRenderer& tree = canvas->Tree();
+    tree.SetBackgroundRasters(true);
+    engine.LoadScreenNow(0);
+    ASSERT_TRUE(tree.Ready(engine)) << "the first screen is not held back";
+    Draw();
+    while (tree.Warm(engine)) SDL_Delay(1);
+
+    engine.LoadScreenNow(1);
+    int held = 0;
+    while (!tree.Ready(engine)) {
+        ++held;
+        SDL_Delay(16);  // a frame apart, as the loop calls it
+    }
+    EXPECT_GT(held, 0) << "the new screen waited for its rasters";
+    const std::uint64_t sprites = tree.Sprites().Creations();
+    Draw();
+    EXPECT_EQ(tree.Sprites().Creations(), sprites) << "its first frame rasterised nothing";
+    EXPECT_TRUE(tree.Ready(engine));
+}
+
 }  // namespace
 }  // namespace wp
