@@ -4,8 +4,8 @@
 // are copied aside. At exit those bytes at the peak are written out, most
 // first, with the peak and the part in blocks of 128 KB or more.
 //   WP_LIVE_FILE=path LD_PRELOAD=liblive_sites.so program ...
-// Blocks made inside the software GL driver's compiler cannot be unwound past
-// it: they all show one stack ending in the dlopen that loaded it.
+// Blocks the software GL driver's compiler makes are not unwound to their
+// callers: they share one short stack that ends in the dlopen that loaded it.
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
