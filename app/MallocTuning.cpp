@@ -22,4 +22,10 @@ void TuneMalloc() {
 #endif
 }
 
+void ReleaseFreeHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace wp

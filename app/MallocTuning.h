@@ -6,4 +6,8 @@ namespace wp {
 // all through play. Call first thing in main(), before any thread starts.
 void TuneMalloc();
 
+// Hands the heap's free pages back to the system, holes included, not only its
+// top. A few milliseconds on a large heap: call where a frame may take them.
+void ReleaseFreeHeap();
+
 }  // namespace wp

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/AutoPlayer.h"
+#include "app/MallocTuning.h"
 #include "app/ScriptCommands.h"
 #include "app/Services.h"
 #include "app/StorageNotice.h"
@@ -141,10 +142,15 @@ void Session::Step(float dt, StepTimes* times) {
     engine_->Frame(dt);
     if (backend_) backend_->Present(*engine_);
     const auto t1 = times ? Clock::now() : t0;
-    bool urgent = screen != engine_->CurrentScreen() || (backend_ && backend_->TakeFocusLost());
+    const bool screenChanged = screen != engine_->CurrentScreen();
+    bool urgent = screenChanged || (backend_ && backend_->TakeFocusLost());
     urgent = SaveLoad::FinishWrites() || urgent;
     const auto t2 = times ? Clock::now() : t0;
     PreferenceStore::EndFrame(engine_->Time(), urgent);
+    // A screen's rasters and uploads leave holes in the heap that stay resident
+    // (several megabytes after the home screen). Giving them back takes a few
+    // milliseconds, which a screen change can spare better than play.
+    if (screenChanged) ReleaseFreeHeap();
     if (!times) return;
     const auto t3 = Clock::now();
     times->frame += std::chrono::duration<double>(t1 - t0).count();

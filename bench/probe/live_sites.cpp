@@ -1,0 +1,199 @@
+// Preloaded into the game (or a floor program) to find what holds the heap:
+// every live block is charged to the call stack that made it, and when the
+// live total reaches a new high (in steps of a megabyte) the bytes per stack
+// are copied aside. At exit those bytes at the peak are written out, most
+// first, with the peak and the part in blocks of 128 KB or more.
+//   WP_LIVE_FILE=path LD_PRELOAD=liblive_sites.so program ...
+// Blocks the software GL driver's compiler makes are not unwound to their
+// callers: they share one short stack that ends in the dlopen that loaded it.
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+extern "C" void* __libc_memalign(std::size_t, std::size_t);
+extern "C" void __libc_free(void*);
+
+namespace {
+
+constexpr int kDepth = 14, kSites = 1 << 14;
+constexpr std::size_t kBlocks = std::size_t(1) << 21;  // live blocks tracked at once
+constexpr std::size_t kBig = 128 * 1024;
+
+struct Site {
+    void* frames[kDepth];
+    int depth;
+    long blocks;
+    long bytes, bigBytes;
+};
+struct Block {
+    void* p;
+    std::uint32_t size, site;
+};
+Site sites[kSites];
+long peakBytes[kSites], peakBig[kSites], peakBlocks[kSites];
+Block blocks[kBlocks];
+long live = 0, liveBig = 0, peak = 0, peakAtBig = 0, untracked = 0, unknownFrees = 0;
+std::atomic_flag busy = ATOMIC_FLAG_INIT;
+thread_local bool inside = false;
+
+std::size_t Slot(const void* p) {
+    return (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - 21);
+}
+
+std::uint32_t SiteOf(void** stack, int n) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < n; ++i) h = (h ^ reinterpret_cast<std::uintptr_t>(stack[i])) * 1099511628211ull;
+    for (std::size_t i = h & (kSites - 1), probes = 0; probes < kSites;
+         i = (i + 1) & (kSites - 1), ++probes) {
+        Site& s = sites[i];
+        if (s.depth == 0) {
+            std::memcpy(s.frames, stack, sizeof(void*) * std::size_t(n));
+            s.depth = n;
+            return std::uint32_t(i);
+        }
+        if (s.depth == n && std::memcmp(s.frames, stack, sizeof(void*) * std::size_t(n)) == 0)
+            return std::uint32_t(i);
+    }
+    return 0;
+}
+
+void Lock() {
+    while (busy.test_and_set(std::memory_order_acquire)) {
+    }
+}
+void Unlock() {
+    busy.clear(std::memory_order_release);
+}
+
+void Add(void* p, std::size_t size) {
+    if (!p || inside) return;
+    inside = true;
+    void* stack[kDepth + 2];
+    const int n = std::max(0, ::backtrace(stack, kDepth + 2) - 2);
+    Lock();
+    const std::uint32_t site = SiteOf(stack + 2, n);
+    std::size_t i = Slot(p), probes = 0;
+    while (blocks[i].p && probes++ < kBlocks) i = (i + 1) & (kBlocks - 1);
+    if (probes < kBlocks) {
+        blocks[i] = {p, std::uint32_t(size), site};
+        Site& s = sites[site];
+        ++s.blocks;
+        s.bytes += long(size);
+        live += long(size);
+        if (size >= kBig) {
+            s.bigBytes += long(size);
+            liveBig += long(size);
+        }
+        if (live > peak + (1 << 20)) {
+            peak = live;
+            peakAtBig = liveBig;
+            for (int k = 0; k < kSites; ++k)
+                peakBytes[k] = sites[k].bytes, peakBig[k] = sites[k].bigBytes,
+                peakBlocks[k] = sites[k].blocks;
+        }
+    } else {
+        ++untracked;
+    }
+    Unlock();
+    inside = false;
+}
+
+// Backward-shift deletion keeps the probe chains whole without tombstones.
+void Remove(void* p) {
+    if (!p) return;
+    Lock();
+    std::size_t i = Slot(p);
+    for (std::size_t probes = 0; blocks[i].p != p; i = (i + 1) & (kBlocks - 1))
+        if (!blocks[i].p || ++probes >= kBlocks) return ++unknownFrees, Unlock();
+    const Block b = blocks[i];
+    Site& s = sites[b.site];
+    --s.blocks;
+    s.bytes -= b.size;
+    live -= b.size;
+    if (b.size >= kBig) s.bigBytes -= b.size, liveBig -= b.size;
+    for (std::size_t j = (i + 1) & (kBlocks - 1); blocks[j].p; j = (j + 1) & (kBlocks - 1)) {
+        const std::size_t home = Slot(blocks[j].p);
+        if (((j - home) & (kBlocks - 1)) >= ((j - i) & (kBlocks - 1))) {
+            blocks[i] = blocks[j];
+            i = j;
+        }
+    }
+    blocks[i] = {};
+    Unlock();
+}
+
+[[gnu::constructor]] void Open() {
+    void* warm[2];
+    ::backtrace(warm, 2);  // loads the unwinder now, not inside a malloc
+}
+
+[[gnu::destructor]] void Dump() {
+    const char* path = std::getenv("WP_LIVE_FILE");
+    if (!path) return;
+    inside = true;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return;
+    int order[kSites];
+    for (int k = 0; k < kSites; ++k) order[k] = k;
+    std::sort(order, order + kSites, [](int a, int b) { return peakBytes[a] > peakBytes[b]; });
+    dprintf(
+        fd,
+        "live at peak: %.2f MB, in blocks >= 128 KB: %.2f MB, untracked: %ld, frees of unknown blocks: %ld\n",
+        peak / 1048576.0, peakAtBig / 1048576.0, untracked, unknownFrees);
+    for (int k : order) {
+        if (peakBytes[k] < 64 * 1024) break;
+        dprintf(fd, "\n%.2f MB in %ld blocks (big %.2f MB)\n", peakBytes[k] / 1048576.0, peakBlocks[k],
+                peakBig[k] / 1048576.0);
+        ::backtrace_symbols_fd(const_cast<void* const*>(sites[k].frames), sites[k].depth, fd);
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+extern "C" {
+
+void* malloc(std::size_t n) {
+    void* p = __libc_malloc(n);
+    Add(p, n);
+    return p;
+}
+void* calloc(std::size_t a, std::size_t b) {
+    void* p = __libc_calloc(a, b);
+    Add(p, a * b);
+    return p;
+}
+void* realloc(void* p, std::size_t n) {
+    Remove(p);
+    void* q = __libc_realloc(p, n);
+    Add(q, n);
+    return q;
+}
+void free(void* p) {
+    Remove(p);
+    __libc_free(p);
+}
+void* memalign(std::size_t a, std::size_t n) {
+    void* p = __libc_memalign(a, n);
+    Add(p, n);
+    return p;
+}
+void* aligned_alloc(std::size_t a, std::size_t n) {
+    return memalign(a, n);
+}
+int posix_memalign(void** out, std::size_t a, std::size_t n) {
+    *out = memalign(a, n);
+    return *out ? 0 : 12;
+}
+}
