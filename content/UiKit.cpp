@@ -29,8 +29,8 @@ Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 a
 
 Element& Label(Element& parent, std::string name, const LabelSpec& spec) {
     Element& e = Node(parent, std::move(name), spec.anchor, spec.pos, spec.size);
-    Text& t = e.AddText(spec.text.text, spec.fontSize);
-    t.msgid = spec.text.msgid;
+    Text& t = e.AddText("", spec.fontSize);
+    t.Set(spec.text.text, spec.text.msgid);
     t.color = spec.color;
     t.outline = spec.outline;
     t.outlineColor = spec.outlineColor;

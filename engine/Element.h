@@ -41,6 +41,11 @@ struct Text {
     Color outlineColor = Color::Rgb(0x000000);
     bool raycastTarget = false;
     bool enabled = true;
+    // Words and the English they came from go together, or a switch re-words a label wrongly.
+    void Set(std::string_view words, std::string_view english) {
+        text = words;
+        msgid = english;
+    }
 };
 
 // One node of a screen's tree. The parent owns its children; components are
@@ -48,7 +53,7 @@ struct Text {
 // (z is depth, kept but not used for ordering); anchoredPosition is the same
 // point measured from the parent's anchor reference point.
 class Element {
-public:
+  public:
     Element(Engine& engine, std::string name);
     ~Element();
     Element(const Element&) = delete;
@@ -69,8 +74,8 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     int SiblingIndex() const;
-    Element* Find(std::string_view path);       // direct "a/b/c" path below this element
-    Element* FindDeep(std::string_view name);   // first descendant with the name, depth first
+    Element* Find(std::string_view path);      // direct "a/b/c" path below this element
+    Element* FindDeep(std::string_view name);  // first descendant with the name, depth first
     bool IsChildOf(const Element* ancestor) const;
 
     // Activity
@@ -94,7 +99,7 @@ public:
     Vec2 anchorMin = {0.5f, 0.5f};
     Vec2 anchorMax = {0.5f, 0.5f};
     Vec2 pivot = {0.5f, 0.5f};
-    Vec2 RectSize() const;  // size after stretching anchors
+    Vec2 RectSize() const;    // size after stretching anchors
     void SetSize(Vec2 size);  // for equal anchors: the plain size
     void Stretch();           // fill the parent (anchors 0..1, no offset)
 
@@ -119,7 +124,7 @@ public:
     T* GetComponentInChildren() const;
     const std::vector<std::unique_ptr<Behaviour>>& Components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     Vec2 AnchorReference() const;  // the anchor point in the parent's local frame
     void PropagateActive(bool nowActive);

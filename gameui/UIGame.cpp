@@ -30,8 +30,7 @@ std::string FormatReward(int value) {
 
 void SetLabel(Element* label, Words words) {
     if (!label || !label->GetText()) return;
-    label->GetText()->text = std::string(words.text);
-    label->GetText()->msgid = std::string(words.msgid);
+    label->GetText()->Set(words.text, words.msgid);
 }
 
 namespace {
