@@ -37,6 +37,9 @@ class DesktopBackend : public Backend {
         std::function<void(std::string_view button)> onButton{};
         // The window's size as it closes, in window coordinates (what windowW/H take).
         std::function<void(int w, int h)> onClose{};
+        // Shown over the screen's place as soon as the window opens, until the
+        // first frame is drawn; clear: nothing is shown till then.
+        Color launch = Color::Clear();
     };
     DesktopBackend(Config config, FontFiles fonts);
     ~DesktopBackend() override;
@@ -82,6 +85,7 @@ class DesktopBackend : public Backend {
   private:
     void HandlePointer(Engine& engine, const SDL_Event& ev);
     void FitOutput();
+    void ShowLaunch();
     static void WindowSizeFor(const Config& config, int& w, int& h);
 
     bool HandleKey(int sym);
