@@ -6,33 +6,17 @@
 //   WP_LIVE_FILE=path LD_PRELOAD=liblive_sites.so program ...
 // Blocks the software GL driver's compiler makes are not unwound to their
 // callers: they share one short stack that ends in the dlopen that loaded it.
-#include <dlfcn.h>
-#include <execinfo.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-extern "C" void* __libc_memalign(std::size_t, std::size_t);
-extern "C" void __libc_free(void*);
+#include "StackSites.h"
 
 namespace {
+
+using namespace wp::probe;
 
 constexpr int kDepth = 14, kSites = 1 << 14;
 constexpr std::size_t kBlocks = std::size_t(1) << 21;  // live blocks tracked at once
 constexpr std::size_t kBig = 128 * 1024;
 
-struct Site {
-    void* frames[kDepth];
-    int depth;
+struct Held {
     long blocks;
     long bytes, bigBytes;
 };
@@ -40,49 +24,24 @@ struct Block {
     void* p;
     std::uint32_t size, site;
 };
-Site sites[kSites];
+SiteTable<Held, kDepth, kSites> table;
+using Site = decltype(table)::Site;
+auto& sites = table.sites;
 long peakBytes[kSites], peakBig[kSites], peakBlocks[kSites];
 Block blocks[kBlocks];
 long live = 0, liveBig = 0, peak = 0, peakAtBig = 0, untracked = 0, unknownFrees = 0;
-std::atomic_flag busy = ATOMIC_FLAG_INIT;
-thread_local bool inside = false;
 
 std::size_t Slot(const void* p) {
     return (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - 21);
 }
 
-std::uint32_t SiteOf(void** stack, int n) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (int i = 0; i < n; ++i) h = (h ^ reinterpret_cast<std::uintptr_t>(stack[i])) * 1099511628211ull;
-    for (std::size_t i = h & (kSites - 1), probes = 0; probes < kSites;
-         i = (i + 1) & (kSites - 1), ++probes) {
-        Site& s = sites[i];
-        if (s.depth == 0) {
-            std::memcpy(s.frames, stack, sizeof(void*) * std::size_t(n));
-            s.depth = n;
-            return std::uint32_t(i);
-        }
-        if (s.depth == n && std::memcmp(s.frames, stack, sizeof(void*) * std::size_t(n)) == 0)
-            return std::uint32_t(i);
-    }
-    return 0;
-}
-
-void Lock() {
-    while (busy.test_and_set(std::memory_order_acquire)) {
-    }
-}
-void Unlock() {
-    busy.clear(std::memory_order_release);
-}
-
 void Add(void* p, std::size_t size) {
     if (!p || inside) return;
     inside = true;
-    void* stack[kDepth + 2];
-    const int n = std::max(0, ::backtrace(stack, kDepth + 2) - 2);
+    const CallStack<kDepth> stack;
     Lock();
-    const std::uint32_t site = SiteOf(stack + 2, n);
+    // A full table charges the rest to its first slot.
+    const std::uint32_t site = std::uint32_t(std::max(0, table.Find(stack)));
     std::size_t i = Slot(p), probes = 0;
     while (blocks[i].p && probes++ < kBlocks) i = (i + 1) & (kBlocks - 1);
     if (probes < kBlocks) {
@@ -134,15 +93,11 @@ void Remove(void* p) {
 }
 
 [[gnu::constructor]] void Open() {
-    void* warm[2];
-    ::backtrace(warm, 2);  // loads the unwinder now, not inside a malloc
+    WarmUnwinder();
 }
 
 [[gnu::destructor]] void Dump() {
-    const char* path = std::getenv("WP_LIVE_FILE");
-    if (!path) return;
-    inside = true;
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd = OpenReport("WP_LIVE_FILE");
     if (fd < 0) return;
     int order[kSites];
     for (int k = 0; k < kSites; ++k) order[k] = k;
@@ -155,7 +110,7 @@ void Remove(void* p) {
         if (peakBytes[k] < 64 * 1024) break;
         dprintf(fd, "\n%.2f MB in %ld blocks (big %.2f MB)\n", peakBytes[k] / 1048576.0, peakBlocks[k],
                 peakBig[k] / 1048576.0);
-        ::backtrace_symbols_fd(const_cast<void* const*>(sites[k].frames), sites[k].depth, fd);
+        WriteStack(fd, sites[k]);
     }
     ::close(fd);
 }
