@@ -4,15 +4,14 @@
 // are copied aside. At exit those bytes at the peak are written out, most
 // first, with the peak and the part in blocks of 128 KB or more.
 //   WP_LIVE_FILE=path LD_PRELOAD=liblive_sites.so program ...
-// Blocks the software GL driver's compiler makes are not unwound to their
-// callers: they share one short stack that ends in the dlopen that loaded it.
+// Stacks beyond the table's room are summed apart, not charged to any stack.
 #include "StackSites.h"
 
 namespace {
 
 using namespace wp::probe;
 
-constexpr int kDepth = 14, kSites = 1 << 14;
+constexpr int kDepth = 14, kSites = 1 << 17;           // a few levels make some 60,000 stacks
 constexpr std::size_t kBlocks = std::size_t(1) << 21;  // live blocks tracked at once
 constexpr std::size_t kBig = 128 * 1024;
 
@@ -25,11 +24,16 @@ struct Block {
     std::uint32_t size, site;
 };
 SiteTable<Held, kDepth, kSites> table;
-using Site = decltype(table)::Site;
 auto& sites = table.sites;
+constexpr std::uint32_t kSpilled = kSites;
+Held spilled, peakSpilled;  // blocks of the stacks the table had no room for
 long peakBytes[kSites], peakBig[kSites], peakBlocks[kSites];
 Block blocks[kBlocks];
 long live = 0, liveBig = 0, peak = 0, peakAtBig = 0, untracked = 0, unknownFrees = 0;
+
+Held& HeldBy(std::uint32_t site) {
+    return site == kSpilled ? spilled : sites[site];
+}
 
 std::size_t Slot(const void* p) {
     return (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - 21);
@@ -40,13 +44,13 @@ void Add(void* p, std::size_t size) {
     inside = true;
     const CallStack<kDepth> stack;
     Lock();
-    // A full table charges the rest to its first slot.
-    const std::uint32_t site = std::uint32_t(std::max(0, table.Find(stack)));
+    const int found = table.Find(stack);
+    const std::uint32_t site = found < 0 ? kSpilled : std::uint32_t(found);
     std::size_t i = Slot(p), probes = 0;
     while (blocks[i].p && probes++ < kBlocks) i = (i + 1) & (kBlocks - 1);
     if (probes < kBlocks) {
         blocks[i] = {p, std::uint32_t(size), site};
-        Site& s = sites[site];
+        Held& s = HeldBy(site);
         ++s.blocks;
         s.bytes += long(size);
         live += long(size);
@@ -57,6 +61,7 @@ void Add(void* p, std::size_t size) {
         if (live > peak + (1 << 20)) {
             peak = live;
             peakAtBig = liveBig;
+            peakSpilled = spilled;
             for (int k = 0; k < kSites; ++k)
                 peakBytes[k] = sites[k].bytes, peakBig[k] = sites[k].bigBytes,
                 peakBlocks[k] = sites[k].blocks;
@@ -76,7 +81,7 @@ void Remove(void* p) {
     for (std::size_t probes = 0; blocks[i].p != p; i = (i + 1) & (kBlocks - 1))
         if (!blocks[i].p || ++probes >= kBlocks) return ++unknownFrees, Unlock();
     const Block b = blocks[i];
-    Site& s = sites[b.site];
+    Held& s = HeldBy(b.site);
     --s.blocks;
     s.bytes -= b.size;
     live -= b.size;
@@ -99,13 +104,15 @@ void Remove(void* p) {
 [[gnu::destructor]] void Dump() {
     const int fd = OpenReport("WP_LIVE_FILE");
     if (fd < 0) return;
-    int order[kSites];
+    static int order[kSites];
     for (int k = 0; k < kSites; ++k) order[k] = k;
     std::sort(order, order + kSites, [](int a, int b) { return peakBytes[a] > peakBytes[b]; });
     dprintf(
         fd,
-        "live at peak: %.2f MB, in blocks >= 128 KB: %.2f MB, untracked: %ld, frees of unknown blocks: %ld\n",
-        peak / 1048576.0, peakAtBig / 1048576.0, untracked, unknownFrees);
+        "live at peak: %.2f MB, in blocks >= 128 KB: %.2f MB, untracked: %ld, frees of unknown blocks: %ld\n"
+        "of stacks beyond the table: %.2f MB in %ld blocks\n",
+        peak / 1048576.0, peakAtBig / 1048576.0, untracked, unknownFrees, peakSpilled.bytes / 1048576.0,
+        peakSpilled.blocks);
     for (int k : order) {
         if (peakBytes[k] < 64 * 1024) break;
         dprintf(fd, "\n%.2f MB in %ld blocks (big %.2f MB)\n", peakBytes[k] / 1048576.0, peakBlocks[k],
