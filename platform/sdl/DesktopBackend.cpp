@@ -69,9 +69,6 @@ DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::mo
     fence_ = std::make_unique<FrameFence>(renderer_);
     FitOutput();
     if (config_.launch.a > 0) ShowLaunch();
-    // Controllers are a comfort: without the subsystem the game plays on.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Info(std::string("No game controllers: ") + SDL_GetError());
     lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
 }
 
@@ -91,8 +88,18 @@ DesktopBackend::~DesktopBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// Controllers are a comfort: without the subsystem the game plays on. Its
+// start scans the devices, which the first frame does not wait for; those
+// plugged in come as they would had they been plugged in then.
+void DesktopBackend::OpenControllers() {
+    if (std::exchange(controllersTried_, true)) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("No game controllers: ") + SDL_GetError());
+}
+
 bool DesktopBackend::PollEvents(Engine& engine) {
     engine.SetIdleAnimationLimit(kIdleAnimationSeconds);
+    if (presented_ > 0) OpenControllers();
     bool running = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -190,6 +197,7 @@ void DesktopBackend::HandleStick(int axis, int value) {
 
 std::string DesktopBackend::AttachVirtualController() {
     if (virtual_) return {};
+    OpenControllers();
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return "no game controller support";
     // It is driven by the game's own commands, so it works while the window is in the background.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");

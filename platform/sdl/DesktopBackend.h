@@ -86,6 +86,7 @@ class DesktopBackend : public Backend {
     void HandlePointer(Engine& engine, const SDL_Event& ev);
     void FitOutput();
     void ShowLaunch();
+    void OpenControllers();
     static void WindowSizeFor(const Config& config, int& w, int& h);
 
     bool HandleKey(int sym);
@@ -106,6 +107,7 @@ class DesktopBackend : public Backend {
     bool drewThisFrame_ = false;
     bool warming_ = false;  // the tree's background rasters are not all made yet
     bool focusLost_ = false;
+    bool controllersTried_ = false;
     std::uint64_t shown_ = 0;  // the digest of the picture on show
     std::uint64_t presented_ = 0;
     float outputScale_ = 1, pixelsPerWindowUnit_ = 1;
