@@ -79,7 +79,7 @@ void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& 
         Uint8 alpha = 255;
         SDL_GetTextureAlphaMod(tex, &alpha);
         record_->push_back(
-            {src ? src->w : tw, src ? src->h : th, dst.x, dst.y, dst.w, dst.h, p.angle, alpha});
+            {src ? src->w : tw, src ? src->h : th, dst.x, dst.y, dst.w, dst.h, p.angle, alpha, tex});
     }
 }
 

@@ -85,6 +85,7 @@ class TreeRenderer {
         int texW, texH;
         float x, y, w, h, angle;
         std::uint8_t alpha;
+        const SDL_Texture* texture;
     };
     // While set, every copy of the next Draw calls is appended here (benchmarks).
     void RecordCopies(std::vector<Copy>* into) { record_ = into; }
