@@ -9,5 +9,8 @@ struct ProbeCounts {
     // CLOCK_MONOTONIC when the first present returned (0 until then): the
     // first pixel on screen, for start-up measured from outside.
     std::atomic<long long> firstPresentNs{0};
+    // Of the mallocs, those made through operator new: the game's own C++ (the
+    // C libraries, SDL and the GL driver, call malloc itself).
+    std::atomic<long> news{0};
 };
 }  // namespace wp::bench

@@ -1,6 +1,7 @@
 // Preloaded into a program the benchmarks watch from outside: counts its
-// presented frames and every malloc of the process (not only operator new),
-// into a small file the watcher maps and reads while the program runs.
+// presented frames and every malloc of the process (not only operator new, which
+// it counts apart as well), into a small file the watcher maps and reads while
+// the program runs.
 //   WP_PROBE_FILE=path LD_PRELOAD=libframe_probe.so program ...
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 
 #include "ProbeCounts.h"
 
@@ -56,6 +58,31 @@ void* realloc(void* p, std::size_t n) {
     Count(counts->mallocs);
     return __libc_realloc(p, n);
 }
+}
+
+// Each new is also one of the mallocs.
+void* operator new(std::size_t n) {
+    Count(counts->news);
+    if (void* p = malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+extern "C" {
 
 // Both the game and the floor programs present through SDL's renderer.
 void SDL_RenderPresent(void* renderer) {
