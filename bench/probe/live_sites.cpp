@@ -4,35 +4,18 @@
 // are copied aside. At exit those bytes at the peak are written out, most
 // first, with the peak and the part in blocks of 128 KB or more.
 //   WP_LIVE_FILE=path LD_PRELOAD=liblive_sites.so program ...
-// Blocks the software GL driver's compiler makes are not unwound to their
-// callers: they share one short stack that ends in the dlopen that loaded it.
-#include <dlfcn.h>
-#include <execinfo.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-extern "C" void* __libc_memalign(std::size_t, std::size_t);
-extern "C" void __libc_free(void*);
+// Stacks beyond the table's room are summed apart, not charged to any stack.
+#include "StackSites.h"
 
 namespace {
 
-constexpr int kDepth = 14, kSites = 1 << 14;
+using namespace wp::probe;
+
+constexpr int kDepth = 14, kSites = 1 << 17;           // a few levels make some 60,000 stacks
 constexpr std::size_t kBlocks = std::size_t(1) << 21;  // live blocks tracked at once
 constexpr std::size_t kBig = 128 * 1024;
 
-struct Site {
-    void* frames[kDepth];
-    int depth;
+struct Held {
     long blocks;
     long bytes, bigBytes;
 };
@@ -40,54 +23,34 @@ struct Block {
     void* p;
     std::uint32_t size, site;
 };
-Site sites[kSites];
+SiteTable<Held, kDepth, kSites> table;
+auto& sites = table.sites;
+constexpr std::uint32_t kSpilled = kSites;
+Held spilled, peakSpilled;  // blocks of the stacks the table had no room for
 long peakBytes[kSites], peakBig[kSites], peakBlocks[kSites];
 Block blocks[kBlocks];
 long live = 0, liveBig = 0, peak = 0, peakAtBig = 0, untracked = 0, unknownFrees = 0;
-std::atomic_flag busy = ATOMIC_FLAG_INIT;
-thread_local bool inside = false;
+
+Held& HeldBy(std::uint32_t site) {
+    return site == kSpilled ? spilled : sites[site];
+}
 
 std::size_t Slot(const void* p) {
     return (reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - 21);
 }
 
-std::uint32_t SiteOf(void** stack, int n) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (int i = 0; i < n; ++i) h = (h ^ reinterpret_cast<std::uintptr_t>(stack[i])) * 1099511628211ull;
-    for (std::size_t i = h & (kSites - 1), probes = 0; probes < kSites;
-         i = (i + 1) & (kSites - 1), ++probes) {
-        Site& s = sites[i];
-        if (s.depth == 0) {
-            std::memcpy(s.frames, stack, sizeof(void*) * std::size_t(n));
-            s.depth = n;
-            return std::uint32_t(i);
-        }
-        if (s.depth == n && std::memcmp(s.frames, stack, sizeof(void*) * std::size_t(n)) == 0)
-            return std::uint32_t(i);
-    }
-    return 0;
-}
-
-void Lock() {
-    while (busy.test_and_set(std::memory_order_acquire)) {
-    }
-}
-void Unlock() {
-    busy.clear(std::memory_order_release);
-}
-
 void Add(void* p, std::size_t size) {
     if (!p || inside) return;
     inside = true;
-    void* stack[kDepth + 2];
-    const int n = std::max(0, ::backtrace(stack, kDepth + 2) - 2);
+    const CallStack<kDepth> stack;
     Lock();
-    const std::uint32_t site = SiteOf(stack + 2, n);
+    const int found = table.Find(stack);
+    const std::uint32_t site = found < 0 ? kSpilled : std::uint32_t(found);
     std::size_t i = Slot(p), probes = 0;
     while (blocks[i].p && probes++ < kBlocks) i = (i + 1) & (kBlocks - 1);
     if (probes < kBlocks) {
         blocks[i] = {p, std::uint32_t(size), site};
-        Site& s = sites[site];
+        Held& s = HeldBy(site);
         ++s.blocks;
         s.bytes += long(size);
         live += long(size);
@@ -98,6 +61,7 @@ void Add(void* p, std::size_t size) {
         if (live > peak + (1 << 20)) {
             peak = live;
             peakAtBig = liveBig;
+            peakSpilled = spilled;
             for (int k = 0; k < kSites; ++k)
                 peakBytes[k] = sites[k].bytes, peakBig[k] = sites[k].bigBytes,
                 peakBlocks[k] = sites[k].blocks;
@@ -117,7 +81,7 @@ void Remove(void* p) {
     for (std::size_t probes = 0; blocks[i].p != p; i = (i + 1) & (kBlocks - 1))
         if (!blocks[i].p || ++probes >= kBlocks) return ++unknownFrees, Unlock();
     const Block b = blocks[i];
-    Site& s = sites[b.site];
+    Held& s = HeldBy(b.site);
     --s.blocks;
     s.bytes -= b.size;
     live -= b.size;
@@ -134,28 +98,26 @@ void Remove(void* p) {
 }
 
 [[gnu::constructor]] void Open() {
-    void* warm[2];
-    ::backtrace(warm, 2);  // loads the unwinder now, not inside a malloc
+    WarmUnwinder();
 }
 
 [[gnu::destructor]] void Dump() {
-    const char* path = std::getenv("WP_LIVE_FILE");
-    if (!path) return;
-    inside = true;
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd = OpenReport("WP_LIVE_FILE");
     if (fd < 0) return;
-    int order[kSites];
+    static int order[kSites];
     for (int k = 0; k < kSites; ++k) order[k] = k;
     std::sort(order, order + kSites, [](int a, int b) { return peakBytes[a] > peakBytes[b]; });
     dprintf(
         fd,
-        "live at peak: %.2f MB, in blocks >= 128 KB: %.2f MB, untracked: %ld, frees of unknown blocks: %ld\n",
-        peak / 1048576.0, peakAtBig / 1048576.0, untracked, unknownFrees);
+        "live at peak: %.2f MB, in blocks >= 128 KB: %.2f MB, untracked: %ld, frees of unknown blocks: %ld\n"
+        "of stacks beyond the table: %.2f MB in %ld blocks\n",
+        peak / 1048576.0, peakAtBig / 1048576.0, untracked, unknownFrees, peakSpilled.bytes / 1048576.0,
+        peakSpilled.blocks);
     for (int k : order) {
         if (peakBytes[k] < 64 * 1024) break;
         dprintf(fd, "\n%.2f MB in %ld blocks (big %.2f MB)\n", peakBytes[k] / 1048576.0, peakBlocks[k],
                 peakBig[k] / 1048576.0);
-        ::backtrace_symbols_fd(const_cast<void* const*>(sites[k].frames), sites[k].depth, fd);
+        WriteStack(fd, sites[k]);
     }
     ::close(fd);
 }
