@@ -83,7 +83,7 @@ void AutoPlayer::Update() {
 void AutoPlayer::Stall() {
     std::string why = "nothing to press or tap";
     if (CreatMap* board = CreatMap::Instance) {
-        std::vector<Group> groups = Groups(*board);
+        const std::vector<Group>& groups = Groups(*board);
         if (!groups.empty()) {
             CatItem* cell = board->getCat(groups[0].row, groups[0].col);
             Element* hit = GetEngine().HitTest(cell->GetElement().Position().XY());
@@ -218,10 +218,14 @@ bool AutoPlayer::HandlePanels() {
     return false;
 }
 
-std::vector<AutoPlayer::Group> AutoPlayer::Groups(const CreatMap& board) const {
-    std::vector<Group> groups;
-    std::vector<char> seen(std::size_t(board.Row * board.Col), 0);
-    std::vector<std::pair<int, int>> stack;
+// Into buffers kept from one look at the board to the next: the player's own
+// taps allocate nothing, so that play measured through it is the game's alone.
+const std::vector<AutoPlayer::Group>& AutoPlayer::Groups(const CreatMap& board) {
+    std::vector<Group>& groups = groups_;
+    std::vector<char>& seen = seen_;
+    std::vector<std::pair<int, int>>& stack = stack_;
+    groups.clear();
+    seen.assign(std::size_t(board.Row * board.Col), 0);
     for (int r = 0; r < board.Row; ++r)
         for (int c = 0; c < board.Col; ++c) {
             if (seen[std::size_t(r * board.Col + c)] || !Cat(board, r, c)) continue;
@@ -262,7 +266,7 @@ bool AutoPlayer::TapCell(CatItem* cell) {
 bool AutoPlayer::PlayBoard(CreatMap& board) {
     if (TouchCat::touchCat || AnyTutorialShowing() || GAMEINFO::GAMEWIN || GAMEINFO::GAMELOSE) return false;
     if (ArmedItem()) return AimItem(board);
-    std::vector<Group> groups = Groups(board);
+    const std::vector<Group>& groups = Groups(board);
     if (groups.empty()) {
         // A rearranged board can be left without groups; its end is found at
         // the next tap, and a tap on a lone cat is a tap.

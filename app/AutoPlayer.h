@@ -69,7 +69,7 @@ class AutoPlayer : public Behaviour {
     bool AimItem(CreatMap& board);
     bool ArmItem(CreatMap& board, int bestGroup);
     bool TapCell(CatItem* cell);
-    std::vector<Group> Groups(const CreatMap& board) const;
+    const std::vector<Group>& Groups(const CreatMap& board);
     void Record(Outcome outcome, int level, int score);
 
     std::mt19937_64 rng_;
@@ -84,6 +84,9 @@ class AutoPlayer : public Behaviour {
     bool done_ = false, stuck_ = false;
     float lastAction_ = 0;
     std::vector<LevelResult> results_;
+    std::vector<Group> groups_;
+    std::vector<char> seen_;
+    std::vector<std::pair<int, int>> stack_;
     std::chrono::steady_clock::time_point wallStart_;
 };
 

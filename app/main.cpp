@@ -102,6 +102,7 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts
         return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime});
     }
     DesktopBackend::Config config = WindowConfig(o, dataDir);
+    config.launch = HomeLaunchColor();
     // At the size they will be drawn in the window.
     const float scale = DesktopBackend::FitScale(config);
     auto first = std::async(std::launch::async, [&] {

@@ -204,6 +204,7 @@ struct Counts {
         state.counters["allocs_per_frame"] = per(double(allocs), frames);
         state.counters["worst_frame_allocs"] = double(worstFrame);
         state.counters["heap_per_move"] = per(double(heap), moves);
+        state.counters["heap_per_frame"] = per(double(heap), frames);
         state.counters["frames_per_move"] = per(double(frames), moves);
         if (drawn) state.counters["textures_per_move"] = per(double(textures), moves);
     }

@@ -6,6 +6,9 @@
 // first ten seconds) and after it has been left alone past its idle animations.
 // WP_IDLE_SECONDS sets the sampled seconds (default 20). WP_BEFORE_GAME names
 // another build of the game (an older commit's) measured alongside, interleaved.
+// In play (the game tapping its own boards as a finger would), mallocs per frame
+// are split by origin: operator new is the game's own code (its goal is none);
+// the rest is what SDL and the GL driver allocate to draw and present.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -35,7 +38,7 @@ double SampleSeconds() {
 }
 
 struct Sample {
-    double cpu = 0, switches = 0, presents = 0, mallocs = 0, seconds = 0;
+    double cpu = 0, switches = 0, presents = 0, mallocs = 0, news = 0, seconds = 0;
 };
 
 Sample Read(pid_t pid, const ProbeCounts* probe) {
@@ -55,6 +58,7 @@ Sample Read(pid_t pid, const ProbeCounts* probe) {
     }
     s.presents = double(probe->presents.load());
     s.mallocs = double(probe->mallocs.load());
+    s.news = double(probe->news.load());
     s.seconds = duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     return s;
 }
@@ -85,19 +89,22 @@ Sample Measure(const std::vector<std::string>& argv, double warm, double seconds
         Sample a = Read(pid, probe);
         std::this_thread::sleep_for(duration<double>(seconds));
         Sample b = Read(pid, probe);
-        d = {b.cpu - a.cpu, b.switches - a.switches, b.presents - a.presents, b.mallocs - a.mallocs,
-             b.seconds - a.seconds};
+        d = {b.cpu - a.cpu,         b.switches - a.switches, b.presents - a.presents,
+             b.mallocs - a.mallocs, b.news - a.news,         b.seconds - a.seconds};
         ::munmap(map, sizeof(ProbeCounts));
     }
     Stop(pid);
     return d;
 }
 
-std::vector<std::string> Game(const TempFolder& folder, bool board, const std::string& exe = {}) {
+enum class Shown { Home, Board, Play };
+
+std::vector<std::string> Game(const TempFolder& folder, Shown shown, const std::string& exe = {}) {
     std::vector<std::string> argv = {
         exe.empty() ? (ExeDir() / "../app/whiskerpop").lexically_normal().string() : exe, "--data-dir",
         folder.path + "data", "--seed", "1"};
-    if (board) {
+    if (shown == Shown::Play) argv.push_back("--autoplay");
+    if (shown == Shown::Board) {
         std::ofstream(folder.path + "board.txt") << "wait 1\nclick ButtonNewGame\n";
         argv.insert(argv.end(), {"--script", folder.path + "board.txt"});
     }
@@ -109,7 +116,9 @@ void Report(benchmark::State& state, const std::string& name, const Sample& s) {
     state.counters[name + "_cpu_pct"] = 100 * s.cpu / s.seconds;
     state.counters[name + "_switches_per_s"] = s.switches / s.seconds;
     state.counters[name + "_presents_per_s"] = s.presents / s.seconds;
-    state.counters[name + "_mallocs_per_frame"] = s.presents > 0 ? s.mallocs / s.presents : s.mallocs;
+    const double frames = std::max(s.presents, 1.0);
+    state.counters[name + "_mallocs_per_frame"] = s.mallocs / frames;
+    state.counters[name + "_new_per_frame"] = s.news / frames;
 }
 
 // One repetition: floors and game interleaved.
@@ -128,11 +137,30 @@ void IdleCost(benchmark::State& state, bool board) {
             const std::string exe = name == "before" ? before : "";
             TempFolder folder;
             // past the idle animations' ten seconds without input
-            Report(state, name + "_idle", Measure(Game(folder, board, exe), 12));
+            const Shown shown = board ? Shown::Board : Shown::Home;
+            Report(state, name + "_idle", Measure(Game(folder, shown, exe), 12));
             // the bob, inside its ten seconds
             if (!board)
                 Report(state, name + "_bob",
-                       Measure(Game(folder, board, exe), 2.5, std::min(SampleSeconds(), 7.0)));
+                       Measure(Game(folder, shown, exe), 2.5, std::min(SampleSeconds(), 7.0)));
+        }
+    }
+}
+
+// Moves on the first board, past the home screen and the board's first frames.
+void BM_MallocsInPlay(benchmark::State& state) {
+    const std::string floor = (ExeDir() / "floor/sdl_idle").string();
+    const char* before = std::getenv("WP_BEFORE_GAME");
+    for (auto _ : state) {
+        double load = 0;
+        std::ifstream("/proc/loadavg") >> load;
+        state.counters["load_avg_1min"] = load;
+        Report(state, "sprite_floor", Measure({floor, "--sprite"}, 2, 8));
+        for (const std::string name : {"game", "before"}) {
+            if (name == "before" && !before) continue;
+            TempFolder folder;
+            Report(state, name + "_play",
+                   Measure(Game(folder, Shown::Play, name == "before" ? before : ""), 5, 8));
         }
     }
 }
@@ -146,6 +174,7 @@ void BM_IdleBoard(benchmark::State& state) {
 // Medians of five, with the least and the most.
 BENCHMARK(BM_IdleHome)->Apply(RealWindowRuns);
 BENCHMARK(BM_IdleBoard)->Apply(RealWindowRuns);
+BENCHMARK(BM_MallocsInPlay)->Apply(RealWindowRuns);
 
 }  // namespace
 

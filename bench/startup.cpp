@@ -1,8 +1,10 @@
-// Start-up in a real window: from the exec to the first presented pixel (the
-// first frame of the home screen), beside the bare SDL2 program that opens the
-// same window and presents one frame. Each pair runs interleaved on its own
-// Xvfb; the frame probe preloaded into both notes when their first present
-// returned. The game starts on a fresh data folder: a new install's first start.
+// Start-up in a real window: from the exec to the first presented pixel, beside
+// the bare SDL2 program that opens the same window and presents one frame, and
+// to the game's first whole frame of the home screen (its first present of a
+// picture drawn from textures; what comes before it is the launch picture).
+// Each pair runs interleaved on its own Xvfb; the frame probe preloaded into
+// both notes when their presents returned. The game starts on a fresh data
+// folder: a new install's first start.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -29,8 +31,14 @@ long long MonotonicNs() {
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-// Milliseconds from the exec to the program's first present, or -1 if none came within 30 s.
-double ToFirstPixel(const XServer& x, const std::vector<std::string>& argv) {
+struct FirstFrames {
+    double pixelMs = -1;    // to the first present
+    double pictureMs = -1;  // to the first present of a textured picture
+};
+
+// Milliseconds from the exec to the program's first present (and, when asked,
+// to its first textured one); -1 for what did not come within 30 s.
+FirstFrames ToFirstPixel(const XServer& x, const std::vector<std::string>& argv, bool waitForPicture) {
     TempFolder folder;
     const std::string probeFile = folder.path + "probe";
     std::vector<std::string> env = x.Env();
@@ -39,8 +47,9 @@ double ToFirstPixel(const XServer& x, const std::vector<std::string>& argv) {
     const long long start = MonotonicNs();
     const pid_t pid = Start(argv, env);
     const ProbeCounts* probe = nullptr;
-    double ms = -1;
-    for (int i = 0; i < 30000 && ms < 0; ++i) {
+    FirstFrames ms;
+    auto since = [start](long long at) { return double(at - start) / 1e6; };
+    for (int i = 0; i < 30000 && (ms.pixelMs < 0 || (waitForPicture && ms.pictureMs < 0)); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!probe) {
             int fd = ::open(probeFile.c_str(), O_RDONLY);
@@ -56,7 +65,8 @@ double ToFirstPixel(const XServer& x, const std::vector<std::string>& argv) {
             if (map == MAP_FAILED) continue;
             probe = static_cast<const ProbeCounts*>(map);
         }
-        if (long long at = probe->firstPresentNs.load(); at != 0) ms = double(at - start) / 1e6;
+        if (long long at = probe->firstPresentNs.load(); at != 0) ms.pixelMs = since(at);
+        if (long long at = probe->firstPictureNs.load(); at != 0) ms.pictureMs = since(at);
     }
     if (probe) ::munmap(const_cast<ProbeCounts*>(probe), sizeof(ProbeCounts));
     Stop(pid);
@@ -73,13 +83,16 @@ void BM_StartToFirstPixel(benchmark::State& state) {
             state.SkipWithError("no Xvfb");
             break;
         }
-        const double floorMs = ToFirstPixel(x, {floor});
-        const double gameMs = ToFirstPixel(x, {game, "--data-dir", data.path + "data", "--seed", "1"});
-        if (floorMs < 0 || gameMs < 0) {
+        const double floorMs = ToFirstPixel(x, {floor}, false).pixelMs;
+        const FirstFrames shown =
+            ToFirstPixel(x, {game, "--data-dir", data.path + "data", "--seed", "1"}, true);
+        const double gameMs = shown.pixelMs;
+        if (floorMs < 0 || gameMs < 0 || shown.pictureMs < 0) {
             state.SkipWithError("a program presented nothing");
             break;
         }
         state.counters["game_ms"] = gameMs;
+        state.counters["home_ms"] = shown.pictureMs;
         state.counters["floor_ms"] = floorMs;
         state.counters["x_floor"] = gameMs / floorMs;
         state.counters["goal_x_floor"] = 1.5;

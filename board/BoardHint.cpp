@@ -15,16 +15,25 @@
 
 namespace wp {
 
-std::vector<CatItem*> BoardHint::LargestGroup(const CreatMap& board) {
-    // Cells by logical place; a cell off the grid (still dropping in) has none.
+namespace {
+// Kept from one look to the next: once it has looked at a board, a look allocates nothing.
+struct Look {
     Grid<CatItem*> at;
+    Grid<char> seen;
+    std::vector<CatItem*> best, group;
+};
+}  // namespace
+
+const std::vector<CatItem*>& BoardHint::LargestGroup(const CreatMap& board) {
+    static Look look;
+    auto& [at, seen, best, group] = look;
+    // Cells by logical place; a cell off the grid (still dropping in) has none.
     at.Reset(board.Row, board.Col);
     for (CatItem* cell : board.catItems)
         if (cell && !cell->IsEmpty() && at.Contains(cell->cat.idX, cell->cat.idY))
             at(cell->cat.idX, cell->cat.idY) = cell;
-    Grid<char> seen;
     seen.Reset(board.Row, board.Col);
-    std::vector<CatItem*> best, group;
+    best.clear();
     for (int r = 0; r < board.Row; ++r)
         for (int c = 0; c < board.Col; ++c) {
             if (!at(r, c) || seen(r, c)) continue;
@@ -89,9 +98,9 @@ void BoardHint::Update() {
     if (Wanted() && CreatMap::Instance) Show(LargestGroup(*CreatMap::Instance));
 }
 
-void BoardHint::Show(std::vector<CatItem*> group) {
+void BoardHint::Show(const std::vector<CatItem*>& group) {
     if (group.empty()) return;
-    group_ = std::move(group);
+    group_.assign(group.begin(), group.end());
     shownAt_ = GetEngine().Time();
     breath_ = 0;
     GetElement().SetAsLastSibling();  // over every cell

@@ -28,13 +28,13 @@ class BoardHint : public Behaviour {
     const std::vector<CatItem*>& Group() const { return group_; }
 
     // The board's largest group, the first found in row order on a tie; empty
-    // when the board has no move.
-    static std::vector<CatItem*> LargestGroup(const CreatMap& board);
+    // when the board has no move. Valid until the next call.
+    static const std::vector<CatItem*>& LargestGroup(const CreatMap& board);
 
   private:
     static bool Waiting();
     static bool Wanted();
-    void Show(std::vector<CatItem*> group);
+    void Show(const std::vector<CatItem*>& group);
     void Breathe(float t);
     void Hide();
 

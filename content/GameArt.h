@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/Math.h"
+
 namespace wp {
 
 class SpriteLibrary;
@@ -14,5 +16,7 @@ const SpriteLibrary& GameSprites();
 const SoundBank& GameSounds();
 // A sprite of the game library by name.
 const Sprite& GameSprite(std::string_view name);
+// What the window shows while the home screen is made: the colour of its wallpaper.
+Color HomeLaunchColor();
 
 }  // namespace wp

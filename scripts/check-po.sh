@@ -6,9 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-bash scripts/po-sources.sh >"$tmp/sources"
-xgettext --from-code=UTF-8 --language=C++ --keyword=Tr --keyword=TrNoop --keyword=TrView \
-  --add-comments=TRANSLATORS: --package-name=whiskerpop -o "$tmp/whiskerpop.pot" -f "$tmp/sources"
+bash scripts/extract-texts.sh "$tmp/whiskerpop.pot" --add-comments=TRANSLATORS:
 status=0
 for po in po/*.po; do
   lang=$(basename "$po" .po)

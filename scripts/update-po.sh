@@ -5,7 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-bash scripts/po-sources.sh >"$tmp/sources"
-xgettext --from-code=UTF-8 --language=C++ --keyword=Tr --keyword=TrNoop --keyword=TrView \
-  --add-location=file --package-name=whiskerpop -o "$tmp/whiskerpop.pot" -f "$tmp/sources"
+bash scripts/extract-texts.sh "$tmp/whiskerpop.pot" --add-location=file
 for po in po/*.po; do msgmerge --quiet --update --backup=none --no-fuzzy-matching "$po" "$tmp/whiskerpop.pot"; done

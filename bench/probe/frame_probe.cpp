@@ -1,6 +1,7 @@
 // Preloaded into a program the benchmarks watch from outside: counts its
-// presented frames and every malloc of the process (not only operator new),
-// into a small file the watcher maps and reads while the program runs.
+// presented frames and every malloc of the process (not only operator new, which
+// it counts apart as well), into a small file the watcher maps and reads while
+// the program runs.
 //   WP_PROBE_FILE=path LD_PRELOAD=libframe_probe.so program ...
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
+#include <new>
 
 #include "ProbeCounts.h"
 
@@ -40,6 +42,28 @@ void Count(std::atomic<long>& c) {
     c.fetch_add(1, std::memory_order_relaxed);
 }
 
+// A texture was drawn since the last present.
+std::atomic<bool> textured{false};
+
+long long MonotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+void NoteOnce(std::atomic<long long>& at) {
+    if (at.load(std::memory_order_relaxed) == 0) at.store(MonotonicNs());
+}
+
+template <typename Fn>
+Fn Next(const char* name) {
+    return reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, name));
+}
+
+void NoteTexture(const void* texture) {
+    if (texture) textured.store(true, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 extern "C" {
@@ -56,6 +80,60 @@ void* realloc(void* p, std::size_t n) {
     Count(counts->mallocs);
     return __libc_realloc(p, n);
 }
+}
+
+// Each new is also one of the mallocs.
+void* operator new(std::size_t n) {
+    Count(counts->news);
+    if (void* p = malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+extern "C" {
+
+// Every way SDL's renderer draws a texture.
+int SDL_RenderCopy(void* r, void* t, const void* src, const void* dst) {
+    static auto next = Next<decltype(&SDL_RenderCopy)>("SDL_RenderCopy");
+    NoteTexture(t);
+    return next(r, t, src, dst);
+}
+int SDL_RenderCopyF(void* r, void* t, const void* src, const void* dst) {
+    static auto next = Next<decltype(&SDL_RenderCopyF)>("SDL_RenderCopyF");
+    NoteTexture(t);
+    return next(r, t, src, dst);
+}
+int SDL_RenderCopyEx(void* r, void* t, const void* src, const void* dst, double angle, const void* centre,
+                     int flip) {
+    static auto next = Next<decltype(&SDL_RenderCopyEx)>("SDL_RenderCopyEx");
+    NoteTexture(t);
+    return next(r, t, src, dst, angle, centre, flip);
+}
+int SDL_RenderCopyExF(void* r, void* t, const void* src, const void* dst, double angle, const void* centre,
+                      int flip) {
+    static auto next = Next<decltype(&SDL_RenderCopyExF)>("SDL_RenderCopyExF");
+    NoteTexture(t);
+    return next(r, t, src, dst, angle, centre, flip);
+}
+int SDL_RenderGeometry(void* r, void* t, const void* vertices, int nv, const int* indices, int ni) {
+    static auto next = Next<decltype(&SDL_RenderGeometry)>("SDL_RenderGeometry");
+    NoteTexture(t);
+    return next(r, t, vertices, nv, indices, ni);
+}
 
 // Both the game and the floor programs present through SDL's renderer.
 void SDL_RenderPresent(void* renderer) {
@@ -63,10 +141,7 @@ void SDL_RenderPresent(void* renderer) {
     static Fn next = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "SDL_RenderPresent"));
     Count(counts->presents);
     next(renderer);
-    if (counts->firstPresentNs.load(std::memory_order_relaxed) == 0) {
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        counts->firstPresentNs.store(now.tv_sec * 1000000000LL + now.tv_nsec);
-    }
+    NoteOnce(counts->firstPresentNs);
+    if (textured.exchange(false, std::memory_order_relaxed)) NoteOnce(counts->firstPictureNs);
 }
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/GameArt.h"
 #include "content/art/Art.h"
 #include "content/art/ArtStyle.h"
 
@@ -13,13 +14,18 @@ using namespace style;
 
 namespace {
 
+struct WallpaperColours {
+    const char *top, *middle, *bottom, *paw, *dot;
+};
+constexpr WallpaperColours kHomeWallpaper{"#ffe2b8", "#ffc7c4", "#f7a8cf", "#ffffff", "#fff4d6"};
+constexpr WallpaperColours kGameWallpaper{"#c6ecff", "#d8d4ff", "#eac6f2", "#ffffff", "#fdf2ff"};
+
 // A soft wallpaper of paw prints and dots on a vertical gradient, in a
 // 1080-wide box of the asked aspect.
-std::string Wallpaper(float aspect, const char* top, const char* middle, const char* bottom, const char* paw,
-                      const char* dot) {
+std::string Wallpaper(float aspect, const WallpaperColours& c) {
     const float w = 1080, h = 1080 / std::max(aspect, 0.1f);
     svg::Doc doc(w, h);
-    doc.Def(svg::Linear("sky", 0, 0, 0, 100, {{0, top}, {55, middle}, {100, bottom}}));
+    doc.Def(svg::Linear("sky", 0, 0, 0, 100, {{0, c.top}, {55, c.middle}, {100, c.bottom}}));
     doc.Def(svg::Radial("glow", 50, 50, 50, {{0, "#ffffff", 0.55f}, {100, "#ffffff", 0}}));
     doc.Add(Fmt("<rect x=\"0\" y=\"0\" width=\"%g\" height=\"%g\" fill=\"url(#sky)\"/>", w, h));
     // The light falls from above; an ellipse rather than a full-screen layer keeps
@@ -45,22 +51,23 @@ std::string Wallpaper(float aspect, const char* top, const char* middle, const c
                           " ";
             const float dx = x + step / 2, dy = y + step * 0.3f;
             // The curves' control points reach past the circle, to its bounding square's corners.
-            if (shows(dx, dy, dotR * std::numbers::sqrt2_v<float>)) dots += svg::EllipsePath(dx, dy, dotR, dotR) + " ";
+            if (shows(dx, dy, dotR * std::numbers::sqrt2_v<float>))
+                dots += svg::EllipsePath(dx, dy, dotR, dotR) + " ";
         }
     }
-    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\" opacity=\"0.22\"/>", prints.c_str(), paw));
-    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\" opacity=\"0.35\"/>", dots.c_str(), dot));
+    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\" opacity=\"0.22\"/>", prints.c_str(), c.paw));
+    doc.Add(Fmt("<path d=\"%s\" fill=\"%s\" opacity=\"0.35\"/>", dots.c_str(), c.dot));
     return doc.Str();
 }
 
 }  // namespace
 
 std::string BackgroundHome(float aspect) {
-    return Wallpaper(aspect, "#ffe2b8", "#ffc7c4", "#f7a8cf", "#ffffff", "#fff4d6");
+    return Wallpaper(aspect, kHomeWallpaper);
 }
 
 std::string BackgroundGame(float aspect) {
-    return Wallpaper(aspect, "#c6ecff", "#d8d4ff", "#eac6f2", "#ffffff", "#fdf2ff");
+    return Wallpaper(aspect, kGameWallpaper);
 }
 
 std::string BoardTray() {
@@ -156,3 +163,13 @@ std::string WheelSpinButton() {
 }
 
 }  // namespace wp::art
+
+namespace wp {
+
+// The gradient's middle stop, within a few levels of the whole wallpaper's mean.
+Color HomeLaunchColor() {
+    const svg::Rgb c = svg::Rgb::Hex(art::kHomeWallpaper.middle);
+    return {c.r, c.g, c.b, 1};
+}
+
+}  // namespace wp

@@ -67,10 +67,8 @@ DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::mo
     tree_->SetBackgroundRasters(true);
     tree_->SetKeepPicture(keptOnWindow ? TreeRenderer::Keep::Target : TreeRenderer::Keep::Texture);
     fence_ = std::make_unique<FrameFence>(renderer_);
-    // Controllers are a comfort: without the subsystem the game plays on.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Info(std::string("No game controllers: ") + SDL_GetError());
     FitOutput();
+    if (config_.launch.a > 0) ShowLaunch();
     lastCounter_ = frameStart_ = SDL_GetPerformanceCounter();
 }
 
@@ -90,8 +88,18 @@ DesktopBackend::~DesktopBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+// Controllers are a comfort: without the subsystem the game plays on. Its
+// start scans the devices, which the first frame does not wait for; those
+// plugged in come as they would had they been plugged in then.
+void DesktopBackend::OpenControllers() {
+    if (std::exchange(controllersTried_, true)) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info(std::string("No game controllers: ") + SDL_GetError());
+}
+
 bool DesktopBackend::PollEvents(Engine& engine) {
     engine.SetIdleAnimationLimit(kIdleAnimationSeconds);
+    if (presented_ > 0) OpenControllers();
     bool running = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -189,6 +197,7 @@ void DesktopBackend::HandleStick(int axis, int value) {
 
 std::string DesktopBackend::AttachVirtualController() {
     if (virtual_) return {};
+    OpenControllers();
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return "no game controller support";
     // It is driven by the game's own commands, so it works while the window is in the background.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -307,6 +316,31 @@ void DesktopBackend::FitOutput() {
     tree_->SetOutput(outputScale_, outputOffset_);
     // The budget was set for the fullest screens at the phone's 1080x1920: about four screens.
     tree_->Sprites().SetPixelBudget(std::max<std::int64_t>(1'000'000, 4LL * ow * oh));
+}
+
+// The first frame waits for its art; meanwhile the player sees the game's own
+// colour, not whatever the window held. Clears alone where they can: a software
+// GL builds a shader for each new way of drawing, 8 ms and more, and a plain
+// clear needs none. A bar a pixel wide round the screen takes the colour too.
+void DesktopBackend::ShowLaunch() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const SDL_Rect screen{int(outputOffset_.x), int(outputOffset_.y),
+                          int(std::lround(float(config_.screenW) * outputScale_)),
+                          int(std::lround(float(config_.screenH) * outputScale_))};
+    const bool bars =
+        screen.x > 1 || screen.y > 1 || ow - screen.x - screen.w > 1 || oh - screen.y - screen.h > 1;
+    auto paint = [this](Color c) {
+        auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+        SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), 255);
+    };
+    paint(bars ? Color{0, 0, 0, 1} : config_.launch);
+    SDL_RenderClear(renderer_);
+    if (bars) {
+        paint(config_.launch);
+        SDL_RenderFillRect(renderer_, &screen);
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 Vec2 DesktopBackend::WindowToScreen(Vec2 w) const {

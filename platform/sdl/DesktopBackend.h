@@ -37,6 +37,9 @@ class DesktopBackend : public Backend {
         std::function<void(std::string_view button)> onButton{};
         // The window's size as it closes, in window coordinates (what windowW/H take).
         std::function<void(int w, int h)> onClose{};
+        // Shown over the screen's place as soon as the window opens, until the
+        // first frame is drawn; clear: nothing is shown till then.
+        Color launch = Color::Clear();
     };
     DesktopBackend(Config config, FontFiles fonts);
     ~DesktopBackend() override;
@@ -83,6 +86,8 @@ class DesktopBackend : public Backend {
   private:
     void HandlePointer(Engine& engine, const SDL_Event& ev);
     void FitOutput();
+    void ShowLaunch();
+    void OpenControllers();
     static void WindowSizeFor(const Config& config, int& w, int& h);
 
     bool HandleKey(int sym);
@@ -104,6 +109,7 @@ class DesktopBackend : public Backend {
     bool warming_ = false;  // the tree's background rasters are not all made yet
     bool warmed_ = false;   // they have all been made since TakeWarmed
     bool focusLost_ = false;
+    bool controllersTried_ = false;
     std::uint64_t shown_ = 0;  // the digest of the picture on show
     std::uint64_t presented_ = 0;
     float outputScale_ = 1, pixelsPerWindowUnit_ = 1;

@@ -9,8 +9,9 @@ namespace wp {
 // binned commands, megabytes apiece; a loop that does not wait on the display
 // (an offscreen or virtual one) ran dozens of frames ahead and held over a
 // gigabyte. Letting one frame be drawn while the next is recorded kept another
-// 12 MB for a millisecond of a frame's 16.
-// Does nothing on a renderer that is not GL or a GL without fences.
+// 12 MB for a millisecond of a frame's 16. A finish waits as a fence would,
+// without the sync object the driver allocates for each fence.
+// Does nothing on a renderer that is not GL.
 class FrameFence {
   public:
     explicit FrameFence(SDL_Renderer* renderer);
@@ -19,13 +20,10 @@ class FrameFence {
 
     // After each present.
     void Presented();
-    bool Active() const { return fence_ != nullptr; }
+    bool Active() const { return finish_ != nullptr; }
 
   private:
-    using Sync = struct __GLsync*;
-    Sync (*fence_)(unsigned, unsigned) = nullptr;
-    unsigned (*wait_)(Sync, unsigned, unsigned long long) = nullptr;
-    void (*delete_)(Sync) = nullptr;
+    void (*finish_)() = nullptr;
 };
 
 }  // namespace wp

@@ -68,7 +68,27 @@ void OnLadder(const Sprite& s, int& w, int& h) {
     FitAspect(s, w, h);
 }
 
+// What a texture is marked with when every pixel of its raster is opaque.
+char opaqueMark;
+
+bool AllOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && opaque; ++x) opaque = (row[x] & s->format->Amask) == s->format->Amask;
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 }  // namespace
+
+bool SpriteCache::Opaque(SDL_Texture* texture) {
+    return texture && SDL_GetTextureUserData(texture) == &opaqueMark;
+}
 
 bool SpriteCache::Has(const Sprite& sprite, int w, int h) const {
     FitToArtwork(sprite, w, h);
@@ -207,6 +227,7 @@ SDL_Texture* SpriteCache::Rasterise(const Sprite& sprite, int w, int h) {
 
 SDL_Texture* SpriteCache::Upload(const Sprite& sprite, SDL_Surface* surface) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (tex && AllOpaque(surface)) SDL_SetTextureUserData(tex, &opaqueMark);
     SDL_FreeSurface(surface);
     if (!tex) {
         Log::Error("Sprite " + sprite.name + " texture failed: " + SDL_GetError());
@@ -225,6 +246,7 @@ SDL_Texture* SpriteCache::White() {
         const Uint32 pixel = 0xffffffffu;
         SDL_UpdateTexture(white_, nullptr, &pixel, 4);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureUserData(white_, &opaqueMark);
         ++creations_;
     }
     return white_;

@@ -58,6 +58,8 @@ class SpriteCache {
     bool BackgroundBusy();
     // One plain white pixel, tinted to draw images that have no sprite.
     SDL_Texture* White();
+    // Every pixel of the texture is opaque: drawn untinted in alpha, it hides what lies under it.
+    static bool Opaque(SDL_Texture* texture);
     // Called once per drawn frame.
     void EndFrame();
     // The last frame drew a ladder size that becomes exact in a few more

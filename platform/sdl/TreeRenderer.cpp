@@ -61,12 +61,12 @@ int Px(float v) {
 void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float x0, float y0,
                            float x1, float y1) {
     if (dry_) {
-        // The rasters drawn are part of the look: a passing ladder size replaced by the exact one.
-        dryDigest_->Add(reinterpret_cast<std::uintptr_t>(tex));
+        NoteDryTexture(tex);
         if (src)
             for (int v : {src->x, src->y, src->w, src->h}) dryDigest_->Add(std::uint64_t(v));
         return Extend(m, x0, y0, x1, y1);
     }
+    if (region_ && !Lands(m, x0, y0, x1, y1, *region_)) return;  // a draw of its own, for no pixel
     Placement p = Place(m);
     Vec2 c = m.Apply({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f});
     float w = (x1 - x0) * p.pxPerUnitX, h = (y1 - y0) * p.pxPerUnitY;
@@ -79,8 +79,27 @@ void TreeRenderer::CopyBox(SDL_Texture* tex, const SDL_Rect* src, const Affine& 
         Uint8 alpha = 255;
         SDL_GetTextureAlphaMod(tex, &alpha);
         record_->push_back(
-            {src ? src->w : tw, src ? src->h : th, dst.x, dst.y, dst.w, dst.h, p.angle, alpha});
+            {src ? src->w : tw, src ? src->h : th, dst.x, dst.y, dst.w, dst.h, p.angle, alpha, tex});
     }
+}
+
+void TreeRenderer::NoteDryTexture(SDL_Texture* tex) {
+    // The rasters drawn are part of the look: a passing ladder size replaced by the exact one.
+    dryDigest_->Add(reinterpret_cast<std::uintptr_t>(tex));
+    if (!dryTexture_) dryTexture_ = tex;
+    dryMixed_ = dryMixed_ || dryTexture_ != tex;
+}
+
+bool TreeRenderer::Lands(const Affine& m, float x0, float y0, float x1, float y1, const Box& region) {
+    float lx = std::numeric_limits<float>::max(), ly = lx, hx = std::numeric_limits<float>::lowest(), hy = hx;
+    for (Vec2 corner : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x0, y1}, Vec2{x1, y1}}) {
+        Vec2 p = m.Apply(corner);
+        lx = std::min(lx, p.x), ly = std::min(ly, p.y), hx = std::max(hx, p.x), hy = std::max(hy, p.y);
+    }
+    // A pixel more on each side, as the element's own box has.
+    return Box{int(std::floor(lx)) - 1, int(std::floor(ly)) - 1, int(std::ceil(hx)) + 1,
+               int(std::ceil(hy)) + 1}
+        .Overlaps(region);
 }
 
 // Widens the box being measured by where a local box lands, turned or not.
@@ -184,6 +203,9 @@ void TreeRenderer::Collect(Engine& engine, const Affine& screen) {
         boxX1_ = boxY1_ = std::numeric_limits<float>::lowest();
         PictureDigest d;
         dryDigest_ = &d;
+        dryTexture_ = nullptr;
+        dryMixed_ = false;
+        dryCover_ = {};
         // Measured as drawn, so the caches also see it used this frame.
         DrawElement(e, m);
         if (boxX0_ > boxX1_) return;  // draws nothing
@@ -194,7 +216,13 @@ void TreeRenderer::Collect(Engine& engine, const Affine& screen) {
                 int(std::ceil(boxY1_)) + 1};
         box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, canvasW_),
                std::min(box.y1, canvasH_)};
-        if (!box.Empty()) drawn_.push_back({&e, m, d.Value(), box, -1});
+        // A hair wider, against the copies' own rounding where an edge falls on a centre.
+        constexpr float kIn = 0.5f + 1e-2f, kOut = 0.5f - 1e-2f;
+        const Box pixels{int(std::ceil(boxX0_ - kIn)), int(std::ceil(boxY0_ - kIn)),
+                         int(std::floor(boxX1_ - kOut)) + 1, int(std::floor(boxY1_ - kOut)) + 1};
+        if (!box.Empty())
+            drawn_.push_back(
+                {&e, m, d.Value(), box, -1, dryMixed_ ? nullptr : dryTexture_, dryCover_, pixels, -1});
     });
     dry_ = false;
     byElement_.resize(drawn_.size());
@@ -287,11 +315,7 @@ void TreeRenderer::DrawKept(Engine& engine, const Affine& screen) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     redrawnPixels_ = 0;
     for (const Box& b : damage_) {
-        const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-        SDL_RenderSetClipRect(renderer_, &clip);
-        SDL_RenderFillRect(renderer_, &clip);
-        for (const Drawn& d : drawn_)
-            if (d.box.Overlaps(b)) DrawElement(*d.element, d.toScreen);
+        DrawRegion(b);
         redrawnPixels_ += b.Area();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -301,6 +325,46 @@ void TreeRenderer::DrawKept(Engine& engine, const Affine& screen) {
     }
     drawn_.swap(lastDrawn_);
     byElement_.swap(lastByElement_);
+}
+
+void TreeRenderer::DrawRegion(const Box& b) {
+    const SDL_Rect clip{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    // Under the last element that paints the whole region opaque (a backdrop), nothing shows.
+    std::size_t from = drawn_.size();
+    while (from > 0 && !drawn_[from - 1].cover.Contains(b)) --from;
+    if (from == 0)
+        SDL_RenderFillRect(renderer_, &clip);
+    else
+        --from;
+    runs_.clear();
+    for (std::size_t i = from; i < drawn_.size(); ++i)
+        if (drawn_[i].box.Overlaps(b)) JoinRun(int(i));
+    region_ = &b;
+    for (const Run& r : runs_)
+        for (int i = r.first; i >= 0; i = drawn_[i].next) DrawElement(*drawn_[i].element, drawn_[i].toScreen);
+    region_ = nullptr;
+}
+
+// An element moves back to the last run of its texture when it overlaps
+// nothing drawn after that run: pixels apart, the order does not show.
+void TreeRenderer::JoinRun(int index) {
+    Drawn& d = drawn_[index];
+    d.next = -1;
+    auto overlaps = [&](const Run& r) {
+        if (!r.bounds.Overlaps(d.pixels)) return false;
+        for (int i = r.first; i >= 0; i = drawn_[i].next)
+            if (drawn_[i].pixels.Overlaps(d.pixels)) return true;
+        return false;
+    };
+    std::size_t k = d.texture ? runs_.size() : 0;
+    while (k > 0 && runs_[k - 1].texture != d.texture && !overlaps(runs_[k - 1])) --k;
+    if (k == 0 || runs_[k - 1].texture != d.texture)
+        return runs_.push_back({d.texture, index, index, d.pixels});
+    Run& r = runs_[k - 1];
+    drawn_[r.last].next = index;
+    r.last = index;
+    r.bounds = r.bounds.Union(d.pixels);
 }
 
 std::vector<SpriteCache::Request> TreeRenderer::SpritesShown(Engine& engine, const Affine& screen) {
@@ -532,13 +596,19 @@ void TreeRenderer::DrawImage(const Element& e, const Affine& m) {
     if (!tex) return;
     float x0 = -e.pivot.x * size.x, y0 = -e.pivot.y * size.y;
     float x1 = x0 + size.x, y1 = y0 + size.y;
+    float fill = std::min(img.fillAmount, 1.f);
     if (dry_) {
-        dryDigest_->Add(reinterpret_cast<std::uintptr_t>(tex));
+        NoteDryTexture(tex);
+        // Axis-aligned and opaque, it covers the pixels whose centres it contains.
+        if (fill >= 1.f && Byte(img.color.a) == 255 && m.b == 0 && m.c == 0 && SpriteCache::Opaque(tex)) {
+            const Vec2 p = m.Apply({x0, y0}), q = m.Apply({x1, y1});
+            dryCover_ = {int(std::ceil(std::min(p.x, q.x))), int(std::ceil(std::min(p.y, q.y))),
+                         int(std::floor(std::max(p.x, q.x))), int(std::floor(std::max(p.y, q.y)))};
+        }
         return Extend(m, x0, y0, x1, y1);  // every fill stays inside the box
     }
     Tint(tex, img.color);
 
-    float fill = std::min(img.fillAmount, 1.f);
     if (fill >= 1.f) return CopyBox(tex, nullptr, m, x0, y0, x1, y1);
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);

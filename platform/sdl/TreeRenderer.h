@@ -85,6 +85,7 @@ class TreeRenderer {
         int texW, texH;
         float x, y, w, h, angle;
         std::uint8_t alpha;
+        const SDL_Texture* texture;
     };
     // While set, every copy of the next Draw calls is appended here (benchmarks).
     void RecordCopies(std::vector<Copy>* into) { record_ = into; }
@@ -95,6 +96,9 @@ class TreeRenderer {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool Empty() const { return x0 >= x1 || y0 >= y1; }
         bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        bool Contains(const Box& o) const {
+            return !Empty() && x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1;
+        }
         std::int64_t Area() const { return Empty() ? 0 : std::int64_t(x1 - x0) * (y1 - y0); }
         Box Union(const Box& o) const {
             return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
@@ -107,6 +111,19 @@ class TreeRenderer {
         std::uint64_t digest;
         Box box;
         int was;  // its index in the last picture, or -1
+        // The one texture it draws with (null: none, or several), and the
+        // pixels it paints opaque, hiding whatever was drawn there before it.
+        SDL_Texture* texture;
+        Box cover;
+        Box pixels;  // those whose centres its copies can reach: apart, two draw in either order
+        int next;    // the next element of its run, or -1
+    };
+    // Elements drawn one after another with one texture: the driver draws each
+    // run in one go, and each break between runs costs it allocations of its own.
+    struct Run {
+        SDL_Texture* texture;
+        int first, last;
+        Box bounds;
     };
     // Rasters for a new screen or output, before its first draw.
     void PrepareScreen(Engine& engine, const Affine& screen);
@@ -119,6 +136,12 @@ class TreeRenderer {
     bool FindDamage();
     void AddDamage(const Box& b);
     void MergeDamage();
+    // Redraws a region from the last element that covers it, in runs of one texture.
+    void DrawRegion(const Box& b);
+    void JoinRun(int index);
+    void NoteDryTexture(SDL_Texture* tex);
+    // Whether a local box drawn through m touches the region's pixels.
+    static bool Lands(const Affine& m, float x0, float y0, float x1, float y1, const Box& region);
     void Extend(const Affine& m, float x0, float y0, float x1, float y1);
     // Every visible image's sprite at the pixel size it is drawn at.
     static std::vector<SpriteCache::Request> SpritesShown(Engine& engine, const Affine& screen);
@@ -164,6 +187,10 @@ class TreeRenderer {
     // While set, draws only widen `box_`: no copies reach the renderer.
     bool dry_ = false;
     PictureDigest* dryDigest_ = nullptr;  // what the element being measured draws with
+    SDL_Texture* dryTexture_ = nullptr;
+    bool dryMixed_ = false;  // it draws with more than one texture
+    Box dryCover_;
+    const Box* region_ = nullptr;  // the region being redrawn: copies outside it are left out
     float boxX0_ = 0, boxY0_ = 0, boxX1_ = 0, boxY1_ = 0;
     Keep keep_ = Keep::None;
     bool damageAll_ = true;
@@ -172,6 +199,7 @@ class TreeRenderer {
     std::vector<Drawn> drawn_, lastDrawn_;
     std::vector<int> byElement_, lastByElement_;  // indices sorted by element address
     std::vector<Box> damage_;
+    std::vector<Run> runs_;
     std::int64_t redrawnPixels_ = 0;
     // Past this many separate regions, redrawing their union costs less than the passes.
     static constexpr std::size_t kMaxDamageRects = 8;

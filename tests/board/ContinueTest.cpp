@@ -14,26 +14,10 @@
 namespace wp {
 namespace {
 
-// Pause, main menu, Continue: the way a player does it, then the restored
-// board's drop-in and settling.
-void LeaveAndContinue(GameHarness& h) {
-    h.Click("OnClickPauseGame");
-    h.RunFor(0.3f);  // the pause panel slides in
-    h.Click("OnClickButtonMainMenu");
-    h.Frame();
-    ASSERT_EQ(h.GetEngine().CurrentScreen(), 0);
-    h.Click("OnClickContinueButton");
-    h.Frame();
-    ASSERT_EQ(h.GetEngine().CurrentScreen(), 1);
-    h.WaitForBoard();
-    h.RunFor(1.5f);
-}
-
 int Count(const std::string& board, char ch) {
     return static_cast<int>(std::count(board.begin(), board.end(), ch));
 }
 
-// A group of 8 (a column of 7 and one beside it), left at several moments of its removal.
 // A group of 8 (a column of 7 and one beside it), left at several moments of
 // its removal; the pause panel takes 0.3 s more.
 TEST(Continue, AGroupLeftMidMoveIsGoneAndCountedOnce) {
@@ -44,7 +28,7 @@ TEST(Continue, AGroupLeftMidMoveIsGoneAndCountedOnce) {
         PreferenceStore::SetInt(StringData::SCOREUSE, 200);
         b.h.Tap(9, 4);
         b.h.RunFor(pausedAfter);
-        LeaveAndContinue(b.h);
+        b.h.LeaveAndContinue();
         const std::string back = b.h.BoardText();
         EXPECT_EQ(Count(back, 'Y'), 0) << "paused after " << pausedAfter << " s:\n" << back;
         EXPECT_EQ(Count(back, '.'), 8) << back;
@@ -65,7 +49,7 @@ TEST(Continue, BeforeTheFirstMoveBringsBackTheBoardShown) {
     for (float pausedAfter : {0.0f, 1.2f, 3.0f}) {  // before the drop-in, during it, at rest
         GameHarness h;
         h.RunFor(pausedAfter);
-        LeaveAndContinue(h);
+        h.LeaveAndContinue();
         EXPECT_EQ(h.BoardText(), shown) << "paused after " << pausedAfter << " s";
     }
 }
@@ -88,7 +72,7 @@ TEST(Continue, ARearrangedBoardComesBackRearranged) {
     for (float pausedAfter : {0.1f, 1.0f, 3.0f}) {  // cats on their way out, on their way home, all home
         ReadyBoard b(KeepsAMove(NoMoveBoard()));
         Rearrange(b.h, pausedAfter);
-        LeaveAndContinue(b.h);
+        b.h.LeaveAndContinue();
         EXPECT_EQ(PreferenceStore::GetInt(StringData::RERANGEITEM), 1);
         EXPECT_EQ(b.h.BoardText(), rearranged) << "paused after " << pausedAfter << " s";
     }
@@ -137,7 +121,7 @@ Outcome Play(const Trial& t, bool leave) {
     h.Tap(t.tap.first, t.tap.second);
     if (leave) {
         h.RunFor(t.pausedAfter);
-        LeaveAndContinue(h);
+        h.LeaveAndContinue();
     } else {
         h.RunFor(6.0f);
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameArt.h"
 #include "content/art/SpriteLibrary.h"
 #include "engine/Log.h"
 
@@ -203,6 +204,20 @@ TEST_F(ArtTest, PanelStitchingShowsAlongTheWholeTopEdge) {
         EXPECT_GT(right, 20);
         EXPECT_GT(left, right * 3 / 4) << "left " << left << ", right " << right;
     }
+}
+
+// The window shows the launch colour until the home screen is drawn over it:
+// the wallpaper's own, so the screen keeps its colour as the home screen appears.
+TEST_F(ArtTest, TheLaunchColourIsTheHomeWallpapersColour) {
+    const Surface s = Rasterise(lib.Get("background_home").svg, 108, 192);
+    ASSERT_TRUE(s);
+    double sum[3] = {0, 0, 0};
+    for (uint32_t p : Pixels(s))
+        for (int c = 0; c < 3; ++c) sum[c] += (p >> (8 * c)) & 0xff;
+    const Color launch = HomeLaunchColor();
+    const float want[3] = {launch.r, launch.g, launch.b};
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(sum[c] / (s->w * s->h), want[c] * 255, 6) << "channel " << c;
+    EXPECT_EQ(launch.a, 1.f);
 }
 
 TEST(LetteringTest, LettersWeHaveNoGlyphForAreSkippedAndCaseDoesNotMatter) {

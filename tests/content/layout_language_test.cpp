@@ -7,7 +7,6 @@
 #include <tuple>
 
 #include "engine/Translations.h"
-#include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 #include "tests/content/layout_support.h"
 
@@ -61,27 +60,7 @@ TEST_P(LanguageLayout, GameScreenAndItsPanels) {
     s.Settle();
     s.h.Click("OnClickUnPauseGame");
     s.Settle();
-    UIGame& ui = s.h.Screen();
-    struct Case {
-        void (UIGame::*open)();
-        Element* UIGame::*panel;
-    };
-    const Case cases[] = {
-        {&UIGame::OnClickButtonShop, &UIGame::Shop},
-        {&UIGame::ActionGameWin, &UIGame::panelRewardCoin},
-        {&UIGame::GameLose, &UIGame::panelRewardScore},
-        {&UIGame::OnOpenGameLosepanel, &UIGame::Lose},
-    };
-    for (const Case& c : cases) {
-        Element* panel = ui.*c.panel;
-        ASSERT_NE(panel, nullptr);
-        (ui.*c.open)();
-        s.Settle();
-        ExpectPanelFits(s, panel->name);
-        s.Shoot(Lang() + "-" + panel->name);
-        ui.AnimationClosePanel(panel);
-        s.Settle();
-    }
+    ExpectEndPanelsAndShopFit(s, [&](const std::string& panel) { return Lang() + "-" + panel; });
 }
 
 TEST_P(LanguageLayout, TutorialCard) {

@@ -26,30 +26,7 @@ std::string Lower(std::string s) {
 
 TEST_P(PanelLayout, EndPanelsAndShopOpenOnScreen) {
     Screen s(GetParam());
-    UIGame& ui = s.h.Screen();
-    // Each opened the way the game opens it, so its texts are the ones a player reads.
-    struct Case {
-        void (UIGame::*open)();
-        Element* UIGame::*panel;
-    };
-    const Case cases[] = {
-        {&UIGame::OnClickButtonShop, &UIGame::Shop},
-        {&UIGame::ActionGameWin, &UIGame::panelRewardCoin},
-        {&UIGame::GameLose, &UIGame::panelRewardScore},
-        {&UIGame::OnOpenGameLosepanel, &UIGame::Lose},
-    };
-    for (const Case& c : cases) {
-        Element* panel = ui.*c.panel;
-        ASSERT_NE(panel, nullptr);
-        SCOPED_TRACE(panel->name);
-        (ui.*c.open)();
-        s.Settle();
-        ExpectPanelFits(s, panel->name);
-        s.Shoot(Lower(panel->name));
-        ui.AnimationClosePanel(panel);
-        s.Settle();
-        ASSERT_FALSE(panel->ActiveSelf());
-    }
+    ExpectEndPanelsAndShopFit(s, Lower);
 }
 
 TEST_P(PanelLayout, PauseCardAndTheSettingsOverItOpenOnScreen) {

@@ -10,6 +10,7 @@
 #include "engine/Element.h"
 #include "engine/PreferenceStore.h"
 #include "engine/ScreenDensity.h"
+#include "gameui/UIGame.h"
 #include "persistence/StringData.h"
 
 namespace wp::layout {
@@ -233,6 +234,32 @@ void ExpectPanelFits(Screen& s, std::string_view panel) {
     }
     s.ExpectButtonsFit(*root, std::string(panel));
     s.ExpectTextsFit(*root, std::string(panel));
+}
+
+void ExpectEndPanelsAndShopFit(Screen& s, const std::function<std::string(const std::string&)>& shotOf) {
+    UIGame& ui = s.h.Screen();
+    struct Case {
+        void (UIGame::*open)();
+        Element* UIGame::*panel;
+    };
+    const Case cases[] = {
+        {&UIGame::OnClickButtonShop, &UIGame::Shop},
+        {&UIGame::ActionGameWin, &UIGame::panelRewardCoin},
+        {&UIGame::GameLose, &UIGame::panelRewardScore},
+        {&UIGame::OnOpenGameLosepanel, &UIGame::Lose},
+    };
+    for (const Case& c : cases) {
+        Element* panel = ui.*c.panel;
+        ASSERT_NE(panel, nullptr);
+        SCOPED_TRACE(panel->name);
+        (ui.*c.open)();
+        s.Settle();
+        ExpectPanelFits(s, panel->name);
+        s.Shoot(shotOf(panel->name));
+        ui.AnimationClosePanel(panel);
+        s.Settle();
+        ASSERT_FALSE(panel->ActiveSelf());
+    }
 }
 
 }  // namespace wp::layout

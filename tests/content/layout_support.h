@@ -4,6 +4,7 @@
 // the touch size of its buttons, and a picture of each state for a person to look at.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -112,5 +113,9 @@ struct HomeWorldFakes {
 // An open panel's card lies on screen above the banner strip, leaves the score
 // in sight, and its buttons are thumb-sized.
 void ExpectPanelFits(Screen& s, std::string_view panel);
+// The shop and the end panels, each opened the way the game opens it (so its
+// texts are the ones a player reads), fit while open and are gone once closed;
+// shotOf names each one's picture from the panel's name.
+void ExpectEndPanelsAndShopFit(Screen& s, const std::function<std::string(const std::string&)>& shotOf);
 
 }  // namespace wp::layout

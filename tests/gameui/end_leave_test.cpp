@@ -15,20 +15,6 @@
 namespace wp::test {
 namespace {
 
-// Pause, main menu, Continue, and the board that comes back dropped in.
-void LeaveAndContinue(GameHarness& h) {
-    h.Click("OnClickPauseGame");
-    h.RunFor(0.3f);
-    h.Click("OnClickButtonMainMenu");
-    h.Frame();
-    ASSERT_EQ(h.GetEngine().CurrentScreen(), 0);
-    h.Click("OnClickContinueButton");
-    h.Frame();
-    ASSERT_EQ(h.GetEngine().CurrentScreen(), 1);
-    h.WaitForBoard();
-    h.RunFor(1.5f);
-}
-
 bool AnOfferShows(UIGame& ui) {
     return EndWorld::Shown(ui.panelRewardCoin) || EndWorld::Shown(ui.panelRewardScore);
 }
@@ -60,7 +46,7 @@ TEST(LeftWhilePlayedOut, ABoardThatMovesOnIsPaidOnceAndComesBackAsTheNextBoard) 
             if (a.video) w.unityPkg.Answer(unityads::ShowResult::Finished);
             w.h.RunFor(leftAfter);
             ASSERT_GT(w.CatsLeft(), 0) << at;
-            LeaveAndContinue(w.h);
+            w.h.LeaveAndContinue();
             EXPECT_FALSE(AnOfferShows(w.Screen())) << at;
             EXPECT_EQ(w.CatsLeft(), 100) << "a fresh board; " << at;
             EXPECT_EQ(EndWorld::Pref(StringData::CURRENT), 3) << at;
@@ -79,7 +65,7 @@ TEST(LeftWhilePlayedOut, ATapWhileTheCatsGoSavesNothing) {
     w.h.RunFor(1.5f);
     w.h.Tap(8, 8);
     w.h.RunFor(0.5f);
-    LeaveAndContinue(w.h);
+    w.h.LeaveAndContinue();
     EXPECT_FALSE(AnOfferShows(w.Screen()));
     EXPECT_EQ(w.CatsLeft(), 100);
     EXPECT_EQ(EndWorld::Pref(StringData::CURRENT), 1);
@@ -92,7 +78,7 @@ TEST(LeftWhilePlayedOut, ALostBoardComesBackToItsOffer) {
     w.EndWithPair(0, PairBoard());
     w.h.Click("OnClickSkipRewardScore");
     w.h.RunFor(3.0f);
-    LeaveAndContinue(w.h);
+    w.h.LeaveAndContinue();
     EXPECT_TRUE(EndWorld::Shown(w.Screen().panelRewardScore));
     EXPECT_EQ(EndWorld::Pref(StringData::CURRENT), 0);
 }

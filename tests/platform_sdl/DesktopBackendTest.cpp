@@ -321,6 +321,42 @@ TEST_F(DesktopBackendTest, AHiddenMinimisedOrUnfocusedWindowIsOutOfSight) {
     EXPECT_EQ(changes, 6) << "each change once";
 }
 
+// Before any frame, the window shows the launch colour over the screen's place,
+// and black round it where the window has another shape (as every frame has).
+TEST(DesktopLaunchTest, TheWindowShowsTheLaunchColourBeforeTheFirstFrame) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const struct {
+        int windowW, windowH;  // remembered; 0: fitted to the screen's shape
+        bool bars;
+    } windows[] = {{0, 0, false}, {500, 500, true}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.windowW);
+        std::unique_ptr<DesktopBackend> backend;
+        {
+            [[maybe_unused]] IgnoreLeaksHere sdlWindow;
+            DesktopBackend::Config config{540, 960, 60};
+            config.windowW = w.windowW, config.windowH = w.windowH;
+            config.launch = Color::Rgb(0xffc7c4);
+            backend = std::make_unique<DesktopBackend>(std::move(config), FontFiles{});
+        }
+        if (!backend->Ok()) GTEST_SKIP() << backend->Error();
+        SDL_Renderer* renderer = SDL_GetRenderer(backend->Window());
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        auto pixel = [&](int x, int y) {
+            Uint32 p = 0;
+            const SDL_Rect one{x, y, 1, 1};
+            EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &p, 4), 0)
+                << SDL_GetError();
+            return p & 0xffffff;
+        };
+        EXPECT_EQ(pixel(ow / 2, oh / 2), 0xffc7c4u);
+        EXPECT_EQ(pixel(0, 0), w.bars ? 0u : 0xffc7c4u);
+        EXPECT_EQ(backend->Presented(), 0u) << "not one of the game's frames";
+    }
+}
+
 TEST_F(DesktopBackendTest, FrameTimeIsClampedAfterAStall) {
     backend->NextFrameTime();
     SDL_Delay(150);

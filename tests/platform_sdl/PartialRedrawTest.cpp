@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ namespace {
 
 const Sprite kDisc{"disc", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
 <circle cx="50" cy="50" r="48" fill="#ffffff"/></svg>)svg",
+                   1.f};
+const Sprite kTile{"tile", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">
+<rect x="10" y="10" width="80" height="80" fill="#ffffff"/></svg>)svg",
                    1.f};
 
 constexpr int kW = 270, kH = 480;
@@ -164,6 +168,20 @@ TEST_P(PartialRedrawTest, RedrawnRegionsMatchAWholeRedraw) {
               s.box->SetAnchoredPosition({0, 0});
           },
           [](Scene& s) { s.disc->SetAsLastSibling(); }, [](Scene& s) { s.box->SetAsLastSibling(); }}},
+        {"fades over an opaque box, then over the backdrop seen through",
+         {[](Scene& s) {
+              s.box->SetSize({704, 704});  // edges on whole pixels
+              s.box->SetAnchoredPosition({0, 0});
+              s.disc->SetAsLastSibling();
+          },
+          [](Scene& s) { s.disc->GetImage()->color.a = 0.5f; },
+          [](Scene& s) { s.box->GetImage()->color.a = 0.6f, s.back->GetImage()->color.a = 0.7f; },
+          [](Scene& s) { s.disc->GetImage()->color.a = 1; },
+          [](Scene& s) {
+              s.box->GetImage()->color.a = s.back->GetImage()->color.a = 1;
+              s.box->SetSize({200, 120});
+              s.box->SetAnchoredPosition({-250, -400});
+          }}},
         {"one removed, one added where it was",
          {[](Scene& s) {
               Element& e = s.disc->Parent()->CreateChild("ring");
@@ -188,6 +206,39 @@ TEST_P(PartialRedrawTest, RedrawnRegionsMatchAWholeRedraw) {
             c.steps[i](s);
             EXPECT_TRUE(SamePixels()) << c.what << ", step " << i + 1;
         }
+}
+
+// A row of discs and tiles in turn draws as two runs, one per texture; a disc
+// laid over a tile keeps its place after it, and the picture stays the same.
+TEST_P(PartialRedrawTest, PiecesApartDrawInRunsOfOneTexture) {
+    std::vector<Element*> row;
+    for (int i = 0; i < 6; ++i) {
+        Element& e = engine.ScreenRoot().CreateChild("piece");
+        e.SetSize({60, 60});
+        e.SetAnchoredPosition({-240.f + 64 * i, -650});
+        e.AddImage(i % 2 ? &kTile : &kDisc).color = {0.3f + 0.1f * i, 0.9f, 0.4f, 1};
+        row.push_back(&e);
+    }
+    Element& over = engine.ScreenRoot().CreateChild("over");
+    over.SetSize({60, 60});
+    over.SetAnchoredPosition({-240.f + 64 * 5 + 20, -650});
+    over.AddImage(&kDisc).color = {1, 0.2f, 0.6f, 1};
+    ASSERT_TRUE(SamePixels());
+    std::vector<TreeRenderer::Copy> copies;
+    kept.tree->RecordCopies(&copies);
+    kept.tree->DamageAll();
+    ASSERT_TRUE(SamePixels());
+    kept.tree->RecordCopies(nullptr);
+    // Each run is where the texture changes from the copy before.
+    const float piecePx = 60 * (engine.RootToScreen({1, 0}).x - engine.RootToScreen({0, 0}).x);
+    std::vector<const SDL_Texture*> runs;
+    for (const auto& c : copies)
+        if (std::abs(c.w - piecePx) < 0.5f && (runs.empty() || runs.back() != c.texture))
+            runs.push_back(c.texture);
+    ASSERT_EQ(runs.size(), 3u);  // the discs, the tiles, then the disc over the last tile
+    EXPECT_EQ(runs[0], runs[2]);
+    over.SetAnchoredPosition({-240.f + 64 * 5 - 20, -650});
+    EXPECT_TRUE(SamePixels());
 }
 
 TEST_P(PartialRedrawTest, RedrawsOnlyWhatChanged) {

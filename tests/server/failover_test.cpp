@@ -44,12 +44,10 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
     ServerNode first(dir.Path() / "server-1"), second(dir.Path() / "server-2");
     ASSERT_TRUE(first.Start(kServerKey, flags));
     ASSERT_TRUE(second.Start(kServerKey, flags));
-    // Both replicas in sync, and Sentinel told of them, before the run starts.
-    server::HiredisLink direct({primary.Address(), {}, {}, milliseconds(1000)});
-    for (int i = 0; i < 100 && direct.Run({"WAIT", "2", "100"}).integer < 2; ++i)
-        std::this_thread::sleep_for(milliseconds(50));
-    for (int i = 0; i < 200 && sentinel.Output().find("+slave") == std::string::npos; ++i)
-        std::this_thread::sleep_for(milliseconds(20));
+    // Both replicas streaming, and Sentinel in touch with them, before the run
+    // starts: a replica left behind could be the one promoted.
+    ASSERT_TRUE(ReplicasStreaming(primary, 2));
+    ASSERT_TRUE(SentinelKnowsReplicas(sentinel, 2));
 
     constexpr int kClients = 8, kPlayersEach = 4;
     std::vector<std::vector<std::string>> tokens(kClients);
@@ -79,6 +77,9 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
             // A client retries the same submission until it is acknowledged, moving to
             // the other server when one does not answer at all.
             for (int attempt = 0; attempt < 200 && !stop; ++attempt) {
+                // Only a submission sent once the primary is dead shows writes resumed:
+                // an answer still on its way at the kill came from the old primary.
+                const bool sentAfterKill = primaryKilled;
                 auto start = Clock::now();
                 Answer a = servers[useServer].Score(token, kBoard, value, submission);
                 auto took = Clock::now() - start;
@@ -89,7 +90,7 @@ TEST(Failover, EveryAcknowledgedScoreSurvivesThePrimaryAndAServerDying) {
                     ++tally.ok;
                     long long& best = tally.acknowledged[idOf[token]];
                     best = std::max(best, value);
-                    if (primaryKilled && tally.firstOkAfterKill == Clock::time_point{})
+                    if (sentAfterKill && tally.firstOkAfterKill == Clock::time_point{})
                         tally.firstOkAfterKill = Clock::now();
                     break;
                 }
@@ -181,11 +182,8 @@ TEST(ReadReplicas, BoardReadsGoToAReplicaAndFallBackToThePrimary) {
     ASSERT_TRUE(primary.Start());
     ASSERT_TRUE(replica.Start({"--replicaof", "127.0.0.1", std::to_string(primary.Port())}));
     ASSERT_TRUE(sentinel.StartSentinel(primary.Port()));
-    server::HiredisLink direct({primary.Address(), {}, {}, milliseconds(1000)});
-    for (int i = 0; i < 100 && direct.Run({"WAIT", "1", "100"}).integer < 1; ++i)
-        std::this_thread::sleep_for(milliseconds(50));
-    for (int i = 0; i < 200 && sentinel.Output().find("+slave") == std::string::npos; ++i)
-        std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_TRUE(ReplicasStreaming(primary, 1));
+    ASSERT_TRUE(SentinelKnowsReplicas(sentinel, 1));
     ServerNode server(dir.Path() / "server");
     ASSERT_TRUE(server.Start(kServerKey, {"--sentinel", sentinel.Address(), "--master", "whiskerpop",
                                           "--read-replicas", "--wait-replicas", "1"}));

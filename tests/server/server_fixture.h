@@ -72,6 +72,37 @@ class ApiClient {
     httplib::Client http_;
 };
 
+// Until `count` replicas take the primary's writes as they come. WAIT counts a
+// replica as soon as it has loaded its first snapshot, which can be a second
+// before the primary streams it anything, so it is a write made after WAIT
+// first counts them all that shows the stream flowing.
+inline bool ReplicasStreaming(const RedisNode& primary, int count) {
+    server::HiredisLink link({primary.Address(), {}, {}, std::chrono::milliseconds(1000)});
+    bool online = false;
+    for (int i = 0; i < 100; ++i) {
+        if (link.Run({"INCR", "wp:test:replicated"}).Error()) return false;
+        const bool held = link.Run({"WAIT", std::to_string(count), "150"}).integer >= count;
+        if (held && online) return true;
+        online = held;
+    }
+    return false;
+}
+
+// Until the Sentinel has reached `count` replicas of master "whiskerpop", so
+// that a failover can choose among them.
+inline bool SentinelKnowsReplicas(const RedisNode& sentinel, int count) {
+    server::HiredisLink link({sentinel.Address(), {}, {}, std::chrono::milliseconds(1000)});
+    for (int i = 0; i < 200; ++i) {
+        int reached = 0;
+        for (const server::Reply& replica : link.Run({"SENTINEL", "replicas", "whiskerpop"}).elements)
+            for (std::size_t k = 0; k + 1 < replica.elements.size(); k += 2)
+                if (replica.elements[k].str == "flags" && replica.elements[k + 1].str == "slave") ++reached;
+        if (reached >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // A private Redis and one server on it, for a whole suite.
 class ServerTest : public ::testing::Test {
   protected:

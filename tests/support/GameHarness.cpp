@@ -89,6 +89,19 @@ void GameHarness::Click(std::string_view name) {
     Frame();
 }
 
+void GameHarness::LeaveAndContinue() {
+    Click("OnClickPauseGame");
+    RunFor(0.3f);  // the pause panel slides in
+    Click("OnClickButtonMainMenu");
+    Frame();
+    ASSERT_EQ(GetEngine().CurrentScreen(), 0);
+    Click("OnClickContinueButton");
+    Frame();
+    ASSERT_EQ(GetEngine().CurrentScreen(), 1);
+    WaitForBoard();
+    RunFor(1.5f);
+}
+
 CreatMap& GameHarness::Board() {
     EXPECT_NE(CreatMap::Instance, nullptr);
     return *CreatMap::Instance;

@@ -56,6 +56,9 @@ class GameHarness {
     void Tap(int row, int col);
     // Presses the button that runs `name` (or the element so named), then one frame.
     void Click(std::string_view name);
+    // Pause, main menu, Continue, the way a player does it, then the board
+    // that comes back dropped in and settled.
+    void LeaveAndContinue();
 
     CreatMap& Board();
     UIGame& Screen();

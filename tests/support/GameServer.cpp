@@ -58,13 +58,16 @@ bool RedisNode::Start(const std::vector<std::string>& extra) {
     return false;
 }
 
+// Sentinel reconnects to a node at most once a second, also to a primary it has
+// just promoted: a down-after below that (plus a round trip on a busy machine)
+// takes the new primary for dead and fails over again, to whichever replica is left.
 bool RedisNode::StartSentinel(int primaryPort) {
     std::filesystem::create_directories(dir_);
     for (int attempt = 0; attempt < 5; ++attempt) {
         port_ = FreePort();
         std::ofstream(dir_ / "sentinel.conf") << "port " << port_ << "\nbind 127.0.0.1\ndir " << dir_.string()
                                               << "\nsentinel monitor whiskerpop 127.0.0.1 " << primaryPort
-                                              << " 1\nsentinel down-after-milliseconds whiskerpop 400\n"
+                                              << " 1\nsentinel down-after-milliseconds whiskerpop 2000\n"
                                                  "sentinel failover-timeout whiskerpop 2000\n";
         if (!process_.Start({"redis-server", (dir_ / "sentinel.conf").string(), "--sentinel"},
                             dir_ / "sentinel.log"))
