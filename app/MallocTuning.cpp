@@ -17,8 +17,14 @@ void TuneMalloc() {
     // Set so, glibc's trim threshold no longer follows along either and stays
     // at 128 KB: the renderer's per-frame blocks freed at the heap's top gave
     // it back and took it again every frame (thousands of brk calls and page
-    // faults a second). A few megabytes of slack at the top end that.
-    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+    // faults a second). Half a megabyte of slack at the top ends that; more only
+    // stays resident at the peak.
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024);
+    // Every thread that ever allocated (the driver's rasterisers, the sound and
+    // raster workers) otherwise gets an arena of its own, each keeping a few
+    // hundred kilobytes of free memory resident: some 4 MB over a game. The
+    // workers spend their time drawing, not allocating, so two arenas serve them.
+    mallopt(M_ARENA_MAX, 2);
 #endif
 }
 

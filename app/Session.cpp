@@ -149,8 +149,10 @@ void Session::Step(float dt, StepTimes* times) {
     PreferenceStore::EndFrame(engine_->Time(), urgent);
     // A screen's rasters and uploads leave holes in the heap that stay resident
     // (several megabytes after the home screen). Giving them back takes a few
-    // milliseconds, which a screen change can spare better than play.
-    if (screenChanged) ReleaseFreeHeap();
+    // milliseconds, which a screen change can spare better than play; so can
+    // the frame after the screen's background rasters are all made, the most
+    // of those holes (2 MB less at the peak of three levels).
+    if (screenChanged || (backend_ && backend_->TakeWarmed())) ReleaseFreeHeap();
     if (!times) return;
     const auto t3 = Clock::now();
     times->frame += std::chrono::duration<double>(t1 - t0).count();

@@ -28,6 +28,8 @@ class Backend {
     virtual void AwaitNextFrame(Engine&, bool /*mayRest*/) {}
     // True once after the window lost the focus (the player may be leaving).
     virtual bool TakeFocusLost() { return false; }
+    // True once after the screen's rasters made in the background are all made.
+    virtual bool TakeWarmed() { return false; }
     virtual bool Headless() const = 0;
 
     // Pictures are drawn by whoever can draw; a backend alone has none to give.

@@ -368,7 +368,9 @@ void DesktopBackend::Present(Engine& engine) {
         fence_->Presented();
         ++presented_;
     }
+    const bool wasWarming = warming_;
     warming_ = tree_->Warm(engine);
+    warmed_ = warmed_ || (wasWarming && !warming_);
 }
 
 void DesktopBackend::AwaitNextFrame(Engine& engine, bool mayRest) {

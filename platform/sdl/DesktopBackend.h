@@ -62,6 +62,7 @@ class DesktopBackend : public Backend {
     void Present(Engine& engine) override;
     void AwaitNextFrame(Engine& engine, bool mayRest) override;
     bool TakeFocusLost() override { return std::exchange(focusLost_, false); }
+    bool TakeWarmed() override { return std::exchange(warmed_, false); }
     bool Headless() const override { return false; }
     std::uint64_t Presented() const { return presented_; }
 
@@ -106,6 +107,7 @@ class DesktopBackend : public Backend {
     bool drawAgain_ = true;  // the window needs its picture again (first shown, exposed, resized)
     bool drewThisFrame_ = false;
     bool warming_ = false;  // the tree's background rasters are not all made yet
+    bool warmed_ = false;   // they have all been made since TakeWarmed
     bool focusLost_ = false;
     bool controllersTried_ = false;
     std::uint64_t shown_ = 0;  // the digest of the picture on show

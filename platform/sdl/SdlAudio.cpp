@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,8 +12,20 @@ namespace wp {
 
 namespace {
 int MixVolume(float volume, bool muted) {
-    return muted ? 0 : std::clamp(int(volume * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME);
+    return muted ? 0 : std::clamp(int(volume * SdlAudio::kMaxVolume + 0.5f), 0, SdlAudio::kMaxVolume);
 }
+
+// Holds the device's thread off the channels for a scope.
+class Locked {
+  public:
+    explicit Locked(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~Locked() { SDL_UnlockAudioDevice(device_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+  private:
+    SDL_AudioDeviceID device_;
+};
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
@@ -25,118 +36,147 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
     // Mono 16-bit at 44.1 kHz, the game's clips' own format, and no other (SDL
     // spreads the mix over the device's channels): every clip is mono and
     // nothing is panned, so a clip plays from its own samples, with no
-    // conversion when it first plays (the music's took a tenth of the start-up)
-    // and no converted copy kept beside it (a stereo one was twice its size).
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
-        Log::Info(std::string("No sound device (") + Mix_GetError() + "), playing silently");
+    // conversion when it first plays and no converted copy kept beside it.
+    // Mixed here, in a few lines, rather than by a mixer library: that one
+    // brought music-file decoders and their libraries, megabytes resident.
+    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &SdlAudio::Mix;
+    want.userdata = audio.get();
+    audio->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio->device_ == 0) {
+        Log::Info(std::string("No sound device (") + SDL_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    Mix_AllocateChannels(kChannels);
-    std::unique_ptr<SdlAudio> audio(new SdlAudio(frequency, format, channels));
+    audio->frequency_ = have.freq;
+    audio->format_ = have.format;
+    audio->channels_ = have.channels;
+    audio->silence_ = have.silence;
+    SDL_PauseAudioDevice(audio->device_, 0);
     AudioBackend::Install(audio.get());
     return audio;
 }
 
-SdlAudio::SdlAudio(int frequency, std::uint16_t format, int channels)
-    : frequency_(frequency), format_(format), channels_(channels), plays_(kChannels, 0) {}
+SdlAudio::SdlAudio() : mix_(kChannels), plays_(kChannels, 0) {}
 
 SdlAudio::~SdlAudio() {
+    if (!device_) return;
     if (AudioBackend::Current() == this) AudioBackend::Install(nullptr);
-    Mix_HaltChannel(-1);
-    for (auto& [clip, converted] : chunks_) Mix_FreeChunk(converted->chunk);
-    chunks_.clear();
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::ChunkFor(const AudioClip& clip) {
-    auto it = chunks_.find(&clip);
-    if (it != chunks_.end()) return it->second->chunk;
+// Silence, then every playing channel added in at its volume, a looping one
+// from its start again as often as the buffer needs.
+void SdlAudio::Mix(void* self, std::uint8_t* stream, int length) {
+    auto& audio = *static_cast<SdlAudio*>(self);
+    std::memset(stream, audio.silence_, std::size_t(length));
+    const std::uint32_t want = std::uint32_t(length);
+    for (Channel& ch : audio.mix_) {
+        if (!ch.sound || ch.paused) continue;
+        std::uint32_t done = 0;
+        while (ch.sound && done < want) {
+            const std::uint32_t n = std::min(want - done, ch.sound->length - ch.position);
+            SDL_MixAudioFormat(stream + done, ch.sound->bytes + ch.position, audio.format_, n, ch.volume);
+            done += n;
+            ch.position += n;
+            if (ch.position < ch.sound->length) continue;
+            ch.position = 0;
+            if (!ch.loop) ch.sound = nullptr;
+        }
+    }
+}
+
+const SdlAudio::Sound* SdlAudio::SoundFor(const AudioClip& clip) {
+    auto it = sounds_.find(&clip);
+    if (it != sounds_.end()) return it->second.get();
     if (clip.samples.empty() || clip.sampleRate <= 0) return nullptr;
 
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_, Uint8(channels_), frequency_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, format_, Uint8(channels_), frequency_) <
+        0) {
         Log::Error("Cannot convert sound " + clip.name + ": " + SDL_GetError());
         return nullptr;
     }
-    auto converted = std::make_unique<Converted>();
+    auto sound = std::make_unique<Sound>();
     const int length = int(clip.samples.size() * sizeof(short));
     // Already in the device's format: the clip's own samples (the game's clips live as long as it does).
-    Uint8* pcm = reinterpret_cast<Uint8*>(const_cast<short*>(clip.samples.data()));
+    sound->bytes = reinterpret_cast<const std::uint8_t*>(clip.samples.data());
+    sound->length = std::uint32_t(length);
     if (cvt.needed) {
-        converted->bytes.resize(std::size_t(length) * std::max(1, cvt.len_mult));
-        std::memcpy(converted->bytes.data(), clip.samples.data(), std::size_t(length));
-        cvt.buf = converted->bytes.data();
+        sound->converted.resize(std::size_t(length) * std::size_t(std::max(1, cvt.len_mult)));
+        std::memcpy(sound->converted.data(), clip.samples.data(), std::size_t(length));
+        cvt.buf = sound->converted.data();
         cvt.len = length;
         if (SDL_ConvertAudio(&cvt) != 0) {
             Log::Error("Cannot convert sound " + clip.name + ": " + SDL_GetError());
             return nullptr;
         }
-        converted->bytes.resize(std::size_t(cvt.len_cvt));
-        pcm = converted->bytes.data();
+        sound->converted.resize(std::size_t(cvt.len_cvt));
+        sound->bytes = sound->converted.data();
+        sound->length = std::uint32_t(cvt.len_cvt);
     }
-    const int convertedLength = cvt.needed ? cvt.len_cvt : length;
-    converted->chunk = Mix_QuickLoad_RAW(pcm, Uint32(convertedLength));
-    if (!converted->chunk) {
-        Log::Error("Cannot load sound " + clip.name + ": " + Mix_GetError());
-        return nullptr;
-    }
-    Mix_Chunk* chunk = converted->chunk;
-    chunks_.emplace(&clip, std::move(converted));
-    return chunk;
+    if (sound->length == 0) return nullptr;
+    return sounds_.emplace(&clip, std::move(sound)).first->second.get();
 }
 
 int SdlAudio::Play(const AudioClip& clip, float volume, bool loop, bool muted) {
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return -1;
-    // Pick the channel ourselves so its volume is right before the first sample plays.
-    int channel = -1;
-    for (int ch = 0; ch < kChannels; ++ch)
-        if (!Mix_Playing(ch)) {  // a paused channel still counts as playing
-            channel = ch;
-            break;
-        }
-    if (channel < 0) return -1;
-    Mix_Volume(channel, MixVolume(volume, muted));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return -1;
-    const int play = ++plays_[channel] & 0xffffff;
+    const Sound* sound = SoundFor(clip);
+    if (!sound) return -1;
+    Locked lock(device_);
+    // A paused channel still counts as playing.
+    auto free = std::find_if(mix_.begin(), mix_.end(), [](const Channel& ch) { return !ch.sound; });
+    if (free == mix_.end()) return -1;
+    *free = {sound, 0, MixVolume(volume, muted), loop, false};
+    const int channel = int(free - mix_.begin());
+    const int play = ++plays_[std::size_t(channel)] & 0xffffff;
     return play * kChannels + channel;
 }
 
-int SdlAudio::Channel(int voice) const {
+int SdlAudio::ChannelOf(int voice) const {
     if (voice < 0) return -1;
     const int channel = voice % kChannels;
-    return (plays_[channel] & 0xffffff) == voice / kChannels ? channel : -1;
+    return (plays_[std::size_t(channel)] & 0xffffff) == voice / kChannels ? channel : -1;
 }
 
 void SdlAudio::Stop(int voice) {
-    const int ch = Channel(voice);
+    const int ch = ChannelOf(voice);
     if (ch < 0) return;
-    Mix_Resume(ch);  // so no pause flag outlives the sound on this channel
-    Mix_HaltChannel(ch);
+    Locked lock(device_);
+    mix_[std::size_t(ch)] = {};
 }
 
 bool SdlAudio::IsPlaying(int voice) const {
-    const int ch = Channel(voice);
-    return ch >= 0 && Mix_Playing(ch);
+    const int ch = ChannelOf(voice);
+    if (ch < 0) return false;
+    Locked lock(device_);
+    return mix_[std::size_t(ch)].sound != nullptr;
+}
+
+int SdlAudio::Volume(int voice) const {
+    const int ch = ChannelOf(voice);
+    if (ch < 0) return -1;
+    Locked lock(device_);
+    return mix_[std::size_t(ch)].volume;
 }
 
 void SdlAudio::SetVolume(int voice, float volume, bool muted) {
-    const int ch = Channel(voice);
-    if (ch >= 0) Mix_Volume(ch, MixVolume(volume, muted));
+    const int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    Locked lock(device_);
+    mix_[std::size_t(ch)].volume = MixVolume(volume, muted);
 }
 
 void SdlAudio::Pause(int voice, bool paused) {
-    const int ch = Channel(voice);
+    const int ch = ChannelOf(voice);
     if (ch < 0) return;
-    if (paused)
-        Mix_Pause(ch);
-    else
-        Mix_Resume(ch);
+    Locked lock(device_);
+    mix_[std::size_t(ch)].paused = paused;
 }
 
 }  // namespace wp

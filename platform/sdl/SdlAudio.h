@@ -7,19 +7,18 @@
 
 #include "engine/Components.h"
 
-struct Mix_Chunk;
-
 namespace wp {
 
-// Plays the game's clips through SDL_mixer, on a mono device at the clips'
-// rate. A clip in that format plays from its own samples, so it must outlive
-// the device; any other is converted once and the copy kept for the device's
-// life (SDL_mixer does not copy it).
-// One mixer channel per voice; muting sets the channel's volume to zero and
-// leaves it playing.
+// Plays the game's clips through SDL's audio device, mixing them itself, on
+// a mono device at the clips' rate. A clip in that format plays from its own
+// samples, so it must outlive the device; any other is converted once and the
+// copy kept for the device's life.
+// One channel per voice; muting sets the channel's volume to zero and leaves
+// it playing.
 class SdlAudio : public AudioBackend {
-public:
+  public:
     static constexpr int kChannels = 32;
+    static constexpr int kMaxVolume = 128;  // SDL's full mixing volume
 
     // Opens the sound device and installs itself as the current backend. With
     // no device it logs one line and returns null, leaving the headless
@@ -35,23 +34,37 @@ public:
 
     int Frequency() const { return frequency_; }
     int ChannelCount() const { return channels_; }
+    // The mixing volume of the voice's channel, 0 to kMaxVolume; -1 for a voice that is gone.
+    int Volume(int voice) const;
 
-private:
-    SdlAudio(int frequency, std::uint16_t format, int channels);
-    struct Converted {
-        std::vector<std::uint8_t> bytes;  // a converted copy, when one was needed; must outlive the chunk
-        Mix_Chunk* chunk = nullptr;
+  private:
+    SdlAudio();
+    struct Sound {
+        std::vector<std::uint8_t> converted;  // a converted copy, when one was needed
+        const std::uint8_t* bytes = nullptr;
+        std::uint32_t length = 0;
     };
-    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    struct Channel {
+        const Sound* sound = nullptr;  // null: free
+        std::uint32_t position = 0;
+        int volume = kMaxVolume;
+        bool loop = false, paused = false;
+    };
+    const Sound* SoundFor(const AudioClip& clip);
     // A voice id names a channel and the play on it, so an old id never
     // reaches a sound started later on the same channel.
-    int Channel(int voice) const;
+    int ChannelOf(int voice) const;
+    static void Mix(void* self, std::uint8_t* stream, int length);
 
-    int frequency_;
-    std::uint16_t format_;
-    int channels_;
-    std::map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
-    std::vector<int> plays_;  // per mixer channel: how many plays it has started
+    std::uint32_t device_ = 0;
+    int frequency_ = 0;
+    std::uint16_t format_ = 0;
+    int channels_ = 0;
+    std::uint8_t silence_ = 0;
+    std::map<const AudioClip*, std::unique_ptr<Sound>> sounds_;
+    // Shared with the device's thread: changed only with the device locked.
+    std::vector<Channel> mix_;
+    std::vector<int> plays_;  // per channel: how many plays it has started
 };
 
 }  // namespace wp

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,7 +10,6 @@
 #include <iterator>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/Log.h"
@@ -41,7 +39,7 @@ bool WaitFor(P done, double seconds) {
 }
 
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
 };
@@ -59,18 +57,16 @@ TEST_F(SdlAudioTest, PlaysToTheEndAndMuteKeepsTheChannelPlaying) {
 
     const int music = audio->Play(longClip, 0.5f, true, false);
     ASSERT_GE(music, 0);
-    const int channel = music % SdlAudio::kChannels;
-    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(audio->Volume(music), SdlAudio::kMaxVolume / 2);
     audio->SetVolume(music, 0.5f, true);
-    EXPECT_EQ(Mix_Volume(channel, -1), 0);
-    EXPECT_TRUE(audio->IsPlaying(music));
-    EXPECT_TRUE(Mix_Playing(channel)) << "muting leaves the channel playing";
+    EXPECT_EQ(audio->Volume(music), 0);
+    EXPECT_TRUE(audio->IsPlaying(music)) << "muting leaves the channel playing";
     audio->SetVolume(music, 0.5f, false);
-    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(audio->Volume(music), SdlAudio::kMaxVolume / 2);
 
     // Muted from the start: the channel is silent before its first sample.
     const int quiet = audio->Play(shortClip, 1.f, false, true);
-    EXPECT_EQ(Mix_Volume(quiet % SdlAudio::kChannels, -1), 0);
+    EXPECT_EQ(audio->Volume(quiet), 0);
 
     audio->Stop(music);
     EXPECT_FALSE(audio->IsPlaying(music));
@@ -90,7 +86,8 @@ TEST_F(SdlAudioTest, AnOldVoiceNeverReachesALaterSoundOnTheSameChannel) {
     audio->Stop(first);
     audio->SetVolume(first, 0, true);
     EXPECT_TRUE(audio->IsPlaying(second));
-    EXPECT_EQ(Mix_Volume(second % SdlAudio::kChannels, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(audio->Volume(second), SdlAudio::kMaxVolume);
+    EXPECT_EQ(audio->Volume(first), -1);
 
     // A paused, then stopped, channel is free for the next sound.
     audio->Pause(second, true);
@@ -124,7 +121,8 @@ TEST_F(SdlAudioTest, NoDeviceFallsBackToTheHeadlessBackendWithOneLogLine) {
 
 // The disk driver writes the mix to a file: a muted sound must leave it silent.
 TEST_F(SdlAudioTest, MutedSoundIsSilentInTheMix) {
-    const auto file = std::filesystem::temp_directory_path() / ("wp_sdlaudio_mix_" + std::to_string(getpid()) + ".raw");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("wp_sdlaudio_mix_" + std::to_string(getpid()) + ".raw");
     auto loudness = [&](bool muted, int rate) {
         std::filesystem::remove(file);
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -154,6 +152,34 @@ TEST_F(SdlAudioTest, MutedSoundIsSilentInTheMix) {
     }
     unsetenv("SDL_DISKAUDIOFILE");
     std::filesystem::remove(file);
+}
+
+// What the device is given: a loop at full volume, its samples as they are,
+// coming round again seamlessly across buffers.
+TEST_F(SdlAudioTest, ALoopPlaysItsSamplesRoundAndRound) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("wp_sdlaudio_loop_" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    AudioClip loop;
+    loop.name = "ramp";
+    for (int i = 0; i < 997; ++i) loop.samples.push_back(short(100 + i));  // not a whole number of buffers
+    {
+        auto audio = SdlAudio::Open();
+        ASSERT_TRUE(audio) << "disk driver unavailable";
+        audio->Play(loop, 1.f, true, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<short> mix;
+    for (short s; in.read(reinterpret_cast<char*>(&s), sizeof s);) mix.push_back(s);
+    std::filesystem::remove(file);
+    std::size_t start = 0;
+    while (start < mix.size() && mix[start] == 0) ++start;
+    ASSERT_GT(mix.size(), start + 4 * loop.samples.size());
+    for (std::size_t i = 0; i < 4 * loop.samples.size(); ++i)
+        ASSERT_EQ(mix[start + i], loop.samples[i % loop.samples.size()]) << "sample " << i;
 }
 
 }  // namespace
