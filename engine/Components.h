@@ -106,7 +106,7 @@ struct AudioClip {
 };
 
 // What an audio device does for the sources. The headless one (below) keeps
-// state on the game clock; the SDL one plays through SDL_mixer.
+// state on the game clock; the SDL one mixes on SDL's own audio device.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
