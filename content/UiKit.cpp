@@ -27,13 +27,13 @@ Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 a
     return e;
 }
 
-Element& Label(Element& parent, std::string name, const LabelSpec& spec) {
-    Element& e = Node(parent, std::move(name), spec.anchor, spec.pos, spec.size);
-    Text& t = e.AddText("", spec.fontSize);
-    t.Set(spec.text.text, spec.text.msgid);
-    t.color = spec.color;
-    t.outline = spec.outline;
-    t.outlineColor = spec.outlineColor;
+Element& Label(Element& parent, std::string name, const LabelLook& look) {
+    Element& e = Node(parent, std::move(name), look.anchor, look.pos, look.size);
+    Text& t = e.AddText("", look.fontSize);
+    t.Set(look.text.text, look.text.msgid);
+    t.color = look.color;
+    t.outline = look.outline;
+    t.outlineColor = look.outlineColor;
     t.raycastTarget = false;
     return e;
 }
@@ -51,19 +51,19 @@ Button& MakeButton(Element& e, std::string operation, Callback<void()> onClick) 
     return b;
 }
 
-Element& PillButton(Element& parent, std::string name, PillSpec spec) {
-    Element& e = Picture(parent, std::move(name), *spec.sprite, kCentre, spec.pos, spec.size);
-    MakeButton(e, std::move(spec.operation), std::move(spec.onClick));
-    const float x = spec.captionAt.x;
-    const Vec2 box = spec.captionBox.x > 0 ? spec.captionBox
-                                           : Vec2{spec.size.x - 60 - 2 * std::abs(x), spec.size.y * 0.6f};
+Element& PillButton(Element& parent, std::string name, PillLook look) {
+    Element& e = Picture(parent, std::move(name), *look.sprite, kCentre, look.pos, look.size);
+    MakeButton(e, std::move(look.operation), std::move(look.onClick));
+    const float x = look.captionAt.x;
+    const Vec2 box = look.captionBox.x > 0 ? look.captionBox
+                                           : Vec2{look.size.x - 60 - 2 * std::abs(x), look.size.y * 0.6f};
     Label(e, "Text",
-          {.text = spec.caption,
-           .fontSize = spec.fontSize,
-           .pos = spec.captionAt,
+          {.text = look.caption,
+           .fontSize = look.fontSize,
+           .pos = look.captionAt,
            .size = box,
            .color = Color::White(),
-           .outline = spec.outline});
+           .outline = look.outline});
     return e;
 }
 

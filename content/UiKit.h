@@ -31,7 +31,7 @@ Element& Node(Element& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 siz
 Element& Picture(Element& parent, std::string name, const Sprite& sprite, Vec2 anchor, Vec2 pos, Vec2 size);
 // A line of text that lets taps through. Fields are named at the call, in
 // this order; most labels give the first four and keep the rest.
-struct LabelSpec {
+struct LabelLook {
     Words text;
     float fontSize = 0;
     Vec2 pos = {};
@@ -41,11 +41,11 @@ struct LabelSpec {
     Color outlineColor = kOutline;
     Vec2 anchor = kCentre;
 };
-Element& Label(Element& parent, std::string name, const LabelSpec& spec);
+Element& Label(Element& parent, std::string name, const LabelLook& look);
 // Makes e a button running `operation`, with a small dip while pressed.
 Button& MakeButton(Element& e, std::string operation, Callback<void()> onClick);
 // A pill-shaped button with its caption "Text" in white, outlined letters.
-struct PillSpec {
+struct PillLook {
     const Sprite* sprite = nullptr;
     Vec2 pos = {};
     Vec2 size = {};
@@ -58,7 +58,7 @@ struct PillSpec {
     float outline = 4;
 };
 // Returns the button; its caption is its child "Text".
-Element& PillButton(Element& parent, std::string name, PillSpec spec);
+Element& PillButton(Element& parent, std::string name, PillLook look);
 Element& Stretched(Element& parent, std::string name);
 // A panel title in lettering, as large as fits the box; it shows the moment
 // its panel does, with no text to lay out.
