@@ -35,36 +35,12 @@ inline long Allocations() {
 }
 }  // namespace wp::bench
 
-// The counting operators pair malloc with free; GCC cannot see that the
-// replaced operator new is the malloc it warns about.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace wp::bench {
+// Inline, so the stack a trace prints starts at operator new's caller.
+[[gnu::always_inline]] inline void NoteNew() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    Trace(TraceAt::New);
+}
+}  // namespace wp::bench
 
-void* operator new(std::size_t n) {
-    wp::bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    wp::bench::Trace(wp::bench::TraceAt::New);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    wp::bench::allocations.fetch_add(1, std::memory_order_relaxed);
-    wp::bench::Trace(wp::bench::TraceAt::New);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "probe/CountingNew.h"

@@ -121,20 +121,23 @@ void Report(benchmark::State& state, const std::string& name, const Sample& s) {
     state.counters[name + "_new_per_frame"] = s.news / frames;
 }
 
+// The game's counters' prefix and executable (empty: this build's), and
+// another build's beside it when WP_BEFORE_GAME names one.
+std::vector<std::pair<std::string, std::string>> Games() {
+    std::vector<std::pair<std::string, std::string>> games = {{"game", ""}};
+    if (const char* before = std::getenv("WP_BEFORE_GAME")) games.emplace_back("before", before);
+    return games;
+}
+
 // One repetition: floors and game interleaved.
 void IdleCost(benchmark::State& state, bool board) {
     const std::string floor = (ExeDir() / "floor/sdl_idle").string();
-    const char* before = std::getenv("WP_BEFORE_GAME");
     for (auto _ : state) {
         // The machine is shared: what else ran beside this repetition.
-        double load = 0;
-        std::ifstream("/proc/loadavg") >> load;
-        state.counters["load_avg_1min"] = load;
+        state.counters["load_avg_1min"] = LoadAverage();
         Report(state, "wait_floor", Measure({floor}, 2));
         Report(state, "sprite_floor", Measure({floor, "--sprite"}, 2));
-        for (const std::string name : {"game", "before"}) {
-            if (name == "before" && !before) continue;
-            const std::string exe = name == "before" ? before : "";
+        for (const auto& [name, exe] : Games()) {
             TempFolder folder;
             // past the idle animations' ten seconds without input
             const Shown shown = board ? Shown::Board : Shown::Home;
@@ -150,17 +153,12 @@ void IdleCost(benchmark::State& state, bool board) {
 // Moves on the first board, past the home screen and the board's first frames.
 void BM_MallocsInPlay(benchmark::State& state) {
     const std::string floor = (ExeDir() / "floor/sdl_idle").string();
-    const char* before = std::getenv("WP_BEFORE_GAME");
     for (auto _ : state) {
-        double load = 0;
-        std::ifstream("/proc/loadavg") >> load;
-        state.counters["load_avg_1min"] = load;
+        state.counters["load_avg_1min"] = LoadAverage();
         Report(state, "sprite_floor", Measure({floor, "--sprite"}, 2, 8));
-        for (const std::string name : {"game", "before"}) {
-            if (name == "before" && !before) continue;
+        for (const auto& [name, exe] : Games()) {
             TempFolder folder;
-            Report(state, name + "_play",
-                   Measure(Game(folder, Shown::Play, name == "before" ? before : ""), 5, 8));
+            Report(state, name + "_play", Measure(Game(folder, Shown::Play, exe), 5, 8));
         }
     }
 }

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <ctime>
-#include <new>
 
 #include "ProbeCounts.h"
 
@@ -82,27 +81,14 @@ void* realloc(void* p, std::size_t n) {
 }
 }
 
+namespace wp::bench {
 // Each new is also one of the mallocs.
-void* operator new(std::size_t n) {
+inline void NoteNew() {
     Count(counts->news);
-    if (void* p = malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+}  // namespace wp::bench
+
+#include "CountingNew.h"
 
 extern "C" {
 
