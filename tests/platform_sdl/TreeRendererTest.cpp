@@ -55,6 +55,27 @@ class TreeRendererTest : public ::testing::Test {
         return {r, g, b};
     }
     void Draw() { canvas->Draw(engine); }
+    // A hidden panel: a blue square with an outlined title, a score and a disc.
+    struct Panel {
+        Element& root;
+        Text& title;
+    };
+    Panel HiddenPanel() {
+        Element& panel = engine.ScreenRoot().CreateChild("panel");
+        panel.SetSize({800, 800});
+        panel.AddImage(&kSquare).color = Color::Rgb(0x3366ff);
+        Element& title = panel.CreateChild("title");
+        title.SetSize({600, 120});
+        title.SetAnchoredPosition({0, 250});
+        Text& words = title.AddText("Well done \u2605", 72);
+        words.outline = 4;
+        Element& score = panel.CreateChild("score");
+        score.SetSize({400, 100});
+        score.AddText("1250", 80);
+        Box({0, -250}, {200, 200}, Color::White(), &kDisc).SetParent(&panel);
+        panel.SetActive(false);
+        return {panel, words};
+    }
 
     Engine engine;
     std::unique_ptr<Offscreen> canvas;
@@ -371,21 +392,9 @@ TEST_F(TreeRendererTest, AFramePreparedBeforeItsRendererDrawsTheSame) {
 TEST_F(TreeRendererTest, APanelShownAfterTheBackgroundRastersMakesNone) {
     ASSERT_TRUE(canvas->Tree().Texts().HasFonts());
     Box({0, 600}, {300, 300}, Color::White(), &kDisc);
-    Element& panel = engine.ScreenRoot().CreateChild("panel");
-    panel.SetSize({800, 800});
-    panel.AddImage(&kSquare).color = Color::Rgb(0x3366ff);
-    Element& title = panel.CreateChild("title");
-    title.SetSize({600, 120});
-    title.SetAnchoredPosition({0, 250});
-    Text& words = title.AddText("Well done \u2605", 72);
-    words.outline = 4;
+    // Its disc is another size of a shown sprite.
+    auto [panel, words] = HiddenPanel();
     words.color.a = 0;  // fades in with the panel
-    Element& score = panel.CreateChild("score");
-    score.SetSize({400, 100});
-    score.AddText("1250", 80);
-    Element& icon = Box({0, -250}, {200, 200}, Color::White(), &kDisc);  // another size of a shown sprite
-    icon.SetParent(&panel);
-    panel.SetActive(false);
 
     canvas->Tree().SetBackgroundRasters(true);
     Draw();
@@ -410,18 +419,7 @@ TEST_F(TreeRendererTest, APanelShownAfterTheBackgroundRastersMakesNone) {
 // still afterwards gets its own raster from the background.
 TEST_F(TreeRendererTest, APanelPoppingInOnAScaleTweenMakesNoRasterWhileDrawn) {
     ASSERT_TRUE(canvas->Tree().Texts().HasFonts());
-    Element& panel = engine.ScreenRoot().CreateChild("panel");
-    panel.SetSize({800, 800});
-    panel.AddImage(&kSquare).color = Color::Rgb(0x3366ff);
-    Element& title = panel.CreateChild("title");
-    title.SetSize({600, 120});
-    title.SetAnchoredPosition({0, 250});
-    title.AddText("Well done \u2605", 72).outline = 4;
-    Element& score = panel.CreateChild("score");
-    score.SetSize({400, 100});
-    score.AddText("1250", 80);
-    Box({0, -250}, {200, 200}, Color::White(), &kDisc).SetParent(&panel);
-    panel.SetActive(false);
+    Element& panel = HiddenPanel().root;
 
     TreeRenderer& tree = canvas->Tree();
     tree.SetBackgroundRasters(true);
