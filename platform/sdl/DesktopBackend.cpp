@@ -25,23 +25,29 @@ void DesktopBackend::WindowSizeFor(const Config& config, int& ww, int& wh) {
     }
 }
 
+bool DesktopBackend::StartVideo() {
+    // On X11 too, GL through EGL: its surfaces can promise to keep their picture
+    // across presents. Asked before video starts: asked later, SDL still sets up
+    // GLX first, and the driver keeps a second screen with its own threads.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 float DesktopBackend::FitScale(const Config& config) {
     // Kept open for the window that follows.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    if (!StartVideo()) return 1;
     int ww = 0, wh = 0;
     WindowSizeFor(config, ww, wh);
     return std::min(float(ww) / float(config.screenW), float(wh) / float(config.screenH));
 }
 
 DesktopBackend::DesktopBackend(Config config, FontFiles fonts) : config_(std::move(config)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!StartVideo()) {
         error_ = std::string("no display: ") + SDL_GetError();
         return;
     }
     int ww = 0, wh = 0;
     WindowSizeFor(config_, ww, wh);
-    // On X11 too, GL through EGL: its surfaces can promise to keep their picture across presents.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {

@@ -88,6 +88,7 @@ class DesktopBackend : public Backend {
     void FitOutput();
     void ShowLaunch();
     void OpenControllers();
+    static bool StartVideo();
     static void WindowSizeFor(const Config& config, int& w, int& h);
 
     bool HandleKey(int sym);
