@@ -686,7 +686,7 @@ bool TreeRenderer::TextRequest(const Element& e, const Affine& m, TextCache::Req
 }
 
 bool TreeRenderer::IsNumber(std::string_view text) {
-    if (text.size() < 2 || text.size() > kMaxDigits) return false;
+    if (text.empty() || text.size() > kMaxDigits) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return true;
