@@ -58,8 +58,8 @@ constexpr Partial kVibes[] = {{1, 1, 0.9}, {4.0, 0.12, 0.15}, {10.0, 0.02, 0.03}
 
 // Each distinct note is rendered once and mixed in as often as it plays;
 // that keeps a whole loop to a few milliseconds of synthesis. The notes are
-// written down first, then the distinct ones are rendered side by side and
-// mixed in the order they were played, so the sum comes out the same.
+// written down first, then rendered side by side and mixed in the order they
+// were played, so the sum comes out the same.
 class Arranger {
 public:
     Arranger(int bars, int beatsPerBar, int samplesPerBeat)
@@ -79,15 +79,29 @@ public:
             beat += n.eighths * 0.5;
         }
     }
-    // The loop with every note played so far mixed in.
+    // The loop with every note played so far mixed in. A loop is made while
+    // the game plays, so the notes are rendered a few at a time as the plays
+    // reach them and each goes after its last play. A note played after this
+    // is rendered again, the same.
     Buffer& Loop() {
-        const std::size_t done = rendered_.size();
-        rendered_.resize(notes_.size());
-        RunAtOnce(notes_.size() - done, kThreads, [&](std::size_t i) {
-            rendered_[done + i] = Render(notes_[done + i].first, notes_[done + i].second);
-        });
-        for (const Placed& p : plays_) MixWrapped(loop_, rendered_[p.note], p.offset, p.gain);
+        std::vector<std::size_t> last(notes_.size());
+        for (std::size_t k = 0; k < plays_.size(); ++k) last[plays_[k].note] = k;
+        std::vector<Buffer> rendered(notes_.size());
+        std::size_t next = 0;  // notes are numbered in the order first played
+        for (std::size_t k = 0; k < plays_.size(); ++k) {
+            const Placed& p = plays_[k];
+            if (p.note >= next) {
+                const std::size_t from = next;
+                next = std::min(notes_.size(), next + 2 * kThreads);
+                RunAtOnce(next - from, kThreads,
+                          [&](std::size_t i) { rendered[from + i] = Render(notes_[from + i].first, notes_[from + i].second); });
+            }
+            MixWrapped(loop_, rendered[p.note], p.offset, p.gain);
+            if (last[p.note] == k) Buffer().swap(rendered[p.note]);
+        }
         plays_.clear();
+        notes_.clear();
+        index_.clear();
         return loop_;
     }
 
@@ -145,10 +159,9 @@ private:
 
     int spb_;
     Buffer loop_;
-    std::vector<std::pair<Voice, int>> notes_;  // distinct, in the order first played
+    std::vector<std::pair<Voice, int>> notes_;  // distinct, in the order first played, not mixed in yet
     std::map<std::pair<int, int>, std::size_t> index_;
     std::vector<Placed> plays_;  // not mixed in yet
-    std::vector<Buffer> rendered_;
 };
 
 struct Chord {
@@ -197,19 +210,24 @@ void Groove(Arranger& a, int beats, bool kick) {
 
 // A soft echo on the whole loop, run twice round so the echoes of the end
 // land on the start and the loop stays seamless. Each repeat is the average of
-// two neighbouring samples, a little darker than the last.
+// two neighbouring samples, a little darker than the last. Each round only
+// looks back one delay, so it runs in a ring of that length rather than in a
+// copy of the loop: the loop is made while the game plays.
 void Echo(Buffer& loop, int delay, float feedback, float wet) {
-    const long n = long(loop.size());
-    Buffer y = loop;
+    const long n = long(loop.size()), span = long(delay) + 1;
+    // The round's last `span` samples: the first round starts from the dry
+    // loop's, the second from the first round's.
+    Buffer before(loop.end() - span, loop.end()), ring(std::size_t(span), 0.f);
     for (int pass = 0; pass < 2; ++pass) {
+        auto back = [&](long i, long by) { return i >= by ? ring[std::size_t((i - by) % span)] : before[std::size_t(i - by + span)]; };
         for (long i = 0; i < n; ++i) {
-            long a = i - delay, b = i - delay - 1;
-            if (a < 0) a += n;
-            if (b < 0) b += n;
-            y[i] = loop[i] + feedback * 0.5f * (y[a] + y[b]);
+            const float y = loop[i] + feedback * 0.5f * (back(i, delay) + back(i, delay + 1));
+            ring[std::size_t(i % span)] = y;
+            if (pass == 1) loop[i] += wet * (y - loop[i]);
         }
+        // The ring holds the round's last `span` samples, oldest at n % span.
+        for (long k = 0; k < span; ++k) before[std::size_t(k)] = ring[std::size_t((n - span + k) % span)];
     }
-    for (long i = 0; i < n; ++i) loop[i] += wet * (y[i] - loop[i]);
 }
 
 }  // namespace
