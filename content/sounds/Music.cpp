@@ -1,5 +1,6 @@
 #include "content/sounds/Music.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <span>
@@ -80,24 +81,32 @@ public:
         }
     }
     // The loop with every note played so far mixed in. A loop is made while
-    // the game plays, so the notes are rendered a few at a time as the plays
-    // reach them and each goes after its last play. A note played after this
+    // the game plays, so a note is rendered when the plays reach it (a few
+    // side by side) and let go unless it plays again soon; one played later
     // is rendered again, the same.
     Buffer& Loop() {
-        std::vector<std::size_t> last(notes_.size());
-        for (std::size_t k = 0; k < plays_.size(); ++k) last[plays_[k].note] = k;
+        const std::size_t count = plays_.size(), never = std::size_t(-1);
+        std::vector<std::size_t> nextUse(count), seen(notes_.size(), never);
+        for (std::size_t k = count; k-- > 0;) {
+            nextUse[k] = seen[plays_[k].note];
+            seen[plays_[k].note] = k;
+        }
         std::vector<Buffer> rendered(notes_.size());
-        std::size_t next = 0;  // notes are numbered in the order first played
-        for (std::size_t k = 0; k < plays_.size(); ++k) {
+        std::vector<std::size_t> batch;
+        for (std::size_t k = 0; k < count; ++k) {
             const Placed& p = plays_[k];
-            if (p.note >= next) {
-                const std::size_t from = next;
-                next = std::min(notes_.size(), next + 2 * kThreads);
-                RunAtOnce(next - from, kThreads,
-                          [&](std::size_t i) { rendered[from + i] = Render(notes_[from + i].first, notes_[from + i].second); });
+            if (rendered[p.note].empty()) {
+                batch.clear();
+                for (std::size_t j = k; j < count && j < k + kSoon && batch.size() < kThreads; ++j) {
+                    const std::size_t note = plays_[j].note;
+                    if (rendered[note].empty() && std::find(batch.begin(), batch.end(), note) == batch.end())
+                        batch.push_back(note);
+                }
+                RunAtOnce(batch.size(), kThreads,
+                          [&](std::size_t i) { rendered[batch[i]] = Render(notes_[batch[i]].first, notes_[batch[i]].second); });
             }
             MixWrapped(loop_, rendered[p.note], p.offset, p.gain);
-            if (last[p.note] == k) Buffer().swap(rendered[p.note]);
+            if (nextUse[k] == never || nextUse[k] - k > kSoon) Buffer().swap(rendered[p.note]);
         }
         plays_.clear();
         notes_.clear();
@@ -107,6 +116,7 @@ public:
 
 private:
     static constexpr unsigned kThreads = 3;
+    static constexpr std::size_t kSoon = 16;  // plays ahead a rendered note is kept for
     struct Placed {
         std::size_t note;
         long offset;
@@ -214,19 +224,22 @@ void Groove(Arranger& a, int beats, bool kick) {
 // looks back one delay, so it runs in a ring of that length rather than in a
 // copy of the loop: the loop is made while the game plays.
 void Echo(Buffer& loop, int delay, float feedback, float wet) {
-    const long n = long(loop.size()), span = long(delay) + 1;
+    const std::size_t n = loop.size(), span = std::size_t(delay) + 1;
     // The round's last `span` samples: the first round starts from the dry
     // loop's, the second from the first round's.
-    Buffer before(loop.end() - span, loop.end()), ring(std::size_t(span), 0.f);
+    Buffer before(loop.end() - long(span), loop.end()), ring(span);
     for (int pass = 0; pass < 2; ++pass) {
-        auto back = [&](long i, long by) { return i >= by ? ring[std::size_t((i - by) % span)] : before[std::size_t(i - by + span)]; };
-        for (long i = 0; i < n; ++i) {
-            const float y = loop[i] + feedback * 0.5f * (back(i, delay) + back(i, delay + 1));
-            ring[std::size_t(i % span)] = y;
+        std::size_t w = 0;  // i % span: the ring's slot of i and of i - span
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t next = w + 1 == span ? 0 : w + 1;  // of i - delay
+            const float back = i + 1 < span ? before[i + 1] : ring[next];
+            const float further = i < span ? before[i] : ring[w];
+            const float y = loop[i] + feedback * 0.5f * (back + further);
+            ring[w] = y;
             if (pass == 1) loop[i] += wet * (y - loop[i]);
+            w = next;
         }
-        // The ring holds the round's last `span` samples, oldest at n % span.
-        for (long k = 0; k < span; ++k) before[std::size_t(k)] = ring[std::size_t((n - span + k) % span)];
+        for (std::size_t k = 0; k < span; ++k) before[k] = ring[(w + k) % span];  // oldest at n % span
     }
 }
 
