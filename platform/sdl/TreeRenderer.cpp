@@ -281,11 +281,18 @@ void TreeRenderer::MergeDamage() {
                     damage_[a].Union(damage_[b]).Area() - damage_[a].Area() - damage_[b].Area();
                 if (growth < bestGrowth) bestGrowth = growth, bestA = a, bestB = b;
             }
-        if (bestGrowth > kPassPixels && damage_.size() <= kMaxDamageRects) return;
-        if (bestGrowth == std::numeric_limits<std::int64_t>::max()) return;
+        if (bestGrowth > kPassPixels && damage_.size() <= kMaxDamageRects) break;
+        if (bestGrowth == std::numeric_limits<std::int64_t>::max()) break;
         damage_[bestA] = damage_[bestA].Union(damage_[bestB]);
         damage_.erase(damage_.begin() + std::ptrdiff_t(bestB));
     }
+    // Pairs miss regions that tile a larger box between them (a board whose cats
+    // fall round a few still ones): no two merge cheaply, all of them do.
+    if (damage_.size() < 2) return;
+    Box all = damage_.front();
+    std::int64_t areas = 0;
+    for (const Box& b : damage_) all = all.Union(b), areas += b.Area();
+    if (all.Area() - areas <= kPassPixels * std::int64_t(damage_.size() - 1)) damage_.assign(1, all);
 }
 
 void TreeRenderer::DrawKept(Engine& engine, const Affine& screen) {

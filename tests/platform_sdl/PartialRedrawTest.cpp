@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -239,6 +240,36 @@ TEST_P(PartialRedrawTest, PiecesApartDrawInRunsOfOneTexture) {
     EXPECT_EQ(runs[0], runs[2]);
     over.SetAnchoredPosition({-240.f + 64 * 5 - 20, -650});
     EXPECT_TRUE(SamePixels());
+}
+
+// Changes all round a still middle (a board's cats falling round a few that
+// stay) redraw as one region: no two of them share a pass cheaply, all do.
+TEST_P(PartialRedrawTest, ChangesRoundAStillMiddleRedrawAsOneRegion) {
+    const float px = engine.RootToScreen({1, 0}).x - engine.RootToScreen({0, 0}).x;
+    ASSERT_NEAR(px, 0.25f, 0.01f);  // the bars' sizes below are for this scale
+    struct Bar {
+        float x, y, w, h;
+    };
+    std::vector<Element*> ring;
+    for (const Bar& b :
+         {Bar{0, 400, 960, 160}, Bar{0, -400, 960, 160}, Bar{-400, 0, 160, 640}, Bar{400, 0, 160, 640}}) {
+        Element& e = engine.ScreenRoot().CreateChild("bar");
+        e.SetSize({b.w, b.h});
+        e.SetAnchoredPosition({b.x, b.y});
+        e.AddImage().color = {0.2f, 0.8f, 0.3f, 1};
+        ring.push_back(&e);
+    }
+    ASSERT_TRUE(SamePixels());
+    for (Element* e : ring) e->GetImage()->color = {0.9f, 0.5f, 0.1f, 1};
+    std::vector<TreeRenderer::Copy> copies;
+    kept.tree->RecordCopies(&copies);
+    ASSERT_TRUE(SamePixels());
+    kept.tree->RecordCopies(nullptr);
+    // The backdrop is copied once for each region redrawn.
+    const auto passes = std::count_if(copies.begin(), copies.end(), [](const TreeRenderer::Copy& c) {
+        return c.w > kW - 0.5f && c.h > kH - 0.5f;
+    });
+    EXPECT_EQ(passes, 1);
 }
 
 TEST_P(PartialRedrawTest, RedrawsOnlyWhatChanged) {
