@@ -102,8 +102,9 @@ public:
                     if (rendered[note].empty() && std::find(batch.begin(), batch.end(), note) == batch.end())
                         batch.push_back(note);
                 }
-                RunAtOnce(batch.size(), kThreads,
-                          [&](std::size_t i) { rendered[batch[i]] = Render(notes_[batch[i]].first, notes_[batch[i]].second); });
+                RunAtOnce(batch.size(), kThreads, [&](std::size_t i) {
+                    rendered[batch[i]] = Render(notes_[batch[i]].first, notes_[batch[i]].second);
+                });
             }
             MixWrapped(loop_, rendered[p.note], p.offset, p.gain);
             if (nextUse[k] == never || nextUse[k] - k > kSoon) Buffer().swap(rendered[p.note]);
