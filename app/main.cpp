@@ -19,6 +19,7 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/WindowMemory.h"
+#include "audio/MusicShelf.h"
 #include "content/GameArt.h"
 #include "content/Language.h"
 #include "engine/Engine.h"
@@ -101,6 +102,8 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts
         makeSession();
         return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime});
     }
+    // In a window a frame never waits for a track being made; it starts a frame or two late.
+    GameMusic().MakeInBackground(true);
     DesktopBackend::Config config = WindowConfig(o, dataDir);
     config.launch = HomeLaunchColor();
     // At the size they will be drawn in the window.

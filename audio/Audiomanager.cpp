@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/MusicShelf.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceStore.h"
@@ -22,6 +23,19 @@ void Audiomanager::Awake() {
     // A manager that starts with a screen must already honour the switch
     // before its first sound.
     CheckSourceAudio();
+}
+
+void Audiomanager::Update() {
+    if (!waiting_) return;
+    const std::size_t index = *waiting_;
+    if (musicShelf->Ready(index)) {
+        waiting_.reset();
+        StartTrack(index);
+    } else if (musicShelf->Making(index)) {
+        GetEngine().KeepAwake();  // polled every frame until it is there
+    } else {
+        waiting_.reset();  // its making failed (logged): the screen stays quiet
+    }
 }
 
 void Audiomanager::OnDestroy() {
@@ -75,8 +89,27 @@ void Audiomanager::PlayClipSoundBackground() {
     Audiomanager* self = Instance;
     if (!self || !self->audioSourceBackground || self->clipBackGround.empty()) return;
     const int index = Random::Range(0, int(self->clipBackGround.size()));
-    self->PlayClip(self->clipBackGround[index], *self->audioSourceBackground);
-    if (self->held_) self->audioSourceBackground->Pause();
+    self->PlayTrack(std::size_t(index));
+}
+
+void Audiomanager::PlayTrack(std::size_t index) {
+    waiting_.reset();
+    if (musicShelf) {
+        // Stopped before the shelf gives back what it plays; the new track
+        // starts from its first sample once made, never a stale one.
+        audioSourceBackground->Stop();
+        musicShelf->Want(index);
+        if (!musicShelf->Ready(index)) {
+            if (musicShelf->Making(index)) waiting_ = index;
+            return;
+        }
+    }
+    StartTrack(index);
+}
+
+void Audiomanager::StartTrack(std::size_t index) {
+    PlayClip(clipBackGround[index], *audioSourceBackground);
+    if (held_) audioSourceBackground->Pause();
 }
 
 void Audiomanager::CheckSourceAudio() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "engine/Components.h"
 
 namespace wp {
+
+class MusicShelf;
 
 // Plays every sound of the game: music on one source, effects on a fixed set of
 // sources. Other code asks for a sound by name and never touches a source.
@@ -37,8 +41,12 @@ public:
     Clip NoMatch;  // a soft "no": a lone cat, a purchase out of reach
     AudioSource* audioSourceBackground = nullptr;
     std::vector<AudioSource*> listAudioSourceCustom;
+    // Where clipBackGround's samples come from, each track made when chosen.
+    // Without one, every track is always there.
+    MusicShelf* musicShelf = nullptr;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     void PlayClip(const Clip& clip, AudioSource& source);
@@ -71,11 +79,15 @@ public:
 
 private:
     static void PlayEffect(Clip Audiomanager::*field);
+    // Plays the chosen track on the music source, or once it is made.
+    void PlayTrack(std::size_t index);
+    void StartTrack(std::size_t index);
     // Out of the player's sight every source holds where it is, and new effects are dropped.
     void HoldAll(bool hold);
     // The player's volume for what this source plays, 0 to 1.
     float Level(const AudioSource& source) const;
     bool held_ = false;
+    std::optional<std::size_t> waiting_;  // the chosen track, still being made
     // The clip's own volume per source, so a volume change rescales what plays.
     std::vector<std::pair<AudioSource*, float>> clipVolumes_;
 };

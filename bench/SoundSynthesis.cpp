@@ -14,9 +14,21 @@ void BM_SynthesiseAll(benchmark::State& state) {
         bytes = 0;
         for (const wp::AudioClip* c : bank.All()) bytes += c->samples.size() * sizeof(c->samples[0]);
     }
-    state.counters["bank_MB"] = double(bytes) / (1024 * 1024);  // resident for the whole run
+    state.counters["bank_MB"] = double(bytes) / (1024 * 1024);
 }
 BENCHMARK(BM_SynthesiseAll)->Unit(benchmark::kMillisecond);
+
+// What start-up waits for: the loops are made one at a time as they play.
+void BM_SynthesiseEffects(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        wp::SoundBank bank = wp::SoundBank::SynthesiseEffects();
+        bytes = 0;
+        for (const wp::AudioClip* c : bank.All()) bytes += c->samples.size() * sizeof(c->samples[0]);
+    }
+    state.counters["bank_MB"] = double(bytes) / (1024 * 1024);  // resident for the whole run
+}
+BENCHMARK(BM_SynthesiseEffects)->Unit(benchmark::kMillisecond);
 
 void BM_MusicSunnyPaws(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(wp::music::SunnyPaws());

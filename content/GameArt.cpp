@@ -1,6 +1,10 @@
 #include "content/GameArt.h"
 
+#include <iterator>
+
+#include "audio/MusicShelf.h"
 #include "content/art/SpriteLibrary.h"
+#include "content/sounds/Music.h"
 #include "content/sounds/SoundBank.h"
 
 namespace wp {
@@ -15,8 +19,13 @@ const Sprite& GameSprite(std::string_view name) {
 }
 
 const SoundBank& GameSounds() {
-    static const SoundBank bank = SoundBank::Synthesise();
+    static const SoundBank bank = SoundBank::SynthesiseEffects();
     return bank;
+}
+
+MusicShelf& GameMusic() {
+    static MusicShelf shelf({std::begin(music::kTracks), std::end(music::kTracks)});
+    return shelf;
 }
 
 }  // namespace wp

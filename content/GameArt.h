@@ -6,6 +6,7 @@
 
 namespace wp {
 
+class MusicShelf;
 class SpriteLibrary;
 struct SoundBank;
 struct Sprite;
@@ -14,6 +15,8 @@ struct Sprite;
 // and of the pools point into them.
 const SpriteLibrary& GameSprites();
 const SoundBank& GameSounds();
+// The background loops, each made when a screen chooses it.
+MusicShelf& GameMusic();
 // A sprite of the game library by name.
 const Sprite& GameSprite(std::string_view name);
 // What the window shows while the home screen is made: the colour of its wallpaper.

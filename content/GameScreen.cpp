@@ -468,7 +468,7 @@ void BuildGameScreen(Engine& engine, Element& root) {
     system.AddComponent<DataPrefabs>();
     system.AddComponent<Data>();
     system.AddComponent<SaveLoadControll>();
-    BuildAudiomanager(system, GameSounds());
+    BuildAudiomanager(system, GameSounds(), GameMusic());
     FixScreen& fix = system.AddComponent<FixScreen>();
     SetLayouts(fix, engine.ScreenWidth(), engine.ScreenHeight());
     BuildPools(root);

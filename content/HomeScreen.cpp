@@ -94,7 +94,7 @@ void BuildSystem(Element& root, const HomeServices& services) {
     system.AddComponent<DataPrefabs>();
     system.AddComponent<Data>();
     system.AddComponent<SaveLoadControll>();
-    BuildAudiomanager(system, GameSounds());
+    BuildAudiomanager(system, GameSounds(), GameMusic());
     FixScreen& fix = system.AddComponent<FixScreen>();
     SetLayouts(fix, root.GetEngine().ScreenWidth(), root.GetEngine().ScreenHeight());
     SetHomeLayouts(fix);

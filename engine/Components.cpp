@@ -124,10 +124,10 @@ public:
         double now = Engine::Instance() ? Engine::Instance()->Time() : 0;
         for (std::size_t i = 0; i < voices_.size(); ++i)
             if (!voices_[i].used) {
-                voices_[i] = {true, loop, false, now + clip.Length(), 0};
+                voices_[i] = {&clip, true, loop, false, now + clip.Length(), 0};
                 return static_cast<int>(i);
             }
-        voices_.push_back({true, loop, false, now + clip.Length(), 0});
+        voices_.push_back({&clip, true, loop, false, now + clip.Length(), 0});
         return static_cast<int>(voices_.size() - 1);
     }
     void Stop(int v) override {
@@ -152,9 +152,14 @@ public:
         }
         voice.paused = paused;
     }
+    void Forget(const AudioClip& clip) override {
+        for (Voice& voice : voices_)
+            if (voice.clip == &clip) voice.used = false;
+    }
 
 private:
     struct Voice {
+        const AudioClip* clip;
         bool used, loop, paused;
         double endTime, remaining;
     };

@@ -115,6 +115,9 @@ public:
     virtual bool IsPlaying(int voice) const = 0;
     virtual void SetVolume(int voice, float volume, bool muted) = 0;
     virtual void Pause(int voice, bool paused) = 0;
+    // The clip's samples are about to be freed or refilled: every voice
+    // playing it stops and nothing kept of it outlives this call.
+    virtual void Forget(const AudioClip& clip) = 0;
     static AudioBackend* Current();
     static void Install(AudioBackend* backend);  // nullptr restores the headless backend
 };

@@ -1,5 +1,6 @@
 #include "content/sounds/Music.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <span>
@@ -58,8 +59,8 @@ constexpr Partial kVibes[] = {{1, 1, 0.9}, {4.0, 0.12, 0.15}, {10.0, 0.02, 0.03}
 
 // Each distinct note is rendered once and mixed in as often as it plays;
 // that keeps a whole loop to a few milliseconds of synthesis. The notes are
-// written down first, then the distinct ones are rendered side by side and
-// mixed in the order they were played, so the sum comes out the same.
+// written down first, then rendered side by side and mixed in the order they
+// were played, so the sum comes out the same.
 class Arranger {
 public:
     Arranger(int bars, int beatsPerBar, int samplesPerBeat)
@@ -79,20 +80,44 @@ public:
             beat += n.eighths * 0.5;
         }
     }
-    // The loop with every note played so far mixed in.
+    // The loop with every note played so far mixed in. A loop is made while
+    // the game plays, so a note is rendered when the plays reach it (a few
+    // side by side) and let go unless it plays again soon; one played later
+    // is rendered again, the same.
     Buffer& Loop() {
-        const std::size_t done = rendered_.size();
-        rendered_.resize(notes_.size());
-        RunAtOnce(notes_.size() - done, kThreads, [&](std::size_t i) {
-            rendered_[done + i] = Render(notes_[done + i].first, notes_[done + i].second);
-        });
-        for (const Placed& p : plays_) MixWrapped(loop_, rendered_[p.note], p.offset, p.gain);
+        const std::size_t count = plays_.size(), never = std::size_t(-1);
+        std::vector<std::size_t> nextUse(count), seen(notes_.size(), never);
+        for (std::size_t k = count; k-- > 0;) {
+            nextUse[k] = seen[plays_[k].note];
+            seen[plays_[k].note] = k;
+        }
+        std::vector<Buffer> rendered(notes_.size());
+        std::vector<std::size_t> batch;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Placed& p = plays_[k];
+            if (rendered[p.note].empty()) {
+                batch.clear();
+                for (std::size_t j = k; j < count && j < k + kSoon && batch.size() < kThreads; ++j) {
+                    const std::size_t note = plays_[j].note;
+                    if (rendered[note].empty() && std::find(batch.begin(), batch.end(), note) == batch.end())
+                        batch.push_back(note);
+                }
+                RunAtOnce(batch.size(), kThreads, [&](std::size_t i) {
+                    rendered[batch[i]] = Render(notes_[batch[i]].first, notes_[batch[i]].second);
+                });
+            }
+            MixWrapped(loop_, rendered[p.note], p.offset, p.gain);
+            if (nextUse[k] == never || nextUse[k] - k > kSoon) Buffer().swap(rendered[p.note]);
+        }
         plays_.clear();
+        notes_.clear();
+        index_.clear();
         return loop_;
     }
 
 private:
     static constexpr unsigned kThreads = 3;
+    static constexpr std::size_t kSoon = 16;  // plays ahead a rendered note is kept for
     struct Placed {
         std::size_t note;
         long offset;
@@ -145,10 +170,9 @@ private:
 
     int spb_;
     Buffer loop_;
-    std::vector<std::pair<Voice, int>> notes_;  // distinct, in the order first played
+    std::vector<std::pair<Voice, int>> notes_;  // distinct, in the order first played, not mixed in yet
     std::map<std::pair<int, int>, std::size_t> index_;
     std::vector<Placed> plays_;  // not mixed in yet
-    std::vector<Buffer> rendered_;
 };
 
 struct Chord {
@@ -197,19 +221,27 @@ void Groove(Arranger& a, int beats, bool kick) {
 
 // A soft echo on the whole loop, run twice round so the echoes of the end
 // land on the start and the loop stays seamless. Each repeat is the average of
-// two neighbouring samples, a little darker than the last.
+// two neighbouring samples, a little darker than the last. Each round only
+// looks back one delay, so it runs in a ring of that length rather than in a
+// copy of the loop: the loop is made while the game plays.
 void Echo(Buffer& loop, int delay, float feedback, float wet) {
-    const long n = long(loop.size());
-    Buffer y = loop;
+    const std::size_t n = loop.size(), span = std::size_t(delay) + 1;
+    // The round's last `span` samples: the first round starts from the dry
+    // loop's, the second from the first round's.
+    Buffer before(loop.end() - long(span), loop.end()), ring(span);
     for (int pass = 0; pass < 2; ++pass) {
-        for (long i = 0; i < n; ++i) {
-            long a = i - delay, b = i - delay - 1;
-            if (a < 0) a += n;
-            if (b < 0) b += n;
-            y[i] = loop[i] + feedback * 0.5f * (y[a] + y[b]);
+        std::size_t w = 0;  // i % span: the ring's slot of i and of i - span
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t next = w + 1 == span ? 0 : w + 1;  // of i - delay
+            const float back = i + 1 < span ? before[i + 1] : ring[next];
+            const float further = i < span ? before[i] : ring[w];
+            const float y = loop[i] + feedback * 0.5f * (back + further);
+            ring[w] = y;
+            if (pass == 1) loop[i] += wet * (y - loop[i]);
+            w = next;
         }
+        for (std::size_t k = 0; k < span; ++k) before[k] = ring[(w + k) % span];  // oldest at n % span
     }
-    for (long i = 0; i < n; ++i) loop[i] += wet * (y[i] - loop[i]);
 }
 
 }  // namespace

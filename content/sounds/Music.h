@@ -8,4 +8,7 @@ namespace wp::music {
 AudioClip SunnyPaws();   // bright, C major, 120 bpm
 AudioClip NapInTheSun(); // mellow, F major, 112 bpm
 
+// Every loop, in the order the scene lists them.
+inline constexpr AudioClip (*kTracks[])() = {SunnyPaws, NapInTheSun};
+
 }  // namespace wp::music

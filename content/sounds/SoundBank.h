@@ -26,9 +26,11 @@ struct SoundBank {
     AudioClip meow;         // short meow
     AudioClip bigMeow;      // long, low meow
     AudioClip reward;       // twinkle
-    std::vector<AudioClip> music;  // background loops
+    std::vector<AudioClip> music;  // background loops, when made with the bank
 
     static SoundBank Synthesise();
+    // Without the loops: the game makes each one when it plays (GameMusic).
+    static SoundBank SynthesiseEffects();
     static constexpr unsigned kThreads = 4;  // enough for the longest loop to set the pace
     // Every clip, effects first then music, for tools and checks.
     std::vector<const AudioClip*> All() const;

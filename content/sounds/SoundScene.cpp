@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/Audiomanager.h"
+#include "audio/MusicShelf.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/Element.h"
 
@@ -14,14 +15,17 @@ Clip Effect(const AudioClip& clip, float volume) {
 }
 }  // namespace
 
-Audiomanager& BuildAudiomanager(Element& parent, const SoundBank& bank, int effectSources) {
+Audiomanager& BuildAudiomanager(Element& parent, const SoundBank& bank, MusicShelf& music,
+                                int effectSources) {
     Element& root = parent.CreateChild("Audiomanager");
     Audiomanager& m = root.AddComponent<Audiomanager>();
 
     // Levels balance the clips against each other (they all peak alike);
     // the music sits under the effects.
     m.clipButtonClick = Effect(bank.buttonClick, 0.6f);
-    for (const AudioClip& track : bank.music) m.clipBackGround.push_back(Clip{&track, 0.45f, true});
+    for (std::size_t i = 0; i < music.Count(); ++i)
+        m.clipBackGround.push_back(Clip{&music.Track(i), 0.45f, true});
+    m.musicShelf = &music;
     m.clipCatFill = Effect(bank.catLand, 0.45f);
     m.clipCatDes = Effect(bank.catPop, 0.7f);
     m.clipEffectBomb = Effect(bank.bomb, 0.9f);

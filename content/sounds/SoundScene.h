@@ -4,6 +4,7 @@ namespace wp {
 
 class Audiomanager;
 class Element;
+class MusicShelf;
 struct SoundBank;
 
 // How many effects can sound at once; a burst of pops beyond this is dropped.
@@ -11,7 +12,8 @@ constexpr int kEffectSources = 8;
 
 // Builds the sound manager under the parent the way a scene would: a music
 // source, the effect sources and every clip with its volume and repeat flag.
-// The bank must outlive the manager. Call the engine's Awaken() afterwards.
-Audiomanager& BuildAudiomanager(Element& parent, const SoundBank& bank, int effectSources = kEffectSources);
+// The bank and the shelf must outlive the manager. Call the engine's Awaken() afterwards.
+Audiomanager& BuildAudiomanager(Element& parent, const SoundBank& bank, MusicShelf& music,
+                                int effectSources = kEffectSources);
 
 }  // namespace wp

@@ -4,9 +4,15 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <thread>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace wp::synth {
 
@@ -114,6 +120,19 @@ int ToneLength(double freq, std::span<const Partial> partials) {
     for (const Partial& p : partials)
         if (freq * p.ratio < 18000) longest = std::max(longest, p.tau * 6.9);  // -60 dB
     return Samples(longest);
+}
+
+// The memory pages wholly inside [from, to) go back to the system; what they
+// held is never read again, and the buffer itself is freed as usual.
+void GiveBack(float* from, float* to) {
+#ifdef __linux__
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (std::uintptr_t(from) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = std::uintptr_t(to) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+#else
+    (void)from, (void)to;
+#endif
 }
 
 }  // namespace
@@ -229,10 +248,19 @@ AudioClip Finish(std::string name, Buffer b, bool loop) {
     AudioClip clip;
     clip.name = std::move(name);
     clip.sampleRate = kRate;
-    clip.samples.resize(b.size());
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const float v = b[i] * scale;
-        clip.samples[i] = short(v + (v >= 0 ? 0.5f : -0.5f));
+    // A stretch at a time, each stretch of floats given back once converted:
+    // a loop is made while the game plays, and its floats and its samples
+    // side by side would be half as much again as the floats alone.
+    clip.samples.reserve(b.size());
+    constexpr std::size_t kStretch = 64 * 1024;
+    for (std::size_t from = 0; from < b.size(); from += kStretch) {
+        const std::size_t to = std::min(b.size(), from + kStretch);
+        clip.samples.resize(to);
+        for (std::size_t i = from; i < to; ++i) {
+            const float v = b[i] * scale;
+            clip.samples[i] = short(v + (v >= 0 ? 0.5f : -0.5f));
+        }
+        GiveBack(b.data() + from, b.data() + to);
     }
     if (!loop) clip.samples.front() = clip.samples.back() = 0;
     return clip;

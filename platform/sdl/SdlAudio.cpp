@@ -105,7 +105,7 @@ const SdlAudio::Sound* SdlAudio::SoundFor(const AudioClip& clip) {
     }
     auto sound = std::make_unique<Sound>();
     const int length = int(clip.samples.size() * sizeof(short));
-    // Already in the device's format: the clip's own samples (the game's clips live as long as it does).
+    // Already in the device's format: the clip's own samples, kept until the clip is forgotten.
     sound->bytes = reinterpret_cast<const std::uint8_t*>(clip.samples.data());
     sound->length = std::uint32_t(length);
     if (cvt.needed) {
@@ -170,6 +170,18 @@ void SdlAudio::SetVolume(int voice, float volume, bool muted) {
     if (ch < 0) return;
     Locked lock(device_);
     mix_[std::size_t(ch)].volume = MixVolume(volume, muted);
+}
+
+void SdlAudio::Forget(const AudioClip& clip) {
+    auto it = sounds_.find(&clip);
+    if (it == sounds_.end()) return;
+    {
+        // The device's thread may be reading those very bytes.
+        Locked lock(device_);
+        for (Channel& ch : mix_)
+            if (ch.sound == it->second.get()) ch = {};
+    }
+    sounds_.erase(it);
 }
 
 void SdlAudio::Pause(int voice, bool paused) {

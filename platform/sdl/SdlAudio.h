@@ -11,8 +11,8 @@ namespace wp {
 
 // Plays the game's clips through SDL's audio device, mixing them itself, on
 // a mono device at the clips' rate. A clip in that format plays from its own
-// samples, so it must outlive the device; any other is converted once and the
-// copy kept for the device's life.
+// samples, so they must stay put until the device is closed or the clip is
+// forgotten; any other is converted once and the copy kept until then.
 // One channel per voice; muting sets the channel's volume to zero and leaves
 // it playing.
 class SdlAudio : public AudioBackend {
@@ -31,11 +31,14 @@ class SdlAudio : public AudioBackend {
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume, bool muted) override;
     void Pause(int voice, bool paused) override;
+    void Forget(const AudioClip& clip) override;
 
     int Frequency() const { return frequency_; }
     int ChannelCount() const { return channels_; }
     // The mixing volume of the voice's channel, 0 to kMaxVolume; -1 for a voice that is gone.
     int Volume(int voice) const;
+    // Whether anything of the clip is kept for playing it again.
+    bool Keeps(const AudioClip& clip) const { return sounds_.count(&clip) != 0; }
 
   private:
     SdlAudio();

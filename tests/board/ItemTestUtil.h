@@ -28,6 +28,7 @@ class HeardClips : public AudioBackend {
     bool IsPlaying(int) const override { return false; }
     void SetVolume(int, float, bool) override {}
     void Pause(int, bool) override {}
+    void Forget(const AudioClip&) override {}
 
     int Count(Clip Audiomanager::*field) const {
         if (!Audiomanager::Instance) return 0;

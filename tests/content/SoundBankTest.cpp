@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/sounds/SoundBank.h"
@@ -79,6 +81,29 @@ TEST_F(SoundBankTest, ClipsAreDistinctAndTheSameOnEveryStart) {
     const SoundBank again = SoundBank::Synthesise();
     for (std::size_t i = 0; i < again.All().size(); ++i)
         EXPECT_EQ(again.All()[i]->samples, bank->All()[i]->samples) << again.All()[i]->name;
+}
+
+// The loops are made with as little memory beside them as may be, which
+// must not change a single sample of what players know.
+TEST_F(SoundBankTest, MusicLoopsKeepTheirExactSamples) {
+    const std::tuple<const char*, std::size_t, std::uint64_t> known[] = {
+        {"music_sunny_paws", 1411200, 0xa9ae5a462622a14full},
+        {"music_nap_in_the_sun", 1134000, 0xa14ee29875b4bf89ull},
+    };
+    ASSERT_EQ(bank->music.size(), std::size(known));
+    for (std::size_t i = 0; i < bank->music.size(); ++i) {
+        const auto& [name, size, digest] = known[i];
+        const AudioClip& m = bank->music[i];
+        std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the samples
+        for (short s : m.samples) h = (h ^ std::uint16_t(s)) * 1099511628211ull;
+        EXPECT_EQ(m.name, name);
+        EXPECT_EQ(m.samples.size(), size) << name;
+        EXPECT_EQ(h, digest) << name;
+    }
+    const SoundBank effects = SoundBank::SynthesiseEffects();
+    EXPECT_TRUE(effects.music.empty());
+    for (std::size_t i = 0; i < effects.All().size(); ++i)
+        EXPECT_EQ(effects.All()[i]->samples, bank->All()[i]->samples) << effects.All()[i]->name;
 }
 
 // The clips are made on several threads at once: each must land in its own place.

@@ -38,6 +38,7 @@ class HeardVolumes : public AudioBackend {
     bool IsPlaying(int) const override { return true; }
     void SetVolume(int voice, float volume, bool muted) override { voices[voice] = {volume, muted}; }
     void Pause(int, bool) override {}
+    void Forget(const AudioClip&) override {}
     struct Voice {
         float volume;
         bool muted;

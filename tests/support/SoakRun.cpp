@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "app/MallocTuning.h"
 #include "app/Session.h"
 #include "board/CreatMap.h"
 #include "board/GameState.h"
@@ -142,6 +143,10 @@ std::string SoakResult::Summary() const {
 }
 
 SoakResult RunSoak(const SoakOptions& options) {
+    // The heap set up as the game's own binary sets it: the music, made and
+    // given back as the screens change, otherwise leaves the default heap's
+    // holes behind, which is not what a player's game keeps.
+    TuneMalloc();
     SoakResult result;
     const auto wallStart = std::chrono::steady_clock::now();
     const std::string dataDir = TempDataDir();
