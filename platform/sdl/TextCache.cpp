@@ -47,7 +47,7 @@ std::size_t TextCache::Hash::operator()(const KeyView& k) const {
     std::uint64_t h = std::hash<std::string_view>{}(k.text);
     h = HashMix(h, static_cast<std::uint64_t>(k.px));
     h = HashMix(h, static_cast<std::uint64_t>(k.maxW));
-    h = HashMix(h, static_cast<std::uint64_t>(k.outline) * 4 + (k.bold ? 2 : 0));
+    h = HashMix(h, static_cast<std::uint64_t>(k.outline) * 4 + (k.bold ? 2 : 0) + (k.sheet ? 1 : 0));
     return HashMix(h, static_cast<std::uint64_t>(k.align));
 }
 
@@ -186,6 +186,7 @@ SDL_Texture* TextCache::Upload(SDL_Surface* s) {
 }
 
 TextCache::Composed TextCache::ComposeAll(const KeyView& k) {
+    if (k.sheet) return ComposeSheet(k);
     Composed c;
     c.px = k.px;
     if (k.maxW > 0) {
@@ -199,6 +200,55 @@ TextCache::Composed TextCache::ComposeAll(const KeyView& k) {
     return c;
 }
 
+// Outlines in a row above the fills, each character's two cells in one column.
+TextCache::Composed TextCache::ComposeSheet(const KeyView& k) {
+    std::vector<Composed> parts;
+    bool ok = true;
+    int outlineH = 0, fillH = 0;
+    for (std::size_t i = 0; i < k.text.size();) {
+        const std::size_t start = i;
+        NextCodepoint(k.text, i);
+        KeyView one = k;
+        one.text = k.text.substr(start, i - start);
+        one.maxW = 0;
+        one.sheet = false;
+        const Composed& p = parts.emplace_back(ComposeAll(one));
+        ok = ok && p.fill && (k.outline <= 0 || p.outline);
+        if (p.fill) fillH = std::max(fillH, p.fill->h);
+        if (p.outline) outlineH = std::max(outlineH, p.outline->h);
+    }
+    Composed c;
+    c.px = k.px;
+    const int fillY = kSheetGap + (outlineH > 0 ? outlineH + kSheetGap : 0);
+    int x = kSheetGap;
+    for (std::size_t i = 0; ok && i < parts.size(); ++i) {
+        const Composed& p = parts[i];
+        Cell& cell = c.cells.emplace_back(Cell{{x, fillY, p.fill->w, p.fill->h}, {x, kSheetGap, 0, 0}});
+        if (p.outline) cell.outline = {x, kSheetGap, p.outline->w, p.outline->h};
+        x += std::max(cell.fill.w, cell.outline.w) + kSheetGap;
+    }
+    if (!c.cells.empty())
+        c.fill = SDL_CreateRGBSurfaceWithFormat(0, x, fillY + fillH + kSheetGap, 32, SDL_PIXELFORMAT_RGBA32);
+    if (c.fill) SDL_FillRect(c.fill, nullptr, SDL_MapRGBA(c.fill->format, 255, 255, 255, 0));
+    // Copied as they are, alpha and all, so each cell holds the pixels it would alone.
+    auto put = [&](SDL_Surface* s, const Area& at) {
+        if (!s) return;
+        if (c.fill) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect to{at.x, at.y, at.w, at.h};
+            SDL_BlitSurface(s, nullptr, c.fill, &to);
+        }
+        SDL_FreeSurface(s);
+    };
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Cell at = i < c.cells.size() ? c.cells[i] : Cell{};
+        put(parts[i].fill, at.fill);
+        put(parts[i].outline, at.outline);
+    }
+    if (!c.fill) c.cells.clear();
+    return c;
+}
+
 TextCache::Rendered TextCache::Upload(const KeyView& k, const Composed& c) {
     Rendered r;
     r.px = k.px;
@@ -206,11 +256,17 @@ TextCache::Rendered TextCache::Upload(const KeyView& k, const Composed& c) {
     r.w = c.fill->w;
     r.h = c.fill->h;
     r.fill = Upload(c.fill);
+    if (k.sheet) r.cells = c.cells;
     if (k.outline > 0) {
-        r.outline = Upload(c.outline);
+        r.outline = k.sheet ? r.fill : Upload(c.outline);
         r.outlinePx = r.outline ? k.outline : 0;
     }
     return r;
+}
+
+void TextCache::Free(const Rendered& r) {
+    if (r.fill) SDL_DestroyTexture(r.fill);
+    if (r.outline && r.outline != r.fill) SDL_DestroyTexture(r.outline);
 }
 
 TextCache::Batch::Batch(const FontFiles& files, std::vector<Key> keys)
@@ -252,8 +308,7 @@ std::unique_ptr<TextCache::Batch> TextCache::StartBatch(const FontFiles& files,
     std::vector<Key> keys;
     for (const Request& r : requests) {
         if (r.px <= 0 || r.text.empty()) continue;
-        Key k{std::string(r.text),      r.px,   std::max(r.maxWidthPx, 0),
-              std::max(r.outlinePx, 0), r.bold, r.align};
+        Key k = Key::Of(KeyOf(r));
         bool dup = false;
         for (const Key& other : keys) dup = dup || Equal::Same(other.View(), k.View());
         if (!dup) keys.push_back(std::move(k));
@@ -263,10 +318,7 @@ std::unique_ptr<TextCache::Batch> TextCache::StartBatch(const FontFiles& files,
 
 TextCache::~TextCache() {
     adopted_.reset();  // its worker uses the font library too
-    for (auto& [k, e] : entries_) {
-        if (e.r.fill) SDL_DestroyTexture(e.r.fill);
-        if (e.r.outline) SDL_DestroyTexture(e.r.outline);
-    }
+    for (auto& [k, e] : entries_) Free(e.r);
     for (auto& [k, f] : fonts_)
         if (f.font) TTF_CloseFont(f.font);
 }
@@ -290,7 +342,7 @@ void TextCache::TakeBatch() {
 }
 
 TextCache::KeyView TextCache::KeyOf(const Request& r) {
-    return {r.text, r.px, std::max(r.maxWidthPx, 0), std::max(r.outlinePx, 0), r.bold, r.align};
+    return {r.text, r.px, std::max(r.maxWidthPx, 0), std::max(r.outlinePx, 0), r.bold, r.align, r.sheet};
 }
 
 TextCache::Entry* TextCache::Cached(const KeyView& key) {
@@ -339,8 +391,7 @@ const TextCache::Rendered* TextCache::GetScaled(const Request& req, const Reques
     if (Entry* e = Cached(k)) return e->r.fill ? &e->r : nullptr;
     if (auto size = sizes_.Choose(owner, k.px, k.maxW, frame_); size.exact && !size.newcomer) {
         auto same = [&](const Key& held) { return Equal::Same(held.View(), k); };
-        if (std::none_of(held_.begin(), held_.end(), same))
-            held_.push_back({std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align});
+        if (std::none_of(held_.begin(), held_.end(), same)) held_.push_back(Key::Of(k));
     }
     settling_ = true;  // sharper once the size it holds is made
     Entry* e = Cached(KeyOf(rest));
@@ -357,8 +408,7 @@ bool TextCache::MakeHeld() {
 }
 
 TextCache::Entry& TextCache::Insert(const KeyView& k) {
-    Key key{std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align};
-    Entry& e = entries_.emplace(std::move(key), Entry{Upload(k, ComposeAll(k)), frame_}).first->second;
+    Entry& e = entries_.emplace(Key::Of(k), Entry{Upload(k, ComposeAll(k)), frame_}).first->second;
     pixels_ += e.Pixels();
     return e;
 }
@@ -374,7 +424,7 @@ bool TextCache::Make(const Request& req) {
 
 std::int64_t TextCache::Entry::Pixels() const {
     std::int64_t px = std::int64_t(r.w) * r.h;
-    if (r.outline) px += std::int64_t(r.w + 2 * r.outlinePx) * (r.h + 2 * r.outlinePx);
+    if (r.outline && r.outline != r.fill) px += std::int64_t(r.w + 2 * r.outlinePx) * (r.h + 2 * r.outlinePx);
     return px;
 }
 
@@ -392,8 +442,7 @@ void TextCache::Sweep() {
         std::erase_if(entries_, [&](auto& kv) {
             if (kv.second.lastUsed >= old) return false;
             pixels_ -= kv.second.Pixels();
-            if (kv.second.r.fill) SDL_DestroyTexture(kv.second.r.fill);
-            if (kv.second.r.outline) SDL_DestroyTexture(kv.second.r.outline);
+            Free(kv.second.r);
             return true;
         });
     }

@@ -31,12 +31,22 @@ struct FontFiles {
 // and outline. Long lines shrink until they fit the width they are given.
 class TextCache {
   public:
+    struct Area {
+        int x, y, w, h;
+    };
+    // Where one character of a sheet lies in its texture.
+    struct Cell {
+        Area fill, outline;  // the outline's is empty when the sheet has none
+    };
     struct Rendered {
         SDL_Texture* fill = nullptr;
         SDL_Texture* outline = nullptr;  // (w + 2*outlinePx) x (h + 2*outlinePx), or null
         int w = 0, h = 0;                // of the fill
         int outlinePx = 0;
         int px = 0;  // the size asked for the raster, before shrinking
+        // A sheet's cells, one per character of its text in its order; fill and
+        // outline are then one texture of w x h holding them all.
+        std::vector<Cell> cells;
     };
     struct Request {
         std::string_view text;
@@ -50,6 +60,9 @@ class TextCache {
         // ladder with both taken from the rung, so a wobble that stretches one axis
         // more than the other still lands on the same few rasters.
         float fitPerPx = 0, outlinePerPx = 0;
+        // Each character composed on its own as if it were the whole text, and
+        // all of them kept side by side in one texture (see Rendered::cells).
+        bool sheet = false;
     };
 
     // A null renderer makes a cache that only lays out and composes (see Batch).
@@ -97,13 +110,18 @@ class TextCache {
         int px, maxW, outline;
         bool bold;
         TextAlign align;
+        bool sheet;
     };
     struct Key {
         std::string text;
         int px, maxW, outline;
         bool bold;
         TextAlign align;
-        KeyView View() const { return {text, px, maxW, outline, bold, align}; }
+        bool sheet;
+        KeyView View() const { return {text, px, maxW, outline, bold, align, sheet}; }
+        static Key Of(const KeyView& k) {
+            return {std::string(k.text), k.px, k.maxW, k.outline, k.bold, k.align, k.sheet};
+        }
     };
     struct Hash {
         using is_transparent = void;
@@ -114,7 +132,7 @@ class TextCache {
         using is_transparent = void;
         static bool Same(const KeyView& a, const KeyView& b) {
             return a.text == b.text && a.px == b.px && a.maxW == b.maxW && a.outline == b.outline &&
-                   a.bold == b.bold && a.align == b.align;
+                   a.bold == b.bold && a.align == b.align && a.sheet == b.sheet;
         }
         template <typename A, typename B>
         bool operator()(const A& a, const B& b) const {
@@ -134,11 +152,16 @@ class TextCache {
         SDL_Surface* fill = nullptr;
         SDL_Surface* outline = nullptr;
         int px = 0;
+        std::vector<Cell> cells;
     };
     Entry& Insert(const KeyView& k);
     static KeyView KeyOf(const Request& r);
     Entry* Cached(const KeyView& k);
     Composed ComposeAll(const KeyView& k);  // any thread, with this cache's own fonts
+    Composed ComposeSheet(const KeyView& k);
+    // Transparent pixels round each cell of a sheet: drawn scaled and filtered,
+    // no cell takes colour from its neighbour.
+    static constexpr int kSheetGap = 2;
     Rendered Upload(const KeyView& k, const Composed& c);
     void TakeBatch();
     SDL_Surface* Compose(const KeyView& k, int px, int outline);
@@ -149,6 +172,7 @@ class TextCache {
     int FaceFor(bool bold, std::uint32_t codepoint, int px);
     SDL_Texture* Upload(SDL_Surface* s);
     void Sweep();
+    static void Free(const Rendered& r);
 
     SDL_Renderer* renderer_;
     std::string files_[FaceCount];

@@ -388,9 +388,7 @@ std::vector<TextCache::Request> TreeRenderer::TextsShown(Engine& engine, const A
     std::vector<TextCache::Request> wanted;
     engine.ForEachVisible([&](Element& e) {
         TextCache::Request req{};
-        if (!e.GetText() || !TextRequest(e, e.LocalToRoot().Then(screen), req)) return;
-        if (!IsNumber(req.text)) return wanted.push_back(req);
-        for (char digit : req.text) wanted.push_back(DigitRequest(req, digit));
+        if (e.GetText() && TextRequest(e, e.LocalToRoot().Then(screen), req)) wanted.push_back(AsAsked(req));
     });
     return wanted;
 }
@@ -421,9 +419,7 @@ void TreeRenderer::AddKeptAtRest(Engine& engine, const Affine& screen,
         if (e.GetImage() && e.GetImage()->sprite && RestPixels(e, canvasPx, w, h))
             sprites.push_back({e.GetImage()->sprite, w, h});
         TextCache::Request req{};
-        if (!e.GetText() || !TextRequest(e, e.LocalToRoot().Then(screen), req)) return;
-        if (!IsNumber(req.text)) return texts.push_back(req);
-        for (char digit : req.text) texts.push_back(DigitRequest(req, digit));
+        if (e.GetText() && TextRequest(e, e.LocalToRoot().Then(screen), req)) texts.push_back(AsAsked(req));
     };
     std::function<void(Element&)> walk = [&](Element& e) {
         // Pooled effects wait hidden too; their particles are small and drawn at one size.
@@ -453,9 +449,8 @@ void TreeRenderer::PlanWarm(Engine& engine) {
                     warmSprites_.push_back({fx->sprite, px, px});
         TextCache::Request req{};
         if (!e.GetText() || !TextRequest(e, atRest, req, false)) return;
-        auto addText = [&](const TextCache::Request& r) { warmTexts_.push_back({std::string(r.text), r}); };
-        if (!IsNumber(req.text)) return addText(req);
-        for (char digit : req.text) addText(DigitRequest(req, digit));
+        req = AsAsked(req);
+        warmTexts_.push_back({std::string(req.text), req});
     };
     WalkAll(engine.ScreenRoot(), add);
     WalkAll(engine.PersistentRoot(), add);
@@ -513,9 +508,7 @@ void TreeRenderer::ShownAtRest(Engine& engine, std::vector<SpriteCache::Request>
             if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->sprite)
                 if (const int px = Px(fx->size * canvasPx_); px > 0) sprites.push_back({fx->sprite, px, px});
         TextCache::Request req{};
-        if (!e.GetText() || !TextRequest(e, atRest, req)) return;
-        if (!IsNumber(req.text)) return texts.push_back(req);
-        for (char digit : req.text) texts.push_back(DigitRequest(req, digit));
+        if (e.GetText() && TextRequest(e, atRest, req)) texts.push_back(AsAsked(req));
     });
     std::erase_if(texts, [&](const TextCache::Request& r) { return texts_.Has(r); });
 }
@@ -693,22 +686,15 @@ bool TreeRenderer::TextRequest(const Element& e, const Affine& m, TextCache::Req
 }
 
 bool TreeRenderer::IsNumber(std::string_view text) {
-    if (text.size() < 2 || text.size() > kMaxDigits) return false;
+    if (text.empty() || text.size() > kMaxDigits) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return true;
 }
 
-TextCache::Request TreeRenderer::DigitRequest(const TextCache::Request& number, char digit) {
-    static constexpr char kDigits[] = "0123456789";
-    return {std::string_view(&kDigits[digit - '0'], 1),
-            number.px,
-            0,
-            number.outlinePx,
-            number.bold,
-            TextAlign::Left,
-            0.f,
-            number.outlinePerPx};
+TextCache::Request TreeRenderer::DigitsRequest(const TextCache::Request& number) {
+    return {"0123456789", number.px,           0,   number.outlinePx, number.bold, TextAlign::Left,
+            0.f,          number.outlinePerPx, true};
 }
 
 void TreeRenderer::DrawText(const Element& e, const Affine& m) {
@@ -739,58 +725,61 @@ void TreeRenderer::DrawText(const Element& e, const Affine& m) {
 }
 
 // A running counter shows a new number nearly every frame; drawn as a whole it
-// made a texture per value. A number is drawn digit by digit instead, each
-// digit kept once per size, laid out as the whole line would be (digits do not kern).
+// made a texture per value. A number is drawn digit by digit instead, from one
+// sheet of the ten digits per size, laid out as the whole line would be (digits
+// do not kern): one texture, so a number, or a row of them, is one draw.
 bool TreeRenderer::DrawDigits(const Element& e, const Affine& m, TextCache::Request req,
                               const TextCache::Request* rest) {
     const std::string_view text = req.text;
     if (!IsNumber(text)) return false;
     const Text& t = *e.GetText();
     Placement p = Place(m);
-    std::array<const TextCache::Rendered*, kMaxDigits> glyph{};
+    const TextCache::Rendered* sheet = nullptr;
     const int maxW = req.maxWidthPx;
     float k = 1, widthPx = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        int raster = 0;
+        // Each attempt's size is known apart (by an address inside the element,
+        // which no other owner has): asked in turn under one, neither would ever
+        // hold still, and a number shrunk to fit stayed on passing ladder rasters.
+        const void* owner = reinterpret_cast<const char*>(&e) + attempt;
+        sheet = rest ? texts_.GetScaled(DigitsRequest(req), DigitsRequest(*rest), owner)
+                     : texts_.Get(DigitsRequest(req), owner);
+        if (!sheet) return false;
         widthPx = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            glyph[i] = rest ? texts_.GetScaled(DigitRequest(req, text[i]), DigitRequest(*rest, text[i]), &e)
-                            : texts_.Get(DigitRequest(req, text[i]), &e);
-            if (!glyph[i]) return false;
-            raster = glyph[i]->px;
-            widthPx += float(glyph[i]->w);
-        }
-        k = float(req.px) / float(raster);
+        for (char digit : text) widthPx += float(sheet->cells[digit - '0'].fill.w);
+        k = float(req.px) / float(sheet->px);
         float full = widthPx * k + 2.f * float(req.outlinePx);
         if (maxW <= 0 || full <= float(maxW) || req.px <= 1) break;
         // Shrink until the line fits, as a whole line would.
         req.px = std::max(1, std::min(req.px - 1, int(float(req.px) * float(maxW) / full)));
     }
     Vec2 size = e.RectSize();
-    float w = widthPx * k / p.pxPerUnitX, h = float(glyph[0]->h) * k / p.pxPerUnitY;
-    float ox = float(glyph[0]->outlinePx) * k / p.pxPerUnitX,
-          oy = float(glyph[0]->outlinePx) * k / p.pxPerUnitY;
+    const std::vector<TextCache::Cell>& cells = sheet->cells;
+    float w = widthPx * k / p.pxPerUnitX, h = float(cells[0].fill.h) * k / p.pxPerUnitY;
+    float ox = float(sheet->outlinePx) * k / p.pxPerUnitX, oy = float(sheet->outlinePx) * k / p.pxPerUnitY;
     float align = t.align == TextAlign::Left ? 0.f : t.align == TextAlign::Center ? 0.5f : 1.f;
     float left = -e.pivot.x * size.x + ox + (size.x - w - 2 * ox) * align;
     float bottom = -e.pivot.y * size.y + (size.y - h) * 0.5f;
-    // Outlines first, under every digit's fill.
-    for (int pass = 0; pass < 2; ++pass) {
+    auto drawPass = [&](bool outline) {
+        const float dx = outline ? ox : 0, dy = outline ? oy : 0;
         float x = left;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const TextCache::Rendered& g = *glyph[i];
-            float gw = float(g.w) * k / p.pxPerUnitX;
-            if (pass == 0 && g.outline && t.outlineColor.a > 0) {
-                Tint(g.outline,
-                     {t.outlineColor.r, t.outlineColor.g, t.outlineColor.b, t.outlineColor.a * t.color.a});
-                CopyBox(g.outline, nullptr, m, x - ox, bottom - oy, x + gw + ox, bottom + h + oy);
-            }
-            if (pass == 1) {
-                Tint(g.fill, t.color);
-                CopyBox(g.fill, nullptr, m, x, bottom, x + gw, bottom + h);
-            }
+        for (char digit : text) {
+            const TextCache::Cell& c = cells[digit - '0'];
+            const TextCache::Area& a = outline ? c.outline : c.fill;
+            const SDL_Rect src{a.x, a.y, a.w, a.h};
+            const float gw = float(c.fill.w) * k / p.pxPerUnitX;
+            CopyBox(sheet->fill, &src, m, x - dx, bottom - dy, x + gw + dx, bottom + h + dy);
             x += gw;
         }
+    };
+    // Outlines first, under every digit's fill.
+    if (sheet->outline && t.outlineColor.a > 0) {
+        Tint(sheet->outline,
+             {t.outlineColor.r, t.outlineColor.g, t.outlineColor.b, t.outlineColor.a * t.color.a});
+        drawPass(true);
     }
+    Tint(sheet->fill, t.color);
+    drawPass(false);
     return true;
 }
 

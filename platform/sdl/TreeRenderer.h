@@ -150,7 +150,7 @@ class TreeRenderer {
     static void AddKeptAtRest(Engine& engine, const Affine& screen,
                               std::vector<SpriteCache::Request>& sprites,
                               std::vector<TextCache::Request>& texts);
-    // Every visible text as the text cache is asked for it (a number: its digits).
+    // Every visible text as the text cache is asked for it (a number: its digits' sheet).
     static std::vector<TextCache::Request> TextsShown(Engine& engine, const Affine& screen);
     // The root frame to the renderer's pixels.
     static Affine Screen(const Engine& engine, const Affine& output);
@@ -162,9 +162,12 @@ class TreeRenderer {
     // Every visible sprite and text at its size at rest; texts already made are left out.
     void ShownAtRest(Engine& engine, std::vector<SpriteCache::Request>& sprites,
                      std::vector<TextCache::Request>& texts) const;
-    // Numbers are drawn digit by digit.
+    // Numbers are drawn digit by digit, from one sheet of the ten digits per look.
     static bool IsNumber(std::string_view text);
-    static TextCache::Request DigitRequest(const TextCache::Request& number, char digit);
+    static TextCache::Request DigitsRequest(const TextCache::Request& number);
+    static TextCache::Request AsAsked(const TextCache::Request& text) {
+        return IsNumber(text.text) ? DigitsRequest(text) : text;
+    }
     static bool ImagePixels(const Element& e, const Affine& toScreen, int& w, int& h);
     void DrawImage(const Element& e, const Affine& toScreen);
     void DrawText(const Element& e, const Affine& toScreen);

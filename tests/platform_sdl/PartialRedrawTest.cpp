@@ -163,7 +163,8 @@ TEST_P(PartialRedrawTest, RedrawnRegionsMatchAWholeRedraw) {
         {"a text grows and shrinks",
          {[](Scene& s) { s.label->GetText()->text = "Level 12 of many more"; },
           [](Scene& s) { s.label->GetText()->text = "Go"; },
-          [](Scene& s) { s.label->GetText()->text = "1234"; }}},
+          [](Scene& s) { s.label->GetText()->text = "1234"; },
+          [](Scene& s) { s.label->GetText()->text = "1284"; }}},  // one digit, the same sheet
         {"the drawing order swaps",
          {[](Scene& s) {
               s.box->SetAnchoredPosition({0, 0});
@@ -270,6 +271,88 @@ TEST_P(PartialRedrawTest, ChangesRoundAStillMiddleRedrawAsOneRegion) {
         return c.w > kW - 0.5f && c.h > kH - 0.5f;
     });
     EXPECT_EQ(passes, 1);
+}
+
+// Prices down a list, each beside its icon: every digit of every price draws
+// from one texture, so the kept picture draws the icons in one run and all
+// the prices in another.
+TEST_P(PartialRedrawTest, NumbersOfOneLookDrawInOneRun) {
+    for (Element* e : {s.back, s.disc, s.box, s.label}) e->SetActive(false);
+    const char* prices[] = {"250", "200", "1350"};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 500.f - 400.f * float(i);
+        Element& icon = engine.ScreenRoot().CreateChild("icon");
+        icon.SetSize({120, 120});
+        icon.SetAnchoredPosition({-300, y});
+        icon.AddImage(&kDisc).color = {1, 0.8f, 0.2f, 1};
+        Element& label = engine.ScreenRoot().CreateChild("price");
+        label.SetSize({500, 140});
+        label.SetAnchoredPosition({150, y});
+        label.AddText(prices[i], 100).outline = 6;
+    }
+    ASSERT_TRUE(SamePixels());
+    std::vector<TreeRenderer::Copy> copies;
+    kept.tree->RecordCopies(&copies);
+    kept.tree->DamageAll();
+    ASSERT_TRUE(SamePixels());
+    kept.tree->RecordCopies(nullptr);
+    int runs = 0;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        runs += i == 0 || copies[i].texture != copies[i - 1].texture;
+    EXPECT_EQ(runs, 2);
+}
+
+// A number popping in is drawn from its sheet made at rest, scaled up and
+// filtered: each digit shows what its own raster would there, with nothing
+// taken from the digits beside it in the sheet, at its own width.
+TEST_P(PartialRedrawTest, DigitsFromTheSheetShowTheirOwnRasters) {
+    for (Element* e : {s.back, s.disc, s.box, s.label}) e->SetActive(false);
+    Element& number = engine.ScreenRoot().CreateChild("number");
+    number.SetSize({1000, 300});
+    number.localScale = {2.3f, 2.3f, 1};
+    const std::string digits = "4719";
+    Text& t = number.AddText(digits, 160);  // 40 px at rest in this window
+    t.outline = 8;                          // 2 px
+    t.color = Color::Rgb(0xffe040);
+    t.outlineColor = Color::Rgb(0x402080);
+    whole.tree->SetBackgroundRasters(true);
+    std::vector<TreeRenderer::Copy> copies;
+    whole.tree->RecordCopies(&copies);
+    const std::vector<Uint32> drawn = Frame(whole);
+    whole.tree->RecordCopies(nullptr);
+    ASSERT_EQ(copies.size(), 2 * digits.size());  // the outlines, then the fills
+    ASSERT_GT(copies[0].w, 1.5f * float(copies[0].texW)) << "drawn scaled";
+
+    // The same copies, each from the raster its digit has on its own.
+    TextCache own(whole.renderer, FontFiles::InFolder(std::string(WP_BINARY_DIR) + "/assets/fonts"), true);
+    SDL_SetRenderDrawColor(whole.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(whole.renderer);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const bool outline = i < digits.size();
+        const TextCache::Request digit{
+            std::string_view(&digits[i % digits.size()], 1), 40, 0, 2, t.bold, TextAlign::Left};
+        own.Make(digit);  // at exactly this size, not a ladder's
+        const TextCache::Rendered* r = own.Get(digit, this);
+        ASSERT_TRUE(r && r->outline);
+        SDL_Texture* tex = outline ? r->outline : r->fill;
+        const TreeRenderer::Copy& c = copies[i];
+        EXPECT_EQ(c.texW, r->w + (outline ? 4 : 0)) << i;
+        EXPECT_EQ(c.texH, r->h + (outline ? 4 : 0)) << i;
+        const Color tint = outline ? t.outlineColor : t.color;
+        SDL_SetTextureColorMod(tex, Uint8(tint.r * 255 + 0.5f), Uint8(tint.g * 255 + 0.5f),
+                               Uint8(tint.b * 255 + 0.5f));
+        SDL_SetTextureAlphaMod(tex, 255);
+        const SDL_FRect dst{c.x, c.y, c.w, c.h};
+        SDL_RenderCopyExF(whole.renderer, tex, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+    }
+    std::vector<Uint32> alone(drawn.size());
+    SDL_RenderReadPixels(whole.renderer, nullptr, SDL_PIXELFORMAT_RGB888, alone.data(), kW * 4);
+    SDL_RenderPresent(whole.renderer);
+    int worst = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(int(drawn[i] >> shift & 0xff) - int(alone[i] >> shift & 0xff)));
+    EXPECT_LE(worst, 24);  // a digit one texel off its cell differs by over 150
 }
 
 TEST_P(PartialRedrawTest, RedrawsOnlyWhatChanged) {

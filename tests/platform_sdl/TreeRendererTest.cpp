@@ -9,6 +9,7 @@
 #include "content/art/SpriteLibrary.h"
 #include "engine/Engine.h"
 #include "platform/sdl/Offscreen.h"
+#include "platform/sdl/RasterSize.h"
 
 namespace wp {
 namespace {
@@ -346,6 +347,26 @@ TEST_F(TreeRendererTest, ADigitRunStandsWhereTheWholeNumberWould) {
     EXPECT_NEAR((top + bottom) / 2.0, centre.y, r->h * 0.25);
 }
 
+// A number too wide for its box shrinks until it fits, so it asks for two
+// sizes each frame; still it settles on rasters of the size it is drawn at.
+TEST_F(TreeRendererTest, ANumberShrunkToItsBoxSettlesOnItsOwnSize) {
+    ASSERT_TRUE(canvas->Tree().Texts().HasFonts());
+    Element& label = engine.ScreenRoot().CreateChild("label");
+    label.SetSize({300, 120});
+    label.AddText("2147483647", 80).outline = 4;
+    for (int i = 0; i < 3 * int(RasterSize::kSettleFrames); ++i) {
+        engine.Frame(1.0f / 60.0f);
+        Draw();
+    }
+    EXPECT_FALSE(canvas->Tree().Texts().Settling());
+    int left = canvas->Surface()->w, right = -1;
+    for (float x = -300; x < 300; x += 1)
+        if (At({x, 0}).r > 128 || At({x, 10}).r > 128)
+            left = std::min(left, int(x)), right = std::max(right, int(x));
+    EXPECT_GE(left, -150);
+    EXPECT_LE(right, 150);
+}
+
 // The first screen's sprites and texts are made on worker threads before the
 // renderer exists; drawn with them, the frame is the one drawn without.
 TEST_F(TreeRendererTest, AFramePreparedBeforeItsRendererDrawsTheSame) {
@@ -368,17 +389,12 @@ TEST_F(TreeRendererTest, AFramePreparedBeforeItsRendererDrawsTheSame) {
     prepared.Draw(engine);
     Draw();
 
-    // The number's rows aside: drawn unprepared, its later digits come from the
-    // ladder of sizes kept for animated boxes on their first frame, prepared
-    // they are drawn at their own size from the start, as both are once settled.
-    const int numberTop = 960 + 300 - 50, numberBottom = 960 + 300 + 50;
     SDL_Surface *a = prepared.Surface(), *b = canvas->Surface();
     ASSERT_EQ(a->pitch, b->pitch);
     long differ = 0;
     for (int y = 0; y < a->h; ++y)
-        if (y < numberTop || y >= numberBottom)
-            differ += std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
-                                  static_cast<Uint8*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
+        differ += std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                              static_cast<Uint8*>(b->pixels) + y * b->pitch, a->w * 4) != 0;
     EXPECT_EQ(differ, 0);
     // Nothing was made twice: the prepared renderer holds no more than the other made at its draw.
     EXPECT_EQ(prepared.Tree().Sprites().Count(), canvas->Tree().Sprites().Count());
