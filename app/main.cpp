@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,8 +103,14 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts
         makeSession();
         return std::make_unique<HeadlessBackend>(HeadlessBackend::Config{o.fps, o.realtime});
     }
-    // In a window a frame never waits for a track being made; it starts a frame or two late.
+    // In a window a frame never waits for a track being made; it starts a
+    // little late, once the window is up and the screen's rasters are made.
+    auto shown = std::make_shared<std::atomic<const Backend*>>(nullptr);
     GameMusic().MakeInBackground(true);
+    GameMusic().MakeWhen([shown] {
+        const Backend* backend = *shown;
+        return backend && !backend->Warming();
+    });
     DesktopBackend::Config config = WindowConfig(o, dataDir);
     config.launch = HomeLaunchColor();
     // At the size they will be drawn in the window.
@@ -125,6 +132,7 @@ std::unique_ptr<Backend> MakeBackend(const AppOptions& o, const FontFiles& fonts
         error = desktop->Error() + " (try --headless)";
         return nullptr;
     }
+    *shown = desktop.get();
     Session& session = makeSession();
     *engine = &session.GetEngine();
     session.AttachAudio(std::unique_ptr<AudioBackend>(SdlAudio::Open()));

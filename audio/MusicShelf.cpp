@@ -22,10 +22,13 @@ void MusicShelf::Want(std::size_t i) {
     wanted_ = i;
     for (std::size_t j = 0; j < tracks_.size(); ++j)
         if (j != i && made_[j]) Release(j);
+    waiting_.reset();
     Collect();
     if (made_[i] || Making(i)) return;
     if (background_) {
-        jobs_.push_back({i, std::async(std::launch::async, makers_[i])});
+        waiting_ = i;
+        waitingSince_ = std::chrono::steady_clock::now();
+        StartWaiting();
         return;
     }
     try {
@@ -37,12 +40,21 @@ void MusicShelf::Want(std::size_t i) {
 }
 
 bool MusicShelf::Ready(std::size_t i) {
+    StartWaiting();
     Collect();
     return i < made_.size() && made_[i];
 }
 
 bool MusicShelf::Making(std::size_t i) const {
-    return std::any_of(jobs_.begin(), jobs_.end(), [i](const Job& job) { return job.index == i; });
+    return waiting_ == i ||
+           std::any_of(jobs_.begin(), jobs_.end(), [i](const Job& job) { return job.index == i; });
+}
+
+void MusicShelf::StartWaiting() {
+    if (!waiting_) return;
+    if (free_ && !free_() && std::chrono::steady_clock::now() - waitingSince_ < kMaxWait) return;
+    const std::size_t i = *std::exchange(waiting_, std::nullopt);
+    jobs_.push_back({i, std::async(std::launch::async, makers_[i])});
 }
 
 // A track finished after another was chosen is dropped here, never played.

@@ -30,6 +30,8 @@ class Backend {
     virtual bool TakeFocusLost() { return false; }
     // True once after the screen's rasters made in the background are all made.
     virtual bool TakeWarmed() { return false; }
+    // The screen's rasters are still being made in the background.
+    virtual bool Warming() const { return false; }
     virtual bool Headless() const = 0;
 
     // Pictures are drawn by whoever can draw; a backend alone has none to give.

@@ -63,6 +63,7 @@ class DesktopBackend : public Backend {
     void AwaitNextFrame(Engine& engine, bool mayRest) override;
     bool TakeFocusLost() override { return std::exchange(focusLost_, false); }
     bool TakeWarmed() override { return std::exchange(warmed_, false); }
+    bool Warming() const override { return warming_; }
     bool Headless() const override { return false; }
     std::uint64_t Presented() const { return presented_; }
 

@@ -200,6 +200,31 @@ TEST_F(MusicShelfTest, AChoiceMadeAgainWhileATrackIsMadeNeverPlaysTheStaleOne) {
     EXPECT_TRUE(Released(shelf.Track(stale)));
 }
 
+// A track is not started while the machine makes a screen's rasters, only
+// once they are made; a choice made again meanwhile is the one started.
+TEST_F(MusicShelfTest, ATrackWaitsForTheScreensRastersBeforeItIsMade) {
+    bool busy = true;
+    int made = 0;
+    MusicShelf shelf({[&made] { return ++made, Ramp(100); }, [&made] { return ++made, Ramp(5000); }});
+    shelf.MakeInBackground(true);
+    shelf.MakeWhen([&busy] { return !busy; });
+    Audiomanager& m = Build(shelf);
+    AudioSource& music = *m.audioSourceBackground;
+    const auto [stale, fresh] = SeedForTwoDifferentChoices();
+    Audiomanager::PlayClipSoundBackground();
+    for (int i = 0; i < 10; ++i) engine.Frame(kFrame);
+    EXPECT_TRUE(shelf.Making(stale)) << "it waits its turn";
+    EXPECT_LE(engine.NextWake(), engine.Time()) << "polled while it waits";
+    Audiomanager::PlayClipSoundBackground();
+    EXPECT_FALSE(shelf.Making(stale));
+    EXPECT_EQ(made, 0) << "nothing is made while the rasters are";
+    busy = false;
+    ASSERT_TRUE(FramesUntil([&] { return music.IsPlaying(); }));
+    EXPECT_EQ(music.clip, &shelf.Track(fresh));
+    EXPECT_EQ(made, 1) << "the stale choice was never made";
+    music.Stop();
+}
+
 TEST_F(MusicShelfTest, ATrackThatCannotBeMadeLeavesTheScreenQuietWithALogLine) {
     CaptureSink log;
     MusicShelf shelf({[]() -> AudioClip { throw std::runtime_error("out of notes"); }});
