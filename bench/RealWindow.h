@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -74,12 +75,13 @@ inline double LoadAverage() {
     return ::getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
-// For medians of repetitions with their least and most.
+// For medians of repetitions with their least and most. A benchmark whose
+// every repetition failed reports none of its counters: no figure, not a crash.
 inline double Min(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
+    return v.empty() ? std::nan("") : *std::min_element(v.begin(), v.end());
 }
 inline double Max(const std::vector<double>& v) {
-    return *std::max_element(v.begin(), v.end());
+    return v.empty() ? std::nan("") : *std::max_element(v.begin(), v.end());
 }
 
 // A real-window run is one long iteration: five of them, reported as the
