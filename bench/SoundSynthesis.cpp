@@ -7,26 +7,25 @@
 
 namespace {
 
-void BM_SynthesiseAll(benchmark::State& state) {
+// Makes the bank over and over; bank_MB: what its samples hold.
+void MakeBank(benchmark::State& state, wp::SoundBank (*make)()) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        wp::SoundBank bank = wp::SoundBank::Synthesise();
+        wp::SoundBank bank = make();
         bytes = 0;
         for (const wp::AudioClip* c : bank.All()) bytes += c->samples.size() * sizeof(c->samples[0]);
     }
     state.counters["bank_MB"] = double(bytes) / (1024 * 1024);
 }
+
+void BM_SynthesiseAll(benchmark::State& state) {
+    MakeBank(state, wp::SoundBank::Synthesise);
+}
 BENCHMARK(BM_SynthesiseAll)->Unit(benchmark::kMillisecond);
 
 // What start-up waits for: the loops are made one at a time as they play.
 void BM_SynthesiseEffects(benchmark::State& state) {
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        wp::SoundBank bank = wp::SoundBank::SynthesiseEffects();
-        bytes = 0;
-        for (const wp::AudioClip* c : bank.All()) bytes += c->samples.size() * sizeof(c->samples[0]);
-    }
-    state.counters["bank_MB"] = double(bytes) / (1024 * 1024);  // resident for the whole run
+    MakeBank(state, wp::SoundBank::SynthesiseEffects);  // resident for the whole run
 }
 BENCHMARK(BM_SynthesiseEffects)->Unit(benchmark::kMillisecond);
 

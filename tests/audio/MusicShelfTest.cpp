@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +18,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "platform/sdl/SdlAudio.h"
+#include "tests/audio/DiskAudio.h"
 
 namespace wp {
 namespace {
@@ -168,15 +168,10 @@ TEST_F(MusicShelfTest, ATrackChosenBeforeItIsMadeStartsAtItsFirstSampleOnceMade)
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         music.Stop();
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<short> mix;
-    for (short s; in.read(reinterpret_cast<char*>(&s), sizeof s);) mix.push_back(s);
-    std::filesystem::remove(file);
-    std::size_t start = 0;
-    while (start < mix.size() && mix[start] == 0) ++start;
-    ASSERT_GT(mix.size(), start + expected.samples.size());
+    const std::vector<short> mix = DiskAudioFromFirstSound(file);
+    ASSERT_GT(mix.size(), expected.samples.size());
     for (std::size_t i = 0; i < expected.samples.size(); ++i)
-        ASSERT_EQ(mix[start + i], expected.samples[i]) << "sample " << i;
+        ASSERT_EQ(mix[i], expected.samples[i]) << "sample " << i;
 }
 
 TEST_F(MusicShelfTest, AChoiceMadeAgainWhileATrackIsMadeNeverPlaysTheStaleOne) {

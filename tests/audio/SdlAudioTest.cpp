@@ -14,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "platform/sdl/SdlAudio.h"
+#include "tests/audio/DiskAudio.h"
 
 namespace wp {
 namespace {
@@ -171,15 +172,10 @@ TEST_F(SdlAudioTest, ALoopPlaysItsSamplesRoundAndRound) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     unsetenv("SDL_DISKAUDIOFILE");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<short> mix;
-    for (short s; in.read(reinterpret_cast<char*>(&s), sizeof s);) mix.push_back(s);
-    std::filesystem::remove(file);
-    std::size_t start = 0;
-    while (start < mix.size() && mix[start] == 0) ++start;
-    ASSERT_GT(mix.size(), start + 4 * loop.samples.size());
+    const std::vector<short> mix = DiskAudioFromFirstSound(file);
+    ASSERT_GT(mix.size(), 4 * loop.samples.size());
     for (std::size_t i = 0; i < 4 * loop.samples.size(); ++i)
-        ASSERT_EQ(mix[start + i], loop.samples[i % loop.samples.size()]) << "sample " << i;
+        ASSERT_EQ(mix[i], loop.samples[i % loop.samples.size()]) << "sample " << i;
 }
 
 }  // namespace

@@ -116,6 +116,14 @@ class PartialRedrawTest : public ::testing::TestWithParam<TreeRenderer::Keep> {
     std::int64_t Redrawn() const {
         return kept.tree->RedrawnPixels();
     }
+    // Every copy the kept tree makes in the next frame; whole: it redraws everything.
+    ::testing::AssertionResult RecordFrame(std::vector<TreeRenderer::Copy>& copies, bool whole) {
+        kept.tree->RecordCopies(&copies);
+        if (whole) kept.tree->DamageAll();
+        ::testing::AssertionResult same = SamePixels();
+        kept.tree->RecordCopies(nullptr);
+        return same;
+    }
 
     Engine engine;
     Window whole, kept;
@@ -227,10 +235,7 @@ TEST_P(PartialRedrawTest, PiecesApartDrawInRunsOfOneTexture) {
     over.AddImage(&kDisc).color = {1, 0.2f, 0.6f, 1};
     ASSERT_TRUE(SamePixels());
     std::vector<TreeRenderer::Copy> copies;
-    kept.tree->RecordCopies(&copies);
-    kept.tree->DamageAll();
-    ASSERT_TRUE(SamePixels());
-    kept.tree->RecordCopies(nullptr);
+    ASSERT_TRUE(RecordFrame(copies, true));
     // Each run is where the texture changes from the copy before.
     const float piecePx = 60 * (engine.RootToScreen({1, 0}).x - engine.RootToScreen({0, 0}).x);
     std::vector<const SDL_Texture*> runs;
@@ -263,9 +268,7 @@ TEST_P(PartialRedrawTest, ChangesRoundAStillMiddleRedrawAsOneRegion) {
     ASSERT_TRUE(SamePixels());
     for (Element* e : ring) e->GetImage()->color = {0.9f, 0.5f, 0.1f, 1};
     std::vector<TreeRenderer::Copy> copies;
-    kept.tree->RecordCopies(&copies);
-    ASSERT_TRUE(SamePixels());
-    kept.tree->RecordCopies(nullptr);
+    ASSERT_TRUE(RecordFrame(copies, false));
     // The backdrop is copied once for each region redrawn.
     const auto passes = std::count_if(copies.begin(), copies.end(), [](const TreeRenderer::Copy& c) {
         return c.w > kW - 0.5f && c.h > kH - 0.5f;
@@ -292,10 +295,7 @@ TEST_P(PartialRedrawTest, NumbersOfOneLookDrawInOneRun) {
     }
     ASSERT_TRUE(SamePixels());
     std::vector<TreeRenderer::Copy> copies;
-    kept.tree->RecordCopies(&copies);
-    kept.tree->DamageAll();
-    ASSERT_TRUE(SamePixels());
-    kept.tree->RecordCopies(nullptr);
+    ASSERT_TRUE(RecordFrame(copies, true));
     int runs = 0;
     for (std::size_t i = 0; i < copies.size(); ++i)
         runs += i == 0 || copies[i].texture != copies[i - 1].texture;
